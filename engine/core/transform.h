@@ -1,0 +1,76 @@
+// The position, rotation and scale of an object, relative to its parent.
+//
+// World values are derived from the chain of parents on every read; setters of
+// world values convert into the parent's space. Rotations compose as
+// world = parent * local; scale is applied before rotation (no skew support).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/fwd.h"
+#include "engine/math/types.h"
+
+namespace engine {
+
+enum class Space { Self, World };
+
+class Transform {
+  public:
+    explicit Transform(Object& owner) : object_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform* parent() const;
+    // Reparents the object; with worldPositionStays the world pose is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t childCount() const;
+    Transform& GetChild(std::size_t index) const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+    Vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vec3& degrees);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetEulerAngles(const Vec3& degrees);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    Vec3 forward() const;
+    Vec3 right() const;
+    Vec3 up() const;
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const;
+    Vec3 InverseTransformDirection(const Vec3& d) const;
+
+    void Translate(const Vec3& delta, Space space = Space::Self);
+    void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+    void LookAt(const Vec3& target, const Vec3& worldUp = kUp);
+
+    // Increases on every change of this transform's local values; lets systems
+    // that mirror poses (physics, renderers) notice a teleport.
+    std::uint64_t changeCount() const { return changeCount_; }
+
+  private:
+    Object* object_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+    std::uint64_t changeCount_ = 0;
+};
+
+}  // namespace engine

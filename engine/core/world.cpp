@@ -1,0 +1,453 @@
+#include "engine/core/world.h"
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+constexpr double kStepTolerance = 1e-7;
+
+Routine DestroyLater(Ref<Object> target, float seconds) {
+    co_await Wait(seconds);
+    if (Object* o = target.get()) {
+        o->world().Destroy(*o);
+    }
+}
+}  // namespace
+
+// Holds template and scene builds: hooks of what they create run when the last one ends.
+struct World::ConstructionScope {
+    World& world;
+    explicit ConstructionScope(World& w) : world(w) { ++world.constructionDepth_; }
+    ~ConstructionScope() { --world.constructionDepth_; }
+};
+
+World::World()
+    : routines_(time_),
+      persistentScene_(new Scene(*this, "DontDestroyOnLoad", -1)),
+      activeScene_(new Scene(*this, "Untitled", -1)) {}
+
+World::~World() {
+    tearingDown_ = true;
+    UnloadScene(*activeScene_);
+    UnloadScene(*persistentScene_);
+    ProcessDestroyQueue();
+    while (!serviceOrder_.empty()) {
+        serviceOrder_.pop_back();
+    }
+    services_.clear();
+}
+
+// ---- scenes -------------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    for (auto& [n, b] : sceneBuilders_) {
+        if (n == name) {
+            b = std::move(builder);
+            return;
+        }
+    }
+    sceneBuilders_.emplace_back(std::move(name), std::move(builder));
+}
+
+int World::SceneIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < sceneBuilders_.size(); ++i) {
+        if (sceneBuilders_[i].first == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void World::LoadScene(std::string_view name) {
+    if (SceneIndex(name) < 0) {
+        throw std::out_of_range("unknown scene \"" + std::string(name) + "\"");
+    }
+    pendingScene_ = std::string(name);
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        throw std::out_of_range("no scene at build index " + std::to_string(buildIndex));
+    }
+    pendingScene_ = sceneBuilders_[static_cast<std::size_t>(buildIndex)].first;
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    if (SceneIndex(name) < 0) {
+        throw std::out_of_range("unknown scene \"" + std::string(name) + "\"");
+    }
+    pendingScene_.reset();
+    UnloadScene(*activeScene_);
+    ProcessDestroyQueue();
+    BuildScene(name);
+}
+
+void World::BuildScene(std::string_view name) {
+    const int index = SceneIndex(name);
+    activeScene_.reset(new Scene(*this, std::string(name), index));
+    {
+        ConstructionScope scope(*this);
+        sceneBuilders_[static_cast<std::size_t>(index)].second(*this, *activeScene_);
+    }
+    AwakenPending();
+    onSceneLoaded.Invoke(*activeScene_);
+}
+
+void World::UnloadScene(Scene& scene) {
+    // Every hook of the scene runs before any of its objects is freed.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
+        DestroyTreeHooks(*scene.roots_[i]);
+    }
+    scene.roots_.clear();
+}
+
+// ---- objects ------------------------------------------------------------------------
+
+Object& World::CreateObject(std::string name, Object* parent) {
+    auto owned = std::make_unique<Object>(Object::CreationKey{}, *this, std::move(name));
+    Object& ref = *owned;
+    if (parent != nullptr) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        AttachRoot(std::move(owned), *activeScene_);
+        if (constructionDepth_ > 0) {
+            pendingAwake_.emplace_back(&ref);
+        }
+    }
+    ref.RefreshActive();
+    return ref;
+}
+
+Object& World::Instantiate(const Template& t, Object* parent) {
+    Object* root = nullptr;
+    {
+        ConstructionScope scope(*this);
+        root = &CreateObject(t.name, parent);
+        try {
+            if (t.build) {
+                t.build(*root);
+            }
+        } catch (...) {
+            // A half-built object never reaches the game: no hooks have run on it.
+            Detach(*root);
+            throw;
+        }
+        if (parent != nullptr) {
+            pendingAwake_.emplace_back(root);
+        }
+    }
+    AwakenPending();
+    return *root;
+}
+
+Object& World::Instantiate(const Template& t, const Vec3& position, const Quat& rotation, Object* parent) {
+    Object* root = nullptr;
+    const Template placed{t.name, [&](Object& o) {
+                              o.transform().SetPosition(position);
+                              o.transform().SetRotation(rotation);
+                              if (t.build) {
+                                  t.build(o);
+                              }
+                          }};
+    root = &Instantiate(placed, parent);
+    return *root;
+}
+
+void World::Destroy(Object& object) {
+    if (object.destroying_) {
+        return;
+    }
+    struct Mark {
+        static void Run(Object& o) {
+            o.destroying_ = true;
+            for (auto& c : o.components_) {
+                c->destroying_ = true;
+            }
+            for (auto& ch : o.children_) {
+                Run(*ch);
+            }
+        }
+    };
+    Mark::Run(object);
+    destroyObjects_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroying_) {
+        return;
+    }
+    component.destroying_ = true;
+    destroyComponents_.emplace_back(&component);
+}
+
+void World::Destroy(Object& object, float seconds) {
+    routines_.Start(nullptr, DestroyLater(Ref<Object>(&object), seconds));
+}
+
+std::unique_ptr<Object> World::Detach(Object& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &o) {
+            std::unique_ptr<Object> owned = std::move(*it);
+            list.erase(it);
+            o.parent_ = nullptr;
+            o.scene_ = nullptr;
+            return owned;
+        }
+    }
+    throw std::logic_error("object \"" + o.name_ + "\" is not in the hierarchy");
+}
+
+void World::AttachRoot(std::unique_ptr<Object> o, Scene& scene) {
+    o->parent_ = nullptr;
+    o->scene_ = &scene;
+    scene.roots_.push_back(std::move(o));
+}
+
+// ---- lifecycle ----------------------------------------------------------------------
+
+void World::OnComponentAttached(Component& c) {
+    if (constructionDepth_ == 0 && c.object_->activeInHierarchy_ && !c.object_->destroying_) {
+        Awaken(c);
+    }
+}
+
+void World::AwakenPending() {
+    if (constructionDepth_ > 0) {
+        return;
+    }
+    // In creation order: an outer template's root comes before what its build made.
+    while (!pendingAwake_.empty()) {
+        auto pending = std::move(pendingAwake_);
+        pendingAwake_.clear();
+        for (auto& ref : pending) {
+            if (Object* o = ref.get()) {
+                AwakenTree(*o);
+            }
+        }
+    }
+}
+
+void World::AwakenTree(Object& root) {
+    if (!root.activeInHierarchy_ || root.destroying_) {
+        return;
+    }
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        Component& c = *root.components_[i];
+        if (!c.created_ && !c.destroying_ && root.activeInHierarchy_) {
+            Awaken(c);
+        }
+    }
+    for (std::size_t i = 0; i < root.children_.size(); ++i) {
+        AwakenTree(*root.children_[i]);
+    }
+}
+
+void World::Awaken(Component& c) {
+    c.created_ = true;
+    c.liveIndex_ = live_.size();
+    live_.push_back(&c);
+    c.OnCreate();
+    if (c.enabled_ && c.object_->activeInHierarchy_ && !c.enableHookRan_ && !c.destroying_) {
+        EnableHook(c);
+    }
+}
+
+void World::EnableHook(Component& c) {
+    c.enableHookRan_ = true;
+    c.OnEnable();
+    if (!c.started_) {
+        pendingStart_.emplace_back(&c);
+    }
+}
+
+void World::DisableHook(Component& c) {
+    if (!c.enableHookRan_) {
+        return;
+    }
+    c.enableHookRan_ = false;
+    c.OnDisable();
+    routines_.StopAll(&c);
+}
+
+void World::ActivationChanged(Object& o, bool nowActive) {
+    const std::size_t n = o.components_.size();
+    for (std::size_t i = 0; i < n && i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroying_) {
+            continue;
+        }
+        if (nowActive) {
+            if (!c.created_) {
+                if (constructionDepth_ == 0) {
+                    Awaken(c);
+                }
+            } else if (c.enabled_ && !c.enableHookRan_) {
+                EnableHook(c);
+            }
+        } else if (c.created_) {
+            DisableHook(c);
+        }
+        if (o.activeInHierarchy_ != nowActive) {
+            return;  // a hook flipped the object back; that call handles the rest
+        }
+    }
+}
+
+void World::RunStarts() {
+    if (pendingStart_.empty()) {
+        return;
+    }
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (c == nullptr || c->started_ || c->destroying_) {
+            continue;
+        }
+        if (c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->OnStart();
+        } else {
+            pendingStart_.push_back(ref);
+        }
+    }
+}
+
+void World::DestroyComponentHooks(Component& c) {
+    c.destroying_ = true;
+    if (c.created_) {
+        DisableHook(c);
+        c.OnDestroy();
+        if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
+            live_[c.liveIndex_] = nullptr;
+        }
+    }
+    routines_.StopAll(&c);
+}
+
+void World::DestroyTreeHooks(Object& o) {
+    o.destroying_ = true;
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        DestroyComponentHooks(*o.components_[i]);
+    }
+    for (std::size_t i = 0; i < o.children_.size(); ++i) {
+        DestroyTreeHooks(*o.children_[i]);
+    }
+}
+
+void World::ProcessDestroyQueue() {
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : components) {
+            if (Component* c = ref.get()) {
+                DestroyComponentHooks(*c);
+                auto& list = c->object_->components_;
+                std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+            }
+        }
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objects) {
+            if (Object* o = ref.get()) {
+                DestroyTreeHooks(*o);
+            }
+        }
+        for (auto& ref : objects) {
+            if (Object* o = ref.get()) {
+                std::unique_ptr<Object> dying = Detach(*o);
+            }
+        }
+    }
+}
+
+template <class F>
+void World::ForEachLive(F&& f) {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c != nullptr && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) {
+            f(*c);
+        }
+    }
+}
+
+// ---- the frame ----------------------------------------------------------------------
+
+void World::RunFrame(float unscaledDeltaTime) {
+    Time& t = time_;
+    t.frameCount += 1;
+    t.unscaledDeltaTime = unscaledDeltaTime;
+    t.frameDeltaTime = unscaledDeltaTime * t.timeScale;
+    t.time += t.frameDeltaTime;
+    t.unscaledTime += unscaledDeltaTime;
+
+    phase(FramePhase::Input).Invoke();
+    RunStarts();
+
+    physicsAccumulator_ += t.frameDeltaTime;
+    int steps = 0;
+    while (t.fixedDeltaTime > 0.f && physicsAccumulator_ + kStepTolerance >= t.fixedDeltaTime) {
+        if (steps == t.maxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0.0;  // drop the backlog rather than spiral
+            break;
+        }
+        physicsAccumulator_ -= t.fixedDeltaTime;
+        ++steps;
+        t.inPhysicsStep = true;
+        t.fixedTime += t.fixedDeltaTime;
+        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        phase(FramePhase::PhysicsWorldStep).Invoke();
+        routines_.ResumePhysicsStep();
+        t.inPhysicsStep = false;
+        RunStarts();
+    }
+
+    RunStarts();
+    ForEachLive([](Component& c) { c.OnFrame(); });
+    routines_.ResumeFrame();
+    phase(FramePhase::Tweens).Invoke();
+    ForEachLive([](Component& c) { c.OnLateFrame(); });
+    phase(FramePhase::CameraBrain).Invoke();
+    phase(FramePhase::Layout).Invoke();
+    phase(FramePhase::Render).Invoke();
+    routines_.ResumeEndOfFrame();
+
+    ProcessDestroyQueue();
+    if (pendingScene_) {
+        const std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        UnloadScene(*activeScene_);
+        ProcessDestroyQueue();
+        BuildScene(name);
+    }
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->liveIndex_ = i;
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Component* c = live_[i]; c != nullptr && !c->destroying_ && c->isActiveAndEnabled()) {
+            c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void World::SendApplicationQuit() {
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Component* c = live_[i]; c != nullptr && !c->destroying_ && c->isActiveAndEnabled()) {
+            c->OnApplicationQuit();
+        }
+    }
+}
+
+}  // namespace engine

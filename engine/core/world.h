@@ -1,0 +1,180 @@
+// The world: scenes, objects, time, routines and the frame.
+//
+// One World runs one game. RunFrame(dt) advances it by one frame in this order:
+//   Input phase → physics steps (each: OnPhysicsStep on all, PhysicsWorldStep phase,
+//   NextPhysicsStep routines) → OnStart of new components → OnFrame → routines →
+//   Tweens phase → OnLateFrame → CameraBrain, Layout and Render phases → EndOfFrame
+//   routines → destruction of objects destroyed this frame → a requested scene load.
+// Engine modules hook into the phases (physics steps its world in PhysicsWorldStep,
+// the tween player updates in Tweens, ...) and keep their per-world state as services
+// (world.Get<PhysicsWorld>() creates it on first use, with the world as argument).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
+#include "engine/core/time.h"
+#include "engine/math/types.h"
+
+namespace engine {
+
+enum class FramePhase { Input, PhysicsWorldStep, Tweens, CameraBrain, Layout, Render, Count };
+
+using SceneBuilder = std::function<void(World&, Scene&)>;
+
+// Base of per-world services; destroyed after every scene, in reverse creation order.
+class WorldService {
+  public:
+    virtual ~WorldService() = default;
+};
+
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    TemplateLibrary& templates() { return templates_; }
+
+    // Scenes are registered in build order: the first gets index 0.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    int sceneCount() const { return static_cast<int>(sceneBuilders_.size()); }
+    int SceneIndex(std::string_view name) const;
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistentScene_; }
+    // Replaces the active scene at the end of this frame. Throws for an unknown scene.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    // Replaces the active scene at once (start-up, tests).
+    void LoadSceneNow(std::string_view name);
+    bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    Event<Scene&> onSceneLoaded;
+
+    Object& CreateObject(std::string name, Object* parent = nullptr);
+    Object& Instantiate(const Template& t, Object* parent = nullptr);
+    Object& Instantiate(const Template& t, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
+    void Destroy(Object& object);
+    void Destroy(Component& component);
+    // Destroys `object` after `seconds` of scaled time.
+    void Destroy(Object& object, float seconds);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : live_) {
+            if (auto* t = dynamic_cast<T*>(c); t && Usable(*c, includeInactive)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : live_) {
+            if (auto* t = dynamic_cast<T*>(c); t && Usable(*c, includeInactive)) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+
+    void RunFrame(float unscaledDeltaTime);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    Event<>& phase(FramePhase p) { return phases_[static_cast<std::size_t>(p)]; }
+
+    template <class T>
+    T& Get() {
+        auto it = services_.find(typeid(T));
+        if (it != services_.end()) {
+            return static_cast<T&>(*it->second);
+        }
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        services_.emplace(typeid(T), &ref);
+        serviceOrder_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* TryGet() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+  private:
+    friend class Object;
+    friend class Component;
+
+    struct ConstructionScope;
+
+    static bool Usable(const Component& c, bool includeInactive) {
+        return !c.destroying_ && (includeInactive || c.isActiveAndEnabled());
+    }
+
+    // Lifecycle plumbing shared by objects and components.
+    void OnComponentAttached(Component& c);
+    void AwakenPending();
+    void AwakenTree(Object& root);
+    void Awaken(Component& c);
+    void EnableHook(Component& c);
+    void DisableHook(Component& c);
+    void ActivationChanged(Object& o, bool nowActive);
+    void RunStarts();
+    void ProcessDestroyQueue();
+    void DestroyTreeHooks(Object& o);
+    void DestroyComponentHooks(Component& c);
+    void UnloadScene(Scene& scene);
+    void BuildScene(std::string_view name);
+    std::unique_ptr<Object> Detach(Object& o);
+    void AttachRoot(std::unique_ptr<Object> o, Scene& scene);
+    template <class F>
+    void ForEachLive(F&& f);
+
+    Time time_;
+    Random random_;
+    RoutineScheduler routines_;
+    TemplateLibrary templates_;
+    std::array<Event<>, static_cast<std::size_t>(FramePhase::Count)> phases_;
+
+    std::vector<std::pair<std::string, SceneBuilder>> sceneBuilders_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::unique_ptr<Scene> activeScene_;
+    std::optional<std::string> pendingScene_;
+
+    std::vector<Component*> live_;  // components whose OnCreate ran, in that order; null = gone
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Ref<Object>> pendingAwake_;
+    int constructionDepth_ = 0;
+    double physicsAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+
+    std::map<std::type_index, WorldService*> services_;
+    std::vector<std::unique_ptr<WorldService>> serviceOrder_;
+};
+
+}  // namespace engine
