@@ -1,5 +1,6 @@
 #include "engine/core/world.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -379,6 +380,27 @@ void World::ForEachLive(F&& f) {
 
 // ---- the frame ----------------------------------------------------------------------
 
+namespace {
+// Adds the time since the previous mark to one stage of the profile.
+class StageClock {
+  public:
+    explicit StageClock(FrameProfile& p) : profile_(p), last_(Now()) {}
+    void Mark(FrameProfile::Stage stage) {
+        if (!profile_.enabled) {
+            return;
+        }
+        const auto now = Now();
+        profile_.seconds[stage] += std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+
+  private:
+    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+    FrameProfile& profile_;
+    std::chrono::steady_clock::time_point last_;
+};
+}  // namespace
+
 void World::RunFrame(float unscaledDeltaTime) {
     Time& t = time_;
     t.frameCount += 1;
@@ -386,9 +408,13 @@ void World::RunFrame(float unscaledDeltaTime) {
     t.frameDeltaTime = unscaledDeltaTime * t.timeScale;
     t.time += t.frameDeltaTime;
     t.unscaledTime += unscaledDeltaTime;
+    StageClock clock(profile_);
+    profile_.frames += profile_.enabled ? 1 : 0;
 
     phase(FramePhase::Input).Invoke();
+    clock.Mark(FrameProfile::Input);
     RunStarts();
+    clock.Mark(FrameProfile::Start);
 
     physicsAccumulator_ += t.frameDeltaTime;
     int steps = 0;
@@ -407,15 +433,24 @@ void World::RunFrame(float unscaledDeltaTime) {
         t.inPhysicsStep = false;
         RunStarts();
     }
+    clock.Mark(FrameProfile::Physics);
 
     RunStarts();
+    clock.Mark(FrameProfile::Start);
     ForEachLive([](Component& c) { c.OnFrame(); });
+    clock.Mark(FrameProfile::Frame);
     routines_.ResumeFrame();
+    clock.Mark(FrameProfile::Routines);
     phase(FramePhase::Tweens).Invoke();
+    clock.Mark(FrameProfile::Tweens);
     ForEachLive([](Component& c) { c.OnLateFrame(); });
+    clock.Mark(FrameProfile::LateFrame);
     phase(FramePhase::CameraBrain).Invoke();
+    clock.Mark(FrameProfile::CameraBrain);
     phase(FramePhase::Layout).Invoke();
+    clock.Mark(FrameProfile::Layout);
     phase(FramePhase::Render).Invoke();
+    clock.Mark(FrameProfile::Render);
     routines_.ResumeEndOfFrame();
 
     ProcessDestroyQueue();
@@ -430,6 +465,7 @@ void World::RunFrame(float unscaledDeltaTime) {
     for (std::size_t i = 0; i < live_.size(); ++i) {
         live_[i]->liveIndex_ = i;
     }
+    clock.Mark(FrameProfile::EndOfFrame);
 }
 
 void World::SendApplicationPause(bool paused) {

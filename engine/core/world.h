@@ -33,6 +33,30 @@ namespace engine {
 
 enum class FramePhase { Input, PhysicsWorldStep, Tweens, CameraBrain, Layout, Render, Count };
 
+// Where a frame's time went, summed over all frames while enabled (for --report).
+struct FrameProfile {
+    enum Stage {
+        Input,
+        Physics,
+        Start,
+        Frame,
+        Routines,
+        Tweens,
+        LateFrame,
+        CameraBrain,
+        Layout,
+        Render,
+        EndOfFrame,
+        Count
+    };
+    static constexpr const char* kNames[Count] = {"input",    "physics", "start",     "frame",
+                                                  "routines", "tweens",  "lateFrame", "cameraBrain",
+                                                  "layout",   "render",  "endOfFrame"};
+    bool enabled = false;
+    double seconds[Count] = {};
+    std::int64_t frames = 0;
+};
+
 using SceneBuilder = std::function<void(World&, Scene&)>;
 
 // Base of per-world services; destroyed after every scene, in reverse creation order.
@@ -104,6 +128,7 @@ class World {
     bool quitRequested() const { return quitRequested_; }
 
     Event<>& phase(FramePhase p) { return phases_[static_cast<std::size_t>(p)]; }
+    FrameProfile& profile() { return profile_; }
 
     template <class T>
     T& Get() {
@@ -157,6 +182,7 @@ class World {
     RoutineScheduler routines_;
     TemplateLibrary templates_;
     std::array<Event<>, static_cast<std::size_t>(FramePhase::Count)> phases_;
+    FrameProfile profile_;
 
     std::vector<std::pair<std::string, SceneBuilder>> sceneBuilders_;
     std::unique_ptr<Scene> persistentScene_;

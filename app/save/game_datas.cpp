@@ -1,0 +1,315 @@
+#include "app/save/game_datas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/application_manager.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/save_slot.h"
+
+namespace Zorvan {
+
+engine::Event<> GameDatas::onLoadComplete;
+engine::Event<const UnlockableContent&> GameDatas::onEquipUnlockableContent;
+
+namespace {
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+engine::SaveSlot SlotFor(const engine::Platform& platform, const std::filesystem::path& path) {
+    const engine::UtcClock* clock = platform.utcClock.get();
+    return engine::SaveSlot(path, [clock] { return clock->NowUnixSeconds(); });
+}
+}  // namespace
+
+void GameDatas::Bind(const GameAssets& assets, const GameConfig& config, engine::Platform& platform,
+                     engine::Random& random) {
+    assets_ = &assets;
+    config_ = &config;
+    platform_ = &platform;
+    random_ = &random;
+}
+
+std::filesystem::path GameDatas::savePath() const {
+    return platform_->dataFolder / SavedDatas::FILENAME;
+}
+
+// ---- loading and saving ------------------------------------------------------------
+
+void GameDatas::LoadDatas() {
+    prefs_ = PlayerPrefDatas::LoadDatas(*platform_->preferences);
+    // The cloud hook has no provider: it answers at once with no record.
+    LoadSavedDatas();
+    onLoadComplete.Invoke();
+}
+
+void GameDatas::RepairSaveDatas(SavedDatas& data, std::size_t categoryCount) {
+    if (data.playerName.empty()) {
+        data.playerName = "PLAYER";
+    }
+    while (data.unlockableContentDataList.size() < categoryCount) {
+        data.unlockableContentDataList.push_back(UnlockableContentData{});
+    }
+    for (auto& entry : data.unlockableContentDataList) {
+        if (entry.unlockedContentList.empty()) {
+            entry.unlockedContentList = {0};
+        }
+    }
+}
+
+void GameDatas::LoadSavedDatas() {
+    engine::SaveSlot slot = SlotFor(*platform_, savePath());
+    engine::SaveLoadResult loaded = slot.Load([](std::string_view text) {
+        try {
+            (void)SavedDatas::FromJson(text);
+            return std::string();
+        } catch (const SaveFormatError& e) {
+            return std::string(e.what());
+        }
+    });
+    for (const auto& note : loaded.notes) {
+        // A first launch has no file; everything else the slot reports is worth a warning.
+        const bool firstLaunch =
+            loaded.source == engine::SaveSource::None && note.rfind("no save file", 0) == 0;
+        engine::Log::Write(firstLaunch ? engine::LogLevel::Info : engine::LogLevel::Warning,
+                           "saved game: " + note);
+    }
+    saved_ = SavedDatas{};
+    if (loaded.text) {
+        saved_ = SavedDatas::FromJson(*loaded.text);
+    }
+    RepairSaveDatas(saved_, assets_->unlockableContentInfoArray.size());
+    if (loaded.text) {
+        // The record is written back at once after every successful load.
+        try {
+            WriteSavedDatas();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("saved game: could not write: ") + e.what());
+        }
+    }
+}
+
+void GameDatas::WriteSavedDatas() {
+    engine::SaveSlot slot = SlotFor(*platform_, savePath());
+    for (const auto& note : slot.Save(saved_.ToJson())) {
+        engine::Log::Warning("saved game: " + note);
+    }
+}
+
+void GameDatas::SaveDatas() {
+    if (!dirty_) {
+        return;
+    }
+    // A failed write keeps the data marked changed, so the next save tries again;
+    // the game goes on either way.
+    try {
+        WriteSavedDatas();
+        prefs_.SaveDatas(*platform_->preferences);
+        dirty_ = false;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("saved game: could not write: ") + e.what());
+    }
+}
+
+void GameDatas::LoadSettings() {
+    SetIsSoundActive(prefs_.soundActive);
+    SetMusicVolume(prefs_.musicVolume);
+    SetSfxVolume(prefs_.sfxVolume);
+    dirty_ = false;
+}
+
+// ---- settings ----------------------------------------------------------------------
+
+void GameDatas::ApplyMixer(const char* parameter, float decibels) const {
+    if (assets_ != nullptr && assets_->audioMixer != nullptr) {
+        assets_->audioMixer->SetFloat(parameter, decibels);
+    }
+}
+
+void GameDatas::SetIsSoundActive(bool v) {
+    Set(prefs_.soundActive, v);
+    ApplyMixer("Master", v ? 0.f : -80.f);
+}
+
+void GameDatas::SetMusicVolume(float v) {
+    Set(prefs_.musicVolume, v);
+    ApplyMixer("Music", v * 80.f - 80.f);
+}
+
+void GameDatas::SetSfxVolume(float v) {
+    Set(prefs_.sfxVolume, v);
+    ApplyMixer("Sfx", v * 80.f - 80.f);
+}
+
+// ---- daily gift --------------------------------------------------------------------
+
+bool GameDatas::hasDailyGiftAvailable() const {
+    const std::int64_t elapsed = static_cast<std::int64_t>(ApplicationManager::utcTime()) -
+                                 static_cast<std::int64_t>(saved_.lastDailyGiftDate);
+    return elapsed / kSecondsPerDay > 0;
+}
+
+void GameDatas::UpdateLastDailyGiftDate() {
+    dirty_ = true;
+    saved_.lastDailyGiftDate = ApplicationManager::utcTime();
+}
+
+// ---- unlockable content ------------------------------------------------------------
+
+const UnlockableContentInfo& GameDatas::Category(UnlockableContentType type) const {
+    return *assets_->unlockableContentInfoArray.at(static_cast<std::size_t>(type));
+}
+
+UnlockableContentData& GameDatas::SaveEntry(UnlockableContentType type) {
+    return saved_.unlockableContentDataList.at(static_cast<std::size_t>(type));
+}
+
+const UnlockableContentData& GameDatas::SaveEntry(UnlockableContentType type) const {
+    return saved_.unlockableContentDataList.at(static_cast<std::size_t>(type));
+}
+
+const UnlockableContent& GameDatas::GetUnlockableContent(UnlockableContentType type,
+                                                         std::int32_t index) const {
+    return *Category(type).unlockableContentArray.at(static_cast<std::size_t>(index));
+}
+
+const std::vector<std::shared_ptr<UnlockableContent>>& GameDatas::GetUnlockableContentArray(
+    UnlockableContentType type) const {
+    return Category(type).unlockableContentArray;
+}
+
+std::int32_t GameDatas::GetContentIndex(const UnlockableContent& content) const {
+    const auto& items = GetUnlockableContentArray(content.unlockableContentType);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].get() == &content) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+const UnlockableContent& GameDatas::GetCurrentUnlockableContent(UnlockableContentType type) const {
+    return GetUnlockableContent(type, SaveEntry(type).currentUnlockableContentID);
+}
+
+void GameDatas::SetCurrentUnlockableContent(UnlockableContentType type, std::int32_t index) {
+    const UnlockableContent& item = GetUnlockableContent(type, index);
+    SaveEntry(type).currentUnlockableContentID = index;
+    dirty_ = true;
+    onEquipUnlockableContent.Invoke(item);
+}
+
+void GameDatas::SetCurrentUnlockableContent(const UnlockableContent& content) {
+    SetCurrentUnlockableContent(content.unlockableContentType, GetContentIndex(content));
+}
+
+bool GameDatas::IsContentUnlocked(UnlockableContentType type, std::int32_t index) const {
+    const auto& list = SaveEntry(type).unlockedContentList;
+    return std::find(list.begin(), list.end(), index) != list.end();
+}
+
+bool GameDatas::IsContentUnlocked(UnlockableContentType type, std::int32_t index, ClaimType) const {
+    return IsContentUnlocked(type, index);
+}
+
+bool GameDatas::IsContentUnlocked(const UnlockableContent& content) const {
+    return IsContentUnlocked(content.unlockableContentType, GetContentIndex(content));
+}
+
+bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index) {
+    if (IsContentUnlocked(type, index)) {
+        return false;
+    }
+    SaveEntry(type).unlockedContentList.push_back(index);
+    dirty_ = true;
+    if (static_cast<std::int32_t>(type) == config_->ui.firstChestItemTypeIndex &&
+        index == config_->ui.firstChestItemIndex) {
+        SetHaveGotFirstChestSkin(true);
+    }
+    return true;
+}
+
+bool GameDatas::UnlockContent(const UnlockableContent& content) {
+    return UnlockContent(content.unlockableContentType, GetContentIndex(content));
+}
+
+std::int32_t GameDatas::RandomUnlockableContentRemainingCount(UnlockableContentType type) const {
+    const auto& items = GetUnlockableContentArray(type);
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->claimType == ClaimType::Shop &&
+            !IsContentUnlocked(type, static_cast<std::int32_t>(i))) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+bool GameDatas::HasRandomUnlockableContentRemaining() const {
+    for (const auto& info : assets_->unlockableContentInfoArray) {
+        if (RandomUnlockableContentRemainingCount(info->unlockableContentType) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const UnlockableContent& GameDatas::SelectRandomUnlockableContent() {
+    std::vector<UnlockableContentType> candidates;
+    for (const auto& info : assets_->unlockableContentInfoArray) {
+        if (RandomUnlockableContentRemainingCount(info->unlockableContentType) > 0) {
+            candidates.push_back(info->unlockableContentType);
+        }
+    }
+    const int pick = random_->Range(0, static_cast<int>(candidates.size()));
+    return *SelectRandomUnlockableContent(candidates.at(static_cast<std::size_t>(pick)), 0).first;
+}
+
+std::pair<const UnlockableContent*, std::int32_t> GameDatas::SelectRandomUnlockableContent(
+    UnlockableContentType type, std::int32_t remaining) {
+    if (remaining == 0) {
+        remaining = RandomUnlockableContentRemainingCount(type);
+    }
+    std::int32_t r = random_->Range(0, remaining);
+    const auto& items = GetUnlockableContentArray(type);
+    // Skip ineligible items so r becomes the index of the r-th eligible one.
+    for (std::int32_t i = 0; i <= r && i < static_cast<std::int32_t>(items.size()); ++i) {
+        if (items[static_cast<std::size_t>(i)]->claimType != ClaimType::Shop || IsContentUnlocked(type, i)) {
+            ++r;
+        }
+    }
+    return {&GetUnlockableContent(type, r), r};
+}
+
+const UnlockableContent& GameDatas::UnlockRandomUnlockableContent(UnlockableContentType type,
+                                                                  std::int32_t remaining) {
+    auto [item, index] = SelectRandomUnlockableContent(type, remaining);
+    UnlockContent(type, index);
+    return *item;
+}
+
+bool GameDatas::HasShopPurchaseAvailable(UnlockableContentType type) const {
+    // Prices are compared with the coin balance read as a signed 32-bit number.
+    const auto coins = static_cast<std::int32_t>(static_cast<std::uint32_t>(saved_.softCurrency));
+    const UnlockableContentInfo& info = Category(type);
+    if (coins >= info.classicBuyPrice && RandomUnlockableContentRemainingCount(type) > 0) {
+        return true;
+    }
+    if (coins < info.firstBuyPrice) {
+        return false;
+    }
+    return SaveEntry(type).unlockedContentList.size() < 2;
+}
+
+bool GameDatas::HasShopPurchaseAvailable() const {
+    for (const auto& info : assets_->unlockableContentInfoArray) {
+        if (HasShopPurchaseAvailable(info->unlockableContentType)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace Zorvan

@@ -1,0 +1,38 @@
+#include "app/save/player_pref_datas.h"
+
+#include "engine/platform/preferences.h"
+
+namespace Zorvan {
+
+PlayerPrefDatas PlayerPrefDatas::LoadDatas(const engine::Preferences& store) {
+    PlayerPrefDatas d;
+    const auto flag = [&](const char* key, bool& out) {
+        if (store.HasKey(key)) {
+            out = store.GetInt(key, out ? 1 : 0) != 0;
+        }
+    };
+    const auto real = [&](const char* key, float& out) {
+        if (store.HasKey(key)) {
+            out = store.GetFloat(key, out);
+        }
+    };
+    flag(PlayerPrefKey::SoundActive, d.soundActive);
+    flag(PlayerPrefKey::VibrationActive, d.vibrationActive);
+    real(PlayerPrefKey::SfxVolume, d.sfxVolume);
+    real(PlayerPrefKey::MusicVolume, d.musicVolume);
+    flag(PlayerPrefKey::EnableOENotifications, d.enableOENotifications);
+    flag(PlayerPrefKey::FirstTimeOEPopup, d.firstTimeOEPopup);
+    return d;
+}
+
+void PlayerPrefDatas::SaveDatas(engine::Preferences& store) const {
+    store.SetInt(PlayerPrefKey::SoundActive, soundActive ? 1 : 0);
+    store.SetInt(PlayerPrefKey::VibrationActive, vibrationActive ? 1 : 0);
+    store.SetFloat(PlayerPrefKey::SfxVolume, sfxVolume);
+    store.SetFloat(PlayerPrefKey::MusicVolume, musicVolume);
+    store.SetInt(PlayerPrefKey::EnableOENotifications, enableOENotifications ? 1 : 0);
+    store.SetInt(PlayerPrefKey::FirstTimeOEPopup, firstTimeOEPopup ? 1 : 0);
+    store.Save();
+}
+
+}  // namespace Zorvan

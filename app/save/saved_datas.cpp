@@ -1,0 +1,202 @@
+#include "app/save/saved_datas.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace Zorvan {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The shortest text that reads back as the same float, so 0.3f is written "0.3".
+double ShortestDouble(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+class Reader {
+  public:
+    explicit Reader(const nlohmann::json& object) : object_(object) {}
+
+    template <class Int>
+    void Integer(const char* key, Int& out) {
+        const nlohmann::json* v = Find(key);
+        if (v == nullptr) {
+            return;
+        }
+        if (!v->is_number_integer()) {
+            Fail(key, "expected a whole number");
+        }
+        if (v->is_number_unsigned()) {
+            const auto n = v->get<std::uint64_t>();
+            if (n > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
+                Fail(key, "out of range");
+            }
+            out = static_cast<Int>(n);
+            return;
+        }
+        const auto n = v->get<std::int64_t>();
+        if (n < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
+            (n >= 0 &&
+             static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))) {
+            Fail(key, "out of range");
+        }
+        out = static_cast<Int>(n);
+    }
+    void Boolean(const char* key, bool& out) {
+        if (const nlohmann::json* v = Find(key)) {
+            if (!v->is_boolean()) {
+                Fail(key, "expected true or false");
+            }
+            out = v->get<bool>();
+        }
+    }
+    void Real(const char* key, float& out) {
+        if (const nlohmann::json* v = Find(key)) {
+            if (!v->is_number()) {
+                Fail(key, "expected a number");
+            }
+            const double d = v->get<double>();
+            if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+                Fail(key, "out of range");
+            }
+            out = static_cast<float>(d);
+        }
+    }
+    void Text(const char* key, std::string& out) {
+        if (const nlohmann::json* v = Find(key)) {
+            if (!v->is_string()) {
+                Fail(key, "expected a text");
+            }
+            out = v->get<std::string>();
+        }
+    }
+    const nlohmann::json* Find(const char* key) const {
+        auto it = object_.find(key);
+        // A null stands for an absent value.
+        return it == object_.end() || it->is_null() ? nullptr : &*it;
+    }
+    [[noreturn]] static void Fail(const std::string& key, const std::string& reason) {
+        throw SaveFormatError("field " + key + ": " + reason);
+    }
+
+  private:
+    const nlohmann::json& object_;
+};
+
+}  // namespace
+
+std::string SavedDatas::ToJson() const {
+    Json j;
+    j["lastApplicationLaunchTime"] = lastApplicationLaunchTime;
+    j["consecutiveDaysLaunches"] = consecutiveDaysLaunches;
+    j["lastApplicationQuitTime"] = lastApplicationQuitTime;
+    j["firstApplicationLaunchTime"] = firstApplicationLaunchTime;
+    j["sessionCount"] = sessionCount;
+    j["noAds"] = noAds;
+    j["subscribed"] = subscribed;
+    j["lifeTimeCollect"] = lifeTimeCollect;
+    j["rateboxShown"] = rateboxShown;
+    j["fakeRVRetryUsed"] = fakeRVRetryUsed;
+    j["fakeRVclaimMultiplierUsed"] = fakeRVclaimMultiplierUsed;
+    j["playerName"] = playerName;
+    j["softCurrency"] = softCurrency;
+    j["hardCurrency"] = hardCurrency;
+    j["keyCount"] = keyCount;
+    j["levelGiftProgression"] = ShortestDouble(levelGiftProgression);
+    j["haveGotFirstChestSkin"] = haveGotFirstChestSkin;
+    j["lastDailyGiftDate"] = lastDailyGiftDate;
+    j["levelProgression"] = levelProgression;
+    j["postGameLevelDoneCount"] = postGameLevelDoneCount;
+    j["totalLevelDoneCount"] = totalLevelDoneCount;
+    j["haveCompleteTutorial"] = haveCompleteTutorial;
+    Json list = Json::array();
+    for (const auto& entry : unlockableContentDataList) {
+        Json e;
+        e["currentUnlockableContentID"] = entry.currentUnlockableContentID;
+        e["unlockedContentList"] = entry.unlockedContentList;
+        list.push_back(std::move(e));
+    }
+    j["unlockableContentDataList"] = std::move(list);
+    // Invalid UTF-8 cannot reach here (names are checked on entry), but never throw mid-save.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+SavedDatas SavedDatas::FromJson(std::string_view text) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SaveFormatError("malformed JSON at byte " + std::to_string(e.byte));
+    }
+    if (!j.is_object()) {
+        throw SaveFormatError("the text is not a JSON object");
+    }
+    SavedDatas d;
+    Reader r(j);
+    r.Integer("lastApplicationLaunchTime", d.lastApplicationLaunchTime);
+    r.Integer("consecutiveDaysLaunches", d.consecutiveDaysLaunches);
+    r.Integer("lastApplicationQuitTime", d.lastApplicationQuitTime);
+    r.Integer("firstApplicationLaunchTime", d.firstApplicationLaunchTime);
+    r.Integer("sessionCount", d.sessionCount);
+    r.Boolean("noAds", d.noAds);
+    r.Boolean("subscribed", d.subscribed);
+    r.Integer("lifeTimeCollect", d.lifeTimeCollect);
+    r.Integer("rateboxShown", d.rateboxShown);
+    r.Boolean("fakeRVRetryUsed", d.fakeRVRetryUsed);
+    r.Boolean("fakeRVclaimMultiplierUsed", d.fakeRVclaimMultiplierUsed);
+    r.Text("playerName", d.playerName);
+    r.Integer("softCurrency", d.softCurrency);
+    r.Integer("hardCurrency", d.hardCurrency);
+    r.Integer("keyCount", d.keyCount);
+    r.Real("levelGiftProgression", d.levelGiftProgression);
+    r.Boolean("haveGotFirstChestSkin", d.haveGotFirstChestSkin);
+    r.Integer("lastDailyGiftDate", d.lastDailyGiftDate);
+    r.Integer("levelProgression", d.levelProgression);
+    r.Integer("postGameLevelDoneCount", d.postGameLevelDoneCount);
+    r.Integer("totalLevelDoneCount", d.totalLevelDoneCount);
+    r.Boolean("haveCompleteTutorial", d.haveCompleteTutorial);
+    if (const nlohmann::json* list = r.Find("unlockableContentDataList")) {
+        if (!list->is_array()) {
+            Reader::Fail("unlockableContentDataList", "expected an array");
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string where = "unlockableContentDataList[" + std::to_string(i) + "]";
+            const nlohmann::json& item = (*list)[i];
+            if (!item.is_object()) {
+                Reader::Fail(where, "expected an object");
+            }
+            UnlockableContentData entry;
+            entry.unlockedContentList.clear();  // a missing list is repaired after loading
+            try {
+                Reader ir(item);
+                ir.Integer("currentUnlockableContentID", entry.currentUnlockableContentID);
+                if (const nlohmann::json* unlocked = ir.Find("unlockedContentList")) {
+                    if (!unlocked->is_array()) {
+                        Reader::Fail("unlockedContentList", "expected an array");
+                    }
+                    for (const auto& n : *unlocked) {
+                        if (!n.is_number_integer() ||
+                            n.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
+                            n.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+                            Reader::Fail("unlockedContentList", "expected whole numbers");
+                        }
+                        entry.unlockedContentList.push_back(n.get<std::int32_t>());
+                    }
+                }
+            } catch (const SaveFormatError& e) {
+                throw SaveFormatError(where + "." + std::string(e.what()).substr(6));
+            }
+            d.unlockableContentDataList.push_back(std::move(entry));
+        }
+    }
+    return d;
+}
+
+}  // namespace Zorvan

@@ -1,0 +1,63 @@
+// The record kept in product.sav, and its JSON text.
+//
+// The text is compact JSON whose keys are the fields below in declaration order.
+// Reading starts from a new record: missing keys keep their new values, unknown keys
+// are ignored, and a value of the wrong kind or out of its type's range makes the
+// whole text unreadable (SaveFormatError), so a damaged file is never half-applied.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Zorvan {
+
+class SaveFormatError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct UnlockableContentData {
+    std::int32_t currentUnlockableContentID = 0;
+    std::vector<std::int32_t> unlockedContentList{0};
+
+    friend bool operator==(const UnlockableContentData&, const UnlockableContentData&) = default;
+};
+
+struct SavedDatas {
+    static constexpr const char* FILENAME = "product.sav";
+
+    std::uint32_t lastApplicationLaunchTime = 0;
+    std::uint32_t consecutiveDaysLaunches = 0;
+    std::uint32_t lastApplicationQuitTime = 0;
+    std::uint32_t firstApplicationLaunchTime = 0;
+    std::uint32_t sessionCount = 0;
+    bool noAds = false;
+    bool subscribed = false;
+    std::uint32_t lifeTimeCollect = 0;
+    std::int32_t rateboxShown = 0;
+    bool fakeRVRetryUsed = false;
+    bool fakeRVclaimMultiplierUsed = false;
+    std::string playerName = "PLAYER";
+    std::uint64_t softCurrency = 0;
+    std::uint64_t hardCurrency = 0;
+    std::int32_t keyCount = 0;
+    float levelGiftProgression = 0.f;
+    bool haveGotFirstChestSkin = false;
+    std::uint32_t lastDailyGiftDate = 0;
+    std::int32_t levelProgression = 0;
+    std::int32_t postGameLevelDoneCount = 0;
+    std::int32_t totalLevelDoneCount = 0;
+    bool haveCompleteTutorial = false;
+    std::vector<UnlockableContentData> unlockableContentDataList;
+
+    friend bool operator==(const SavedDatas&, const SavedDatas&) = default;
+
+    std::string ToJson() const;
+    // Throws SaveFormatError with a one-line reason.
+    static SavedDatas FromJson(std::string_view text);
+};
+
+}  // namespace Zorvan

@@ -1,0 +1,39 @@
+// The executable's flags: runtime modes for players, tests and tools. The game's
+// tuning never comes from here, only from its assets.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Zorvan::Content {
+
+struct CommandLine {
+    bool headless = false;
+    bool noRender = false;
+    bool fixedDt = false;
+    bool checkContent = false;
+    bool help = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::int64_t> frames;
+    std::optional<int> level;
+    std::optional<std::string> scene;
+    std::optional<int> autoplay;  // levels to play; --autoplay alone means 1
+    std::optional<std::string> screenshot;
+    std::optional<std::int64_t> screenshotFrame;
+    std::optional<std::string> report;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Returns the options, or the reason the arguments are not usable.
+std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+
+const char* CommandLineUsage();
+
+}  // namespace Zorvan::Content

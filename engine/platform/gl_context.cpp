@@ -1,0 +1,69 @@
+#include "engine/platform/gl_context.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+std::string_view glProfileName(GlProfile profile) {
+    switch (profile) {
+        case GlProfile::Es30:
+            return "OpenGL ES 3.0";
+        case GlProfile::Core33:
+            return "OpenGL 3.3 core";
+    }
+    return "unknown";
+}
+
+namespace {
+
+std::string glString(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? std::string(text) : std::string();
+}
+
+}  // namespace
+
+GlContext::GlContext(Key, SDL_Window* window, void* sdlContext, GlProfile profile)
+    : window_(window), context_(sdlContext), profile_(profile) {
+    version_ = glString(GL_VERSION);
+    renderer_ = glString(GL_RENDERER);
+}
+
+GlContext::~GlContext() {
+    if (context_) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+}
+
+void GlContext::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void GlContext::swapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+bool GlContext::requestVsync(bool on) {
+    if (!on) {
+        return SDL_GL_SetSwapInterval(0) == 0;
+    }
+    // Adaptive sync (-1) tears instead of stalling on a late frame; not every driver has it.
+    if (SDL_GL_SetSwapInterval(-1) == 0) {
+        return true;
+    }
+    return SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool GlContext::vsync() const {
+    return SDL_GL_GetSwapInterval() != 0;
+}
+
+glm::ivec2 GlContext::drawableSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return {width, height};
+}
+
+}  // namespace engine

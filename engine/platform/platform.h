@@ -1,0 +1,57 @@
+// The platform services of one running game, reached as world.Get<engine::Platform>().
+//
+// Every service starts as its desktop or recording form, so a test gets a complete,
+// inert platform for free; the executable points the data folder, preferences and
+// clock at the real ones before the first scene loads.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/rating_prompt.h"
+#include "engine/platform/reachability.h"
+#include "engine/platform/remote_settings.h"
+#include "engine/platform/sdk_services.h"
+#include "engine/platform/utc_clock.h"
+
+namespace engine {
+
+// What the game asked of the display; the app loop applies it.
+struct DisplaySettings {
+    int targetFrameRate = -1;  // -1: the platform default
+    int vSyncCount = 0;
+};
+
+class Platform : public WorldService {
+  public:
+    explicit Platform(World& world) : world_(&world) {}
+
+    // Real seconds since the application started, background time included where the
+    // platform can measure it; the frame clock otherwise (headless runs, tests).
+    double realtimeSinceStartup() const {
+        return realtimeSource ? realtimeSource() : world_->time().unscaledTime;
+    }
+    std::function<double()> realtimeSource;
+
+    std::filesystem::path dataFolder;  // the persistent folder; empty until set
+    std::unique_ptr<Preferences> preferences = std::make_unique<MemoryPreferences>();
+    std::unique_ptr<UtcClock> utcClock = std::make_unique<ManualUtcClock>(0);
+    std::string systemLanguage = "English";
+    Haptics haptics;
+    RemoteSettings remoteSettings;
+    Analytics analytics;
+    Social social;
+    RatingPrompt ratingPrompt;
+    Reachability reachability;
+    DisplaySettings display;
+
+  private:
+    World* world_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "tools/save_tool.h"
+
+#include "engine/platform/nrbf_string.h"
+#include "tests/engine/platform/temp_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace Zorvan::Tools {
+namespace {
+
+using engine::testing::ReadRaw;
+using engine::testing::TempFolder;
+using engine::testing::WriteRaw;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using namespace std::string_literals;
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ToolRun SaveTool(std::vector<std::string> args, const std::string& input = {}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunSaveTool(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(SaveTool, UsageErrorsExitTwoWithTheUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"dump"}, {"frob", "x"}, {"dump", "a", "b"}, {"write", ""}, {"--help", "x"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ToolRun run = SaveTool(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr("usage: zorvan-save dump FILE"));
+        EXPECT_TRUE(run.out.empty());
+    }
+    const ToolRun help = SaveTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, StartsWith("usage:"));
+}
+
+TEST(SaveTool, WriteThenDumpGivesBackTheSameBytes) {
+    TempFolder folder;
+    const std::string file = (folder / "product.sav").string();
+    const std::vector<std::string> texts = {
+        "{}",
+        "",
+        "not json at all, and that is allowed",
+        "{\"playerName\":\"Zo\xC3\xAB\"}\n",
+        std::string(200, 'x'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const ToolRun written = SaveTool({"write", file}, text);
+        ASSERT_EQ(written.exitCode, 0) << written.err;
+        EXPECT_TRUE(written.out.empty() && written.err.empty());
+        EXPECT_EQ(ReadRaw(file).size(),
+                  engine::nrbf::kFramingBytes + (text.size() < 128 ? 1 : 2) + text.size());
+
+        const ToolRun dump = SaveTool({"dump", file});
+        EXPECT_EQ(dump.exitCode, 0) << dump.err;
+        EXPECT_EQ(dump.out, text);
+    }
+    SaveTool({"write", file}, "{}");
+    EXPECT_EQ(ReadRaw(file),
+              "\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00"
+              "\x06\x01\x00\x00\x00\x02{}\x0B"s);
+    EXPECT_FALSE(std::filesystem::exists(folder / "product.sav.tmp"));
+}
+
+TEST(SaveTool, WriteRefusesInputThatIsNotUtf8) {
+    TempFolder folder;
+    const std::string file = (folder / "product.sav").string();
+    const ToolRun run = SaveTool({"write", file}, "{\"a\":\"\xED\xA0\x80\"}");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "zorvan-save: " + file + ": standard input is not valid UTF-8 at byte 6\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(SaveTool, CheckAcceptsOnlyAJsonObject) {
+    TempFolder folder;
+    const auto file = [&](const char* name, const std::string& bytes) {
+        const std::string path = (folder / name).string();
+        WriteRaw(path, bytes);
+        return path;
+    };
+    const std::string good = file("good.sav", engine::nrbf::EncodeString("{\"softCurrency\":12}"));
+    const ToolRun ok = SaveTool({"check", good});
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.out, "ok\n");
+    EXPECT_TRUE(ok.err.empty());
+
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {file("array.sav", engine::nrbf::EncodeString("[1]")), "text is a JSON array, not an object"},
+        {file("text.sav", engine::nrbf::EncodeString("hello")), "text is not JSON: parse error"},
+        {file("bad.sav", "\x00garbage"s), "truncated stream"},
+        {(folder / "absent.sav").string(), "no such file"},
+        {folder.path().string(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ToolRun run = SaveTool({"check", c.path});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_THAT(run.err, StartsWith("zorvan-save: " + c.path + ": "));
+        EXPECT_THAT(run.err, HasSubstr(c.reason));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // dump prints any decodable text, JSON or not, and fails like check on a bad file.
+    EXPECT_EQ(SaveTool({"dump", cases[1].path}).out, "hello");
+    EXPECT_EQ(SaveTool({"dump", cases[2].path}).exitCode, 1);
+}
+
+}  // namespace
+}  // namespace Zorvan::Tools

@@ -1,0 +1,14 @@
+// The game's fonts, loaded once for all tests of the text module. Tests run from the
+// build folder, where the asset step has copied them.
+#pragma once
+
+#include "engine/text/font_library.h"
+
+namespace engine::testing {
+
+inline const FontLibrary& gameFonts() {
+    static const FontLibrary fonts = FontLibrary::loadGameFonts("assets/fonts");
+    return fonts;
+}
+
+}  // namespace engine::testing

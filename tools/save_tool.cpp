@@ -1,0 +1,143 @@
+#include "tools/save_tool.h"
+
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/nrbf_string.h"
+#include "engine/platform/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <system_error>
+
+namespace Zorvan::Tools {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kInvalid = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: zorvan-save dump FILE    print the saved text exactly as stored\n"
+    "       zorvan-save write FILE   store standard input (UTF-8) as the saved text\n"
+    "       zorvan-save check FILE   check the text is a JSON object; prints \"ok\"\n";
+
+int Fail(std::ostream& err, const std::string& file, const std::string& reason) {
+    err << "zorvan-save: " << file << ": " << reason << '\n';
+    return kInvalid;
+}
+
+// Reads and decodes FILE; on failure reports it and returns nullopt.
+std::optional<std::string> ReadText(const std::string& file, std::ostream& err) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = engine::ReadFileIfExists(file, engine::nrbf::kMaxStreamBytes);
+    } catch (const std::system_error& e) {
+        Fail(err, file, e.code() == std::errc::file_too_large ? "file is larger than any save" : e.what());
+        return std::nullopt;
+    }
+    if (!bytes) {
+        Fail(err, file, "no such file");
+        return std::nullopt;
+    }
+    engine::nrbf::NrbfDecodeResult decoded = engine::nrbf::DecodeString(*bytes);
+    if (!decoded.ok()) {
+        Fail(err, file, decoded.error);
+        return std::nullopt;
+    }
+    return std::move(decoded.text);
+}
+
+int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> text = ReadText(file, err);
+    if (!text) {
+        return kInvalid;
+    }
+    out.write(text->data(), static_cast<std::streamsize>(text->size()));
+    out.flush();
+    return kOk;
+}
+
+int Write(const std::string& file, std::istream& in, std::ostream& err) {
+    std::string text;
+    char buffer[64 * 1024];
+    // Stops reading once past the cap, so an endless stream cannot exhaust memory.
+    while (text.size() <= engine::nrbf::kMaxTextBytes && in.read(buffer, sizeof buffer).gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return Fail(err, file, "cannot read standard input");
+    }
+    if (text.size() > engine::nrbf::kMaxTextBytes) {
+        return Fail(err, file, "standard input is larger than the 16 MiB limit");
+    }
+    if (const std::size_t bad = engine::FindInvalidUtf8(text); bad != std::string::npos) {
+        return Fail(err, file, "standard input is not valid UTF-8 at byte " + std::to_string(bad));
+    }
+    try {
+        engine::WriteFileAtomically(file, engine::nrbf::EncodeString(text));
+    } catch (const std::system_error& e) {
+        return Fail(err, file, e.what());
+    }
+    return kOk;
+}
+
+int Check(const std::string& file, std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> text = ReadText(file, err);
+    if (!text) {
+        return kInvalid;
+    }
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        std::string message = e.what();
+        if (const auto tagEnd = message.find("] "); message.starts_with("[") && tagEnd != std::string::npos) {
+            message.erase(0, tagEnd + 2);
+        }
+        return Fail(err, file, "text is not JSON: " + message);
+    }
+    if (!document.is_object()) {
+        return Fail(err, file, std::string("text is a JSON ") + document.type_name() + ", not an object");
+    }
+    out << "ok\n";
+    return kOk;
+}
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "zorvan-save: " << problem << '\n' << kUsageText;
+    return kUsage;
+}
+
+}  // namespace
+
+int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsageText;
+        return kOk;
+    }
+    if (args.empty()) {
+        return Usage(err, "missing command");
+    }
+    const std::string& command = args[0];
+    if (command != "dump" && command != "write" && command != "check") {
+        return Usage(err, "unknown command \"" + command + "\"");
+    }
+    if (args.size() != 2 || args[1].empty()) {
+        return Usage(err, command + " takes exactly one FILE");
+    }
+    const std::string& file = args[1];
+    if (command == "dump") {
+        return Dump(file, out, err);
+    }
+    if (command == "write") {
+        return Write(file, in, err);
+    }
+    return Check(file, out, err);
+}
+
+}  // namespace Zorvan::Tools
