@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kSaveDelaySeconds = 1.0f;
 constexpr float kPollSeconds = 1.0f;
+constexpr float kSaveTolerance = 1e-5f;
 
 ApplicationManager& Instance() {
     ApplicationManager* app = ApplicationManager::singleton();
@@ -335,7 +336,8 @@ void ApplicationManager::OnFrame() {
         return;
     }
     s_timeBeforeSave -= time().unscaledDeltaTime;
-    if (s_timeBeforeSave <= 0.f) {
+    // Sixty float frames of 1/60 s leave a hair above zero; that is a second all the same.
+    if (s_timeBeforeSave <= kSaveTolerance) {
         s_timeBeforeSave = 0.f;
         datas().SaveDatas();
     }

@@ -67,16 +67,6 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << CommandLineUsage();
         return 0;
     }
-    if (cl.level || cl.scene || cl.autoplay || cl.screenshot || cl.screenshotFrame) {
-        return Fail(
-            "--level, --scene, --autoplay and --screenshot need the level player and the renderer, "
-            "which this build does not include yet",
-            2);
-    }
-    if (!cl.headless || !cl.noRender) {
-        return Fail("this build runs headless only: use --headless --no-render", 2);
-    }
-
     GameContent content;
     try {
         content = LoadGameContent(engine::AssetFolder());
@@ -86,6 +76,15 @@ int RunGame(const std::vector<std::string>& args) {
     if (cl.checkContent) {
         std::cout << "content ok\n";
         return 0;
+    }
+    if (cl.level || cl.scene || cl.autoplay || cl.screenshot || cl.screenshotFrame) {
+        return Fail(
+            "--level, --scene, --autoplay and --screenshot need the level player and the renderer, "
+            "which this build does not include yet",
+            2);
+    }
+    if (!cl.headless || !cl.noRender) {
+        return Fail("this build runs headless only: use --headless --no-render", 2);
     }
 
     const auto wallStart = std::chrono::steady_clock::now();

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/save/saved_datas.h"
+
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -22,7 +24,7 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText =
     "usage: zorvan-save dump FILE    print the saved text exactly as stored\n"
     "       zorvan-save write FILE   store standard input (UTF-8) as the saved text\n"
-    "       zorvan-save check FILE   check the text is a JSON object; prints \"ok\"\n";
+    "       zorvan-save check FILE   check the text is a readable saved game; prints \"ok\"\n";
 
 int Fail(std::ostream& err, const std::string& file, const std::string& reason) {
     err << "zorvan-save: " << file << ": " << reason << '\n';
@@ -102,6 +104,12 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
     }
     if (!document.is_object()) {
         return Fail(err, file, std::string("text is a JSON ") + document.type_name() + ", not an object");
+    }
+    // The game's own reader: every known field must hold a value of its kind.
+    try {
+        (void)SavedDatas::FromJson(*text);
+    } catch (const SaveFormatError& e) {
+        return Fail(err, file, e.what());
     }
     out << "ok\n";
     return kOk;

@@ -2,7 +2,7 @@
 //
 //   zorvan-save dump FILE    print the stored text, byte for byte
 //   zorvan-save write FILE   store standard input (UTF-8, possibly empty) as the text
-//   zorvan-save check FILE   require the text to be a JSON object; print "ok"
+//   zorvan-save check FILE   require the text to be a readable saved game; print "ok"
 //
 // Exit codes: 0 success, 1 unreadable or invalid input (one line
 // "zorvan-save: FILE: reason" on the error stream), 2 usage errors.

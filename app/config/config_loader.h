@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/config/content_error.h"
 #include "app/config/game_assets.h"
 #include "app/config/game_config.h"
 

@@ -219,6 +219,7 @@ bool GameDatas::IsContentUnlocked(const UnlockableContent& content) const {
 }
 
 bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index) {
+    (void)GetUnlockableContent(type, index);  // an item outside the catalog is an index error
     if (IsContentUnlocked(type, index)) {
         return false;
     }

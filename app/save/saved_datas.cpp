@@ -191,7 +191,7 @@ SavedDatas SavedDatas::FromJson(std::string_view text) {
                     }
                 }
             } catch (const SaveFormatError& e) {
-                throw SaveFormatError(where + "." + std::string(e.what()).substr(6));
+                throw SaveFormatError("field " + where + "." + std::string(e.what()).substr(6));
             }
             d.unlockableContentDataList.push_back(std::move(entry));
         }

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/app/app_fixture.h"
+
+namespace Zorvan {
+namespace {
+
+using test::AppFixture;
+using test::kDay;
+using test::kMarch10Noon;
+
+TEST_F(AppFixture, StartUpSequenceAndTheLoadRoutineEndingOnTheSecondFrame) {
+    ApplicationManager& app = Launch();
+    EXPECT_EQ(ApplicationManager::singleton(), &app);
+    EXPECT_TRUE(config->isInitialized()) << "configuration is ready at creation";
+    EXPECT_EQ(platform().analytics.initializeCalls(), 1);
+    EXPECT_EQ(platform().social.activations(), 1);
+    EXPECT_EQ(app.object().scene(), &world->persistentScene());
+    Frames(1);  // start: data loaded, load routine started and waiting a frame
+    EXPECT_FALSE(app.loadRoutineDone());
+    Frames(1);
+    EXPECT_TRUE(app.loadRoutineDone()) << "purchasing off: the routine ends on the second frame";
+    EXPECT_EQ(datas->sessionCount(), 1u);
+    EXPECT_TRUE(datas->dirty()) << "the first launch time was stamped after the settings were loaded";
+    EXPECT_EQ(platform().display.targetFrameRate, 60);
+    EXPECT_FLOAT_EQ(world->time().fixedDeltaTime, 1.f / 60.f);
+    EXPECT_TRUE(platform().ratingPrompt.initialized());
+    EXPECT_NEAR(platform().ratingPrompt.settings().delayAfterLaunchHours * 60.f, 2.f, 1e-5f);
+    EXPECT_TRUE(ApplicationManager::utcInitialized);
+}
+
+TEST_F(AppFixture, ASecondApplicationObjectDestroysItself) {
+    ApplicationManager& first = Launch();
+    Frames(3);
+    datas->SetSoftCurrency(40);
+    auto otherDatas = std::make_shared<GameDatas>();
+    engine::Template t{"Again", [&](engine::Object& o) {
+                           auto& app = o.AddComponent<ApplicationManager>();
+                           app.m_gameConfig = config;
+                           app.m_gameAssets = assets;
+                           app.m_gameDatas = otherDatas;
+                       }};
+    engine::Ref<engine::Object> second(world->Instantiate(t));
+    Frames(1);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(ApplicationManager::singleton(), &first);
+    EXPECT_EQ(ApplicationManager::datas().softCurrency(), 40u);
+}
+
+TEST_F(AppFixture, CoinAdditionsWithinASecondMakeOneWriteASecondAfterTheLast) {
+    Launch();
+    Frames(3);
+    ASSERT_FALSE(std::filesystem::exists(folder / "product.sav")) << "a first launch writes nothing yet";
+    std::vector<std::uint64_t> announced;
+    engine::Subscription s =
+        ApplicationManager::onSoftChange.Subscribe([&](std::uint64_t v) { announced.push_back(v); });
+    ApplicationManager::AddSoftCurrency(10);
+    Frames(15);
+    ApplicationManager::AddSoftCurrency(10);
+    Frames(15);
+    ApplicationManager::AddSoftCurrency(10);
+    Frames(58);
+    EXPECT_FALSE(std::filesystem::exists(folder / "product.sav"));
+    Frames(2);
+    ASSERT_TRUE(std::filesystem::exists(folder / "product.sav"));
+    EXPECT_EQ(SavedRecord().softCurrency, 30u);
+    EXPECT_EQ(announced, (std::vector<std::uint64_t>{10, 20, 30}));
+    const auto written = std::filesystem::last_write_time(folder / "product.sav");
+    world->time().timeScale = 0.f;  // a paused game still writes on time
+    ApplicationManager::RemoveSoftCurrency(5);
+    Frames(61);
+    EXPECT_EQ(SavedRecord().softCurrency, 25u);
+    EXPECT_NE(std::filesystem::last_write_time(folder / "product.sav"), written);
+}
+
+TEST_F(AppFixture, SpendingThenQuittingAtOnceStillWritesAndOverspendingEmptiesThePurse) {
+    Launch();
+    Frames(3);
+    ApplicationManager::AddSoftCurrency(100);
+    ApplicationManager::RemoveSoftCurrency(30);
+    world->SendApplicationQuit();
+    EXPECT_EQ(SavedRecord().softCurrency, 70u);
+    ApplicationManager::RemoveSoftCurrency(500);
+    EXPECT_EQ(datas->softCurrency(), 0u);
+}
+
+TEST_F(AppFixture, RewardedVideoAvailabilityFollowsTheNetwork) {
+    std::vector<bool> raised;
+    engine::Subscription s =
+        ApplicationManager::onRewardedVideoAvailabilityChange.Subscribe([&](bool v) { raised.push_back(v); });
+    ApplicationManager& app = Launch();
+    EXPECT_EQ(raised, (std::vector<bool>{true})) << "the first check runs during creation";
+    platform().reachability.Set(engine::NetworkReachability::NotReachable);
+    Frames(61);
+    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ApplicationManager::canWatchRewardedVideo());
+    app.m_isRewardedAvailable = false;
+    platform().reachability.Set(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    Frames(300);
+    EXPECT_EQ(raised.size(), 2u) << "never available: nothing more is raised";
+}
+
+TEST_F(AppFixture, CultureFallsBackToTheFirstEnglishCulture) {
+    platform().systemLanguage = "Klingon";
+    Launch();
+    EXPECT_EQ(ApplicationManager::currentCulture().name, "en-AU");
+    world = std::make_unique<engine::World>();
+    datas = std::make_shared<GameDatas>();
+    ResetPlatform();
+    platform().systemLanguage = "French";
+    Launch();
+    EXPECT_EQ(ApplicationManager::currentCulture().name, "fr-FR");
+}
+
+TEST_F(AppFixture, FirstLaunchClock) {
+    Launch();
+    Frames(3);
+    EXPECT_EQ(datas->firstApplicationLaunchTime(), static_cast<std::uint32_t>(kMarch10Noon));
+    EXPECT_EQ(ApplicationManager::timeSinceFirstLaunch().count(), 0);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit().count(), 0);
+    EXPECT_TRUE(ApplicationManager::newDay) << "10 March differs from the day of a zero quit time";
+    EXPECT_EQ(ApplicationManager::utcLaunchTime(), static_cast<std::uint32_t>(kMarch10Noon));
+}
+
+TEST_F(AppFixture, ConsecutiveDaysCountedByDayOfYear) {
+    // 2026-12-31 10:00 UTC and 2027-01-02 10:00 UTC
+    constexpr std::int64_t kDec31 = 1798711200;
+    constexpr std::int64_t kJan2 = kDec31 + 2 * kDay;
+    struct Case {
+        std::int64_t resume, launch;
+        std::uint32_t before, after;
+    };
+    const Case cases[] = {
+        {kMarch10Noon, kMarch10Noon + kDay, 4, 5},      // the next day: one more
+        {kMarch10Noon, kMarch10Noon + 3 * kDay, 4, 1},  // three days later: starts again
+        {kDec31, kJan2, 4, 4},                          // across the new year: left alone
+        {kMarch10Noon, kMarch10Noon + 3600, 4, 4},      // the same day
+    };
+    for (const auto& c : cases) {
+        world = std::make_unique<engine::World>();
+        datas = std::make_shared<GameDatas>();
+        std::filesystem::remove(folder / "product.sav");
+        std::filesystem::remove(folder / "product.sav.bak");
+        ResetPlatform(c.resume);
+        Launch();
+        Frames(3);
+        datas->SetConsecutiveDaysLaunches(c.before);
+        world->SendApplicationPause(true);
+        world->SendApplicationPause(false);  // the resume writes lastApplicationLaunchTime
+        EXPECT_EQ(datas->lastApplicationLaunchTime(), static_cast<std::uint32_t>(c.resume));
+        Relaunch(c.launch);
+        EXPECT_EQ(datas->consecutiveDaysLaunches(), c.after) << c.resume << " -> " << c.launch;
+    }
+}
+
+TEST_F(AppFixture, PauseRecordsTheQuitTimeOnlyAfterTheLaunchBookkeeping) {
+    double elapsed = 0.0;
+    platform().realtimeSource = [&] { return elapsed; };
+    Launch();
+    world->SendApplicationPause(true);
+    EXPECT_EQ(datas->lastApplicationQuitTime(), 0u) << "before the bookkeeping nothing is recorded";
+    EXPECT_TRUE(log.Contains("OnApplicationPause : True"));
+    world->SendApplicationPause(false);
+    EXPECT_TRUE(log.Contains("OnApplicationPause : False"));
+    EXPECT_TRUE(ApplicationManager::utcInitialized)
+        << "a resume before the load routine runs the launch bookkeeping";
+    Frames(3);
+    elapsed = 7.9;
+    world->SendApplicationPause(true);
+    EXPECT_EQ(datas->lastApplicationQuitTime(), ApplicationManager::utcLaunchTime() + 7);
+    EXPECT_EQ(SavedRecord().lastApplicationQuitTime, ApplicationManager::utcLaunchTime() + 7) << "and saved";
+}
+
+TEST_F(AppFixture, UnreadableSaveIsKeptAsideAndTheBackupIsUsed) {
+    Launch();
+    Frames(3);
+    ApplicationManager::AddSoftCurrency(50);
+    Relaunch(kMarch10Noon + 60);
+    ApplicationManager::AddSoftCurrency(25);
+    Quit();  // product.sav holds 75, its backup 50
+
+    engine::testing::WriteRaw(folder / "product.sav", "garbage that is not a stream");
+    StartNewProcess(kMarch10Noon + 120);
+    EXPECT_EQ(datas->softCurrency(), 50u) << "the backup's coins, not a new game";
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        keptAside |= entry.path().filename().string().rfind("product.sav.corrupt-", 0) == 0;
+    }
+    EXPECT_TRUE(keptAside);
+    EXPECT_FALSE(log.texts(engine::LogLevel::Warning).empty());
+
+    // Both files unreadable: a new game, with nothing deleted.
+    Quit();
+    engine::testing::WriteRaw(folder / "product.sav", "x");
+    engine::testing::WriteRaw(folder / "product.sav.bak", "y");
+    StartNewProcess(kMarch10Noon + 180);
+    EXPECT_EQ(datas->softCurrency(), 0u);
+    EXPECT_EQ(datas->levelProgression(), 0);
+}
+
+TEST_F(AppFixture, MuteAndUnmute) {
+    Launch();
+    Frames(3);
+    float db = 1.f;
+    ApplicationManager::MuteSound();
+    mixer.GetFloat("Master", db);
+    EXPECT_FLOAT_EQ(db, -80.f);
+    ApplicationManager::UnMuteSound();
+    mixer.GetFloat("Master", db);
+    EXPECT_FLOAT_EQ(db, 0.f);
+    datas->SetIsSoundActive(false);
+    ApplicationManager::UnMuteSound();
+    mixer.GetFloat("Master", db);
+    EXPECT_FLOAT_EQ(db, -80.f) << "unmuting respects the saved sound setting";
+}
+
+}  // namespace
+}  // namespace Zorvan

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/random.h"
+#include "tests/app/app_fixture.h"
+
+namespace Zorvan {
+namespace {
+
+using test::AppFixture;
+
+TEST(SavedDatas, JsonKeepsDeclarationOrderAndRoundTrips) {
+    SavedDatas d;
+    d.softCurrency = 18446744073709551615ull;
+    d.levelGiftProgression = 0.3f;
+    d.playerName = "Zoë \"Z\"";
+    d.unlockableContentDataList = {{2, {0, 2}}};
+    const std::string json = d.ToJson();
+    EXPECT_EQ(json.rfind("{\"lastApplicationLaunchTime\":0,\"consecutiveDaysLaunches\":0,", 0), 0u);
+    EXPECT_NE(json.find("\"levelGiftProgression\":0.3,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"unlockableContentDataList\":[{\"currentUnlockableContentID\":2,"
+                        "\"unlockedContentList\":[0,2]}]}"),
+              std::string::npos);
+    EXPECT_EQ(json.find(' '), json.find("Zoë") + 4) << "compact: the only space is inside the name";
+    EXPECT_EQ(SavedDatas::FromJson(json), d);
+}
+
+TEST(SavedDatas, ReadingKeepsNewValuesAndRejectsWrongKinds) {
+    SavedDatas d = SavedDatas::FromJson(R"({"softCurrency": 12, "unknownKey": [1, 2], "playerName": null})");
+    EXPECT_EQ(d.softCurrency, 12u);
+    EXPECT_EQ(d.playerName, "PLAYER");
+    EXPECT_EQ(d.levelProgression, 0);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"[1]", "the text is not a JSON object"},
+        {"{\"softCurrency\": -1}", "field softCurrency: out of range"},
+        {"{\"sessionCount\": 4294967296}", "field sessionCount: out of range"},
+        {"{\"keyCount\": 1.5}", "field keyCount: expected a whole number"},
+        {"{\"noAds\": 1}", "field noAds: expected true or false"},
+        {"{\"unlockableContentDataList\": [{\"unlockedContentList\": \"0\"}]}",
+         "field unlockableContentDataList[0].unlockedContentList: expected an array"},
+        {"{\"playerName\": \"x\"", "malformed JSON at byte 19"},
+    };
+    for (const auto& [text, reason] : bad) {
+        try {
+            SavedDatas::FromJson(text);
+            ADD_FAILURE() << text;
+        } catch (const SaveFormatError& e) {
+            EXPECT_STREQ(e.what(), reason);
+        }
+    }
+}
+
+TEST(SavedDatas, RepairTable) {
+    struct Case {
+        const char* json;
+        std::size_t categories;
+        std::vector<UnlockableContentData> expected;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"{}", 3, {{}, {}, {}}, "PLAYER"},
+        {R"({"playerName": "", "unlockableContentDataList": [{"currentUnlockableContentID": 1,
+            "unlockedContentList": [0, 1]}]})",
+         2,
+         {{1, {0, 1}}, {}},
+         "PLAYER"},
+        {R"({"playerName": "Ana", "unlockableContentDataList": [{}, {"unlockedContentList": []}, {}, {}]})",
+         2,
+         {{}, {}, {}, {}},
+         "Ana"},  // surplus entries stay; empty lists get item 0
+    };
+    for (const auto& c : cases) {
+        SavedDatas d = SavedDatas::FromJson(c.json);
+        GameDatas::RepairSaveDatas(d, c.categories);
+        EXPECT_EQ(d.unlockableContentDataList, c.expected) << c.json;
+        EXPECT_EQ(d.playerName, c.name);
+    }
+}
+
+struct DataFixture : AppFixture {
+    void SetUp() override {
+        Launch();
+        Frames(3);
+    }
+};
+
+TEST_F(DataFixture, UnlockingAndTheFirstChestItem) {
+    config->ui.firstChestItemTypeIndex = 1;
+    config->ui.firstChestItemIndex = 2;
+    EXPECT_TRUE(datas->UnlockContent(UnlockableContentType::TYPE1, 2));
+    EXPECT_FALSE(datas->haveGotFirstChestSkin());
+    EXPECT_FALSE(datas->UnlockContent(UnlockableContentType::TYPE1, 2));
+    EXPECT_EQ(datas->unlockableContentDataArray()[0].unlockedContentList, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_TRUE(datas->UnlockContent(UnlockableContentType::TYPE2, 2));
+    EXPECT_TRUE(datas->haveGotFirstChestSkin());
+    EXPECT_THROW(datas->UnlockContent(UnlockableContentType::TYPE3, 9), std::out_of_range);
+
+    std::vector<std::string> equipped;
+    engine::Subscription s = GameDatas::onEquipUnlockableContent.Subscribe(
+        [&](const UnlockableContent& c) { equipped.push_back(std::to_string(datas->GetContentIndex(c))); });
+    datas->SetCurrentUnlockableContent(UnlockableContentType::TYPE1, 3);
+    EXPECT_EQ(&datas->GetCurrentUnlockableContent(UnlockableContentType::TYPE1),
+              &datas->GetUnlockableContent(UnlockableContentType::TYPE1, 3));
+    EXPECT_EQ(equipped, (std::vector<std::string>{"3"}));
+}
+
+TEST_F(DataFixture, RandomSelectionSkipsIneligibleItems) {
+    // Items: 0 Shop (unlocked), 1 RV, 2 Shop, 3 Shop: the eligible ones are 2 and 3.
+    EXPECT_EQ(datas->RandomUnlockableContentRemainingCount(UnlockableContentType::TYPE1), 2);
+    for (int trial = 0; trial < 20; ++trial) {
+        engine::Random copy = world->random();
+        const int draw = copy.Range(0, 2);
+        auto [item, index] = datas->SelectRandomUnlockableContent(UnlockableContentType::TYPE1, 0);
+        EXPECT_EQ(index, draw == 0 ? 2 : 3);
+        EXPECT_EQ(item, &datas->GetUnlockableContent(UnlockableContentType::TYPE1, index));
+    }
+    datas->UnlockRandomUnlockableContent(UnlockableContentType::TYPE1, 0);
+    datas->UnlockRandomUnlockableContent(UnlockableContentType::TYPE1, 0);
+    EXPECT_EQ(datas->RandomUnlockableContentRemainingCount(UnlockableContentType::TYPE1), 0);
+    EXPECT_TRUE(datas->HasRandomUnlockableContentRemaining());
+    for (auto type : {UnlockableContentType::TYPE2, UnlockableContentType::TYPE3}) {
+        datas->UnlockContent(type, 2);
+        datas->UnlockContent(type, 3);
+    }
+    EXPECT_FALSE(datas->HasRandomUnlockableContentRemaining());
+}
+
+TEST_F(DataFixture, ShopPurchaseAvailability) {
+    const auto with = [&](std::uint64_t coins) {
+        datas->SetSoftCurrency(coins);
+        return datas->HasShopPurchaseAvailable(UnlockableContentType::TYPE1);
+    };
+    EXPECT_FALSE(with(249));
+    EXPECT_TRUE(with(250)) << "the first purchase costs firstBuyPrice";
+    datas->UnlockContent(UnlockableContentType::TYPE1, 2);
+    EXPECT_FALSE(with(499));
+    EXPECT_TRUE(with(500));
+    EXPECT_FALSE(with(0x1'0000'0000ull + 10)) << "the balance is compared as a 32-bit number";
+}
+
+TEST_F(DataFixture, DailyGiftNeedsAWholeDay) {
+    double elapsed = 1000.0;
+    platform().realtimeSource = [&] { return elapsed; };
+    EXPECT_TRUE(datas->hasDailyGiftAvailable()) << "a gift never given is available";
+    datas->UpdateLastDailyGiftDate();
+    EXPECT_FALSE(datas->hasDailyGiftAvailable());
+    elapsed += test::kDay - 60;
+    EXPECT_FALSE(datas->hasDailyGiftAvailable()) << "23 h 59 min later";
+    elapsed += 60;
+    EXPECT_TRUE(datas->hasDailyGiftAvailable()) << "24 h later";
+    elapsed = 0.0;  // the device clock now reads before the last gift
+    EXPECT_FALSE(datas->hasDailyGiftAvailable());
+}
+
+TEST_F(DataFixture, VolumesAndSoundGoToTheMixer) {
+    float db = 0.f;
+    datas->SetMusicVolume(0.5f);
+    ASSERT_TRUE(mixer.GetFloat("Music", db));
+    EXPECT_FLOAT_EQ(db, -40.f);
+    datas->SetIsSoundActive(false);
+    mixer.GetFloat("Master", db);
+    EXPECT_FLOAT_EQ(db, -80.f);
+    mixer.GetFloat("Sfx", db);
+    EXPECT_FLOAT_EQ(db, 0.f) << "sound off leaves the other parameters alone";
+    EXPECT_TRUE(datas->dirty());
+}
+
+TEST(PlayerPrefDatas, DefaultsAndStoredKinds) {
+    engine::MemoryPreferences store;
+    PlayerPrefDatas d = PlayerPrefDatas::LoadDatas(store);
+    EXPECT_TRUE(d.soundActive);
+    EXPECT_TRUE(d.vibrationActive);
+    EXPECT_FLOAT_EQ(d.musicVolume, 1.f);
+    EXPECT_FLOAT_EQ(d.sfxVolume, 1.f);
+    EXPECT_FALSE(d.enableOENotifications);
+    EXPECT_TRUE(d.firstTimeOEPopup);
+    d.vibrationActive = false;
+    d.sfxVolume = 0.25f;
+    d.SaveDatas(store);
+    EXPECT_EQ(store.GetInt(PlayerPrefKey::VibrationActive, 7), 0);
+    EXPECT_FLOAT_EQ(store.GetFloat(PlayerPrefKey::SfxVolume), 0.25f);
+    store.SetInt(PlayerPrefKey::SoundActive, 5);
+    EXPECT_TRUE(PlayerPrefDatas::LoadDatas(store).soundActive) << "any non-zero integer reads as on";
+    EXPECT_FALSE(PlayerPrefDatas::LoadDatas(store).vibrationActive);
+}
+
+}  // namespace
+}  // namespace Zorvan
