@@ -58,14 +58,24 @@ TEST(SaveTool, WriteThenDumpGivesBackTheSameBytes) {
         "not json at all, and that is allowed",
         "{\"playerName\":\"Zo\xC3\xAB\"}\n",
         std::string(200, 'x'),
+        [] {  // 2 MiB of two- and three-byte characters
+            std::string big;
+            while (big.size() < (2u << 20)) {
+                big += "\xC3\xA9\xE2\x82\xAC";
+            }
+            return big;
+        }(),
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const ToolRun written = SaveTool({"write", file}, text);
         ASSERT_EQ(written.exitCode, 0) << written.err;
         EXPECT_TRUE(written.out.empty() && written.err.empty());
-        EXPECT_EQ(ReadRaw(file).size(),
-                  engine::nrbf::kFramingBytes + (text.size() < 128 ? 1 : 2) + text.size());
+        const std::size_t prefix = text.size() < (1u << 7)    ? 1
+                                   : text.size() < (1u << 14) ? 2
+                                   : text.size() < (1u << 21) ? 3
+                                                              : 4;
+        EXPECT_EQ(ReadRaw(file).size(), engine::nrbf::kFramingBytes + prefix + text.size());
 
         const ToolRun dump = SaveTool({"dump", file});
         EXPECT_EQ(dump.exitCode, 0) << dump.err;
@@ -108,6 +118,27 @@ TEST(SaveTool, CheckAcceptsOnlyAJsonObject) {
         {file("array.sav", engine::nrbf::EncodeString("[1]")), "text is a JSON array, not an object"},
         {file("text.sav", engine::nrbf::EncodeString("hello")), "text is not JSON: parse error"},
         {file("bad.sav", "\x00garbage"s), "truncated stream"},
+        {file("empty.sav", ""), "empty file"},
+        {file(
+             "random.sav",
+             "\x93\x11\xfe\x7a\x00\x42\x99\x01\xc4\x5d\x00\x00\x10\x8b\xee\x03\x21\x07\x6f\x00\x01\x02\x03\x04"s),
+         ""},
+        {file("cut.sav", engine::nrbf::EncodeString("{\"softCurrency\":12}").substr(0, 30)),
+         "claims 19 bytes but only 7 remain"},
+        {file(
+             "claims.sav",
+             "\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06\x01\x00\x00\x00\x7F{}\x0B"s),
+         "claims 127 bytes"},
+        {file(
+             "root.sav",
+             "\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x0C\x01\x00\x00\x00\x02{}\x0B"s),
+         "not a string"},
+        {file(
+             "utf8.sav",
+             "\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06\x01\x00\x00\x00\x02\xC3\x28\x0B"s),
+         "not valid UTF-8"},
+        {file("kind.sav", engine::nrbf::EncodeString("{\"softCurrency\":-3}")),
+         "field softCurrency: out of range"},
         {(folder / "absent.sav").string(), "no such file"},
         {folder.path().string(), "Is a directory"},
     };
