@@ -64,6 +64,9 @@ class GameAssets {
     std::vector<std::string> gameLevelFiles;
     std::vector<engine::TemplateRef> gameLevels;
     std::vector<engine::TemplateRef> captureLevels;
+    engine::TemplateRef feedbackBad;  // floating-number popups; nothing shows them yet
+    engine::TemplateRef feedbackGood;
+    engine::TemplateRef feedbackPerfect;
     std::vector<std::shared_ptr<ThemeProfile>> themes;
     std::vector<std::shared_ptr<UnlockableContentInfo>> unlockableContentInfoArray;
 

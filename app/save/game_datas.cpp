@@ -40,8 +40,15 @@ std::filesystem::path GameDatas::savePath() const {
 
 void GameDatas::LoadDatas() {
     prefs_ = PlayerPrefDatas::LoadDatas(*platform_->preferences);
-    // The cloud hook has no provider: it answers at once with no record.
-    LoadSavedDatas();
+    SavedDatas::LoadCloudDatas([this](const SavedDatas* cloud) {
+        if (cloud != nullptr) {
+            saved_ = *cloud;
+            RepairSaveDatas(saved_, assets_->unlockableContentInfoArray.size());
+            TryWriteSavedDatas();
+        } else {
+            LoadSavedDatas();
+        }
+    });
     onLoadComplete.Invoke();
 }
 
@@ -83,11 +90,7 @@ void GameDatas::LoadSavedDatas() {
     RepairSaveDatas(saved_, assets_->unlockableContentInfoArray.size());
     if (loaded.text) {
         // The record is written back at once after every successful load.
-        try {
-            WriteSavedDatas();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("saved game: could not write: ") + e.what());
-        }
+        TryWriteSavedDatas();
     }
 }
 
@@ -98,18 +101,30 @@ void GameDatas::WriteSavedDatas() {
     }
 }
 
+bool GameDatas::TryWriteSavedDatas() {
+    try {
+        WriteSavedDatas();
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("saved game: could not write: ") + e.what());
+        return false;
+    }
+}
+
 void GameDatas::SaveDatas() {
     if (!dirty_) {
         return;
     }
     // A failed write keeps the data marked changed, so the next save tries again;
     // the game goes on either way.
+    if (!TryWriteSavedDatas()) {
+        return;
+    }
     try {
-        WriteSavedDatas();
         prefs_.SaveDatas(*platform_->preferences);
         dirty_ = false;
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("saved game: could not write: ") + e.what());
+        engine::Log::Error(std::string("settings: could not write: ") + e.what());
     }
 }
 

@@ -150,6 +150,7 @@ class GameDatas {
     }
     void LoadSavedDatas();
     void WriteSavedDatas();
+    bool TryWriteSavedDatas();  // logs a failure instead of throwing
     void ApplyMixer(const char* parameter, float decibels) const;
     const UnlockableContentInfo& Category(UnlockableContentType type) const;
     UnlockableContentData& SaveEntry(UnlockableContentType type);

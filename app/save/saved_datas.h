@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ struct SavedDatas {
     std::vector<UnlockableContentData> unlockableContentDataList;
 
     friend bool operator==(const SavedDatas&, const SavedDatas&) = default;
+
+    // The cloud seam has no provider: loading answers at once with no record, and
+    // saving keeps nothing.
+    static void LoadCloudDatas(const std::function<void(const SavedDatas*)>& callback) { callback(nullptr); }
+    static void SaveCloudDatas(const SavedDatas&) {}
 
     std::string ToJson() const;
     // Throws SaveFormatError with a one-line reason.

@@ -218,3 +218,24 @@ TEST_F(AppFixture, MuteAndUnmute) {
 
 }  // namespace
 }  // namespace Zorvan
+
+namespace Zorvan {
+namespace {
+
+TEST_F(AppFixture, AFailedWriteIsLoggedAndRetriedLater) {
+    Launch();
+    Frames(3);
+    engine::testing::WriteRaw(folder / "not-a-folder", "");
+    platform().dataFolder = folder / "not-a-folder";
+    ApplicationManager::AddSoftCurrency(9);
+    world->SendApplicationQuit();
+    EXPECT_TRUE(datas->dirty()) << "still marked changed, so the next save tries again";
+    EXPECT_FALSE(log.texts(engine::LogLevel::Error).empty());
+    platform().dataFolder = folder.path();
+    datas->SaveDatas();
+    EXPECT_FALSE(datas->dirty());
+    EXPECT_EQ(SavedRecord().softCurrency, 9u);
+}
+
+}  // namespace
+}  // namespace Zorvan
