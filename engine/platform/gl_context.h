@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include <glm/vec2.hpp>
+#include "engine/math/types.h"
 
 struct SDL_Window;
 

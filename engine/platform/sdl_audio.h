@@ -79,7 +79,7 @@ class SdlAudioBackend : public AudioBackend {
     Mix_Chunk* carrier_ = nullptr;  // SDL_mixer's view of carrierSamples_; freed in the destructor
     std::map<VoiceId, std::unique_ptr<Voice>> voices_;
     VoiceId nextId_ = 1;
-    int allocatedChannels_;
+    std::vector<bool> channelBusy_;  // per SDL_mixer channel: held by one of our voices
 };
 
 }  // namespace engine

@@ -19,8 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include <glm/vec2.hpp>
-
+#include "engine/math/types.h"
 #include "engine/platform/gl_context.h"
 
 struct SDL_Window;

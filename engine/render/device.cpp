@@ -1,0 +1,152 @@
+#include "engine/render/device.h"
+
+#include <algorithm>
+
+namespace engine {
+
+MeshHandle Device::createMesh(const MeshData& data, MeshUsage usage) {
+    MeshHandle mesh = doCreateMesh(data, usage);
+    ++(mesh ? counters_.meshesCreated : counters_.failures);
+    return mesh;
+}
+
+bool Device::updateMesh(MeshHandle mesh, const MeshData& data) {
+    const bool ok = doUpdateMesh(mesh, data);
+    ++(ok ? counters_.meshUpdates : counters_.staleHandles);
+    return ok;
+}
+
+bool Device::destroyMesh(MeshHandle mesh) {
+    const bool ok = doDestroyMesh(mesh);
+    ++(ok ? counters_.meshesDestroyed : counters_.staleHandles);
+    return ok;
+}
+
+TextureHandle Device::createTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
+    const std::size_t expected = static_cast<std::size_t>(desc.width) * desc.height *
+                                 static_cast<std::size_t>(bytesPerPixel(desc.format));
+    if (desc.width <= 0 || desc.height <= 0 || desc.format == TextureFormat::Depth ||
+        (!pixels.empty() && pixels.size() < expected)) {
+        ++counters_.failures;
+        return {};
+    }
+    TextureHandle texture = doCreateTexture(desc, pixels);
+    ++(texture ? counters_.texturesCreated : counters_.failures);
+    return texture;
+}
+
+TextureHandle Device::createTexture(const Image& image, TextureFilter filter, TextureWrap wrap,
+                                    bool mipmaps) {
+    TextureDesc desc;
+    desc.width = image.width;
+    desc.height = image.height;
+    desc.format = image.channels == 1 ? TextureFormat::R8 : TextureFormat::Rgba8;
+    desc.filter = filter;
+    desc.wrap = wrap;
+    desc.mipmaps = mipmaps;
+    if (image.channels != 1 && image.channels != 4) {
+        ++counters_.failures;
+        return {};
+    }
+    // Images are stored top row first; textures bottom row first.
+    const std::size_t row = static_cast<std::size_t>(image.width) * image.channels;
+    std::vector<std::uint8_t> flipped(image.pixels.size());
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
+    return createTexture(desc, flipped);
+}
+
+bool Device::updateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels) {
+    const std::optional<TextureDesc> desc = doTextureInfo(texture);
+    if (!desc) {
+        ++counters_.staleHandles;
+        return false;
+    }
+    const bool inside = region.x >= 0 && region.y >= 0 && region.width > 0 && region.height > 0 &&
+                        region.x + region.width <= desc->width && region.y + region.height <= desc->height;
+    const std::size_t expected = static_cast<std::size_t>(region.width) * region.height *
+                                 static_cast<std::size_t>(bytesPerPixel(desc->format));
+    if (!inside || pixels.size() < expected || desc->format == TextureFormat::Depth) {
+        ++counters_.failures;
+        return false;
+    }
+    const bool ok = doUpdateTexture(texture, region, pixels);
+    ++(ok ? counters_.textureUpdates : counters_.failures);
+    return ok;
+}
+
+bool Device::destroyTexture(TextureHandle texture) {
+    const bool ok = doDestroyTexture(texture);
+    ++(ok ? counters_.texturesDestroyed : counters_.staleHandles);
+    return ok;
+}
+
+RenderTargetHandle Device::createRenderTarget(const RenderTargetDesc& desc) {
+    if (desc.width <= 0 || desc.height <= 0) {
+        ++counters_.failures;
+        return {};
+    }
+    RenderTargetHandle target = doCreateRenderTarget(desc);
+    ++(target ? counters_.renderTargetsCreated : counters_.failures);
+    return target;
+}
+
+bool Device::destroyRenderTarget(RenderTargetHandle target) {
+    const bool ok = doDestroyRenderTarget(target);
+    ++(ok ? counters_.renderTargetsDestroyed : counters_.staleHandles);
+    return ok;
+}
+
+ProgramHandle Device::createProgram(std::string_view name, std::string_view vertexSource,
+                                    std::string_view fragmentSource, std::string* error) {
+    ProgramHandle program = doCreateProgram(name, vertexSource, fragmentSource, error);
+    ++(program ? counters_.programsCreated : counters_.failures);
+    return program;
+}
+
+bool Device::destroyProgram(ProgramHandle program) {
+    const bool ok = doDestroyProgram(program);
+    if (!ok) {
+        ++counters_.staleHandles;
+    }
+    return ok;
+}
+
+void Device::beginPass(const PassDesc& pass) {
+    ++(doBeginPass(pass) ? counters_.passes : counters_.staleHandles);
+}
+
+bool Device::draw(const DrawCall& call) {
+    const std::optional<std::uint32_t> triangles = doDraw(call);
+    if (!triangles) {
+        ++counters_.staleHandles;
+        return false;
+    }
+    ++counters_.drawCalls;
+    counters_.triangles += *triangles;
+    return true;
+}
+
+bool Device::readPixels(RenderTargetHandle target, TargetRect rect, Image& out) {
+    if (rect.width <= 0 || rect.height <= 0) {
+        return false;
+    }
+    const bool ok = doReadPixels(target, rect, out);
+    if (ok) {
+        ++counters_.readbacks;
+    }
+    return ok;
+}
+
+std::uint32_t drawnTriangles(const DrawCall& call, std::uint32_t meshIndexCount) {
+    if (call.firstIndex >= meshIndexCount) {
+        return 0;
+    }
+    const std::uint32_t available = meshIndexCount - call.firstIndex;
+    const std::uint32_t count = call.indexCount == 0 ? available : std::min(call.indexCount, available);
+    return count / 3;
+}
+
+}  // namespace engine

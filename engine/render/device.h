@@ -1,0 +1,201 @@
+// The rendering device: the one boundary between the renderer and a graphics API.
+//
+// Two implementations exist: GlDevice (OpenGL ES 3.0 / GL 3.3 through libepoxy) and
+// NullDevice (no GL at all, for --no-render runs and tests). Code above this interface
+// never asks which one it has; both hand out the same typed handles, detect stale ones
+// the same way and count their calls identically, because the counting lives here.
+//
+// Resources are created and destroyed through handles. A call given a stale or empty
+// handle does nothing, returns false or an empty handle, and is counted in
+// `counters().staleHandles` so a test or a debug overlay can catch the bug.
+//
+// A frame is a sequence of passes: `beginPass` binds a target (an empty handle is the
+// back buffer), sets the viewport and clears; `draw` issues one indexed draw. Shader
+// sources are written without a #version line: the device prepends its dialect's
+// prologue (`#version 300 es` + precision statements, or `#version 330 core`).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/math/types.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/render_types.h"
+
+namespace engine {
+
+enum class MeshUsage : std::uint8_t { Static, Dynamic };
+
+struct MeshInfo {
+    std::uint32_t vertexCount = 0;
+    std::uint32_t indexCount = 0;
+    Bounds bounds;
+    MeshUsage usage = MeshUsage::Static;
+};
+
+struct TextureDesc {
+    int width = 1;
+    int height = 1;
+    TextureFormat format = TextureFormat::Rgba8;
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    bool mipmaps = false;
+};
+
+struct RenderTargetDesc {
+    int width = 1;
+    int height = 1;
+    bool depth = true;  // a depth texture, sampleable by image effects
+    TextureFilter filter = TextureFilter::Linear;
+};
+
+struct RenderTargetInfo {
+    RenderTargetDesc desc;
+    TextureHandle color;
+    TextureHandle depth;  // empty without depth
+};
+
+using UniformValue = std::variant<int, float, glm::vec2, glm::vec3, glm::vec4, glm::mat3, glm::mat4,
+                                  std::span<const glm::vec4>>;
+
+// Names and array spans must stay valid for the length of the call only.
+struct Uniform {
+    std::string_view name;
+    UniformValue value;
+};
+
+struct TextureBinding {
+    std::string_view name;
+    TextureHandle texture;
+};
+
+// A group of uniforms. A non-zero key promises that the same key always carries the same
+// values, so a device may skip the upload when a program last received this key.
+struct UniformBlock {
+    std::span<const Uniform> uniforms;
+    std::uint64_t key = 0;
+};
+
+struct DrawCall {
+    ProgramHandle program;
+    MeshHandle mesh;
+    RenderState state;
+    UniformBlock shared;    // per camera or per pass
+    UniformBlock material;  // the material's properties
+    std::span<const Uniform> object;
+    std::span<const TextureBinding> textures;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;  // 0: to the end of the mesh
+    std::optional<TargetRect> scissor;
+};
+
+struct PassDesc {
+    RenderTargetHandle target;  // empty: the back buffer
+    TargetRect viewport;
+    bool clearColor = false;
+    bool clearDepth = false;
+    glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct DeviceCounters {
+    std::uint64_t meshesCreated = 0;
+    std::uint64_t meshUpdates = 0;
+    std::uint64_t meshesDestroyed = 0;
+    std::uint64_t texturesCreated = 0;
+    std::uint64_t textureUpdates = 0;
+    std::uint64_t texturesDestroyed = 0;
+    std::uint64_t renderTargetsCreated = 0;
+    std::uint64_t renderTargetsDestroyed = 0;
+    std::uint64_t programsCreated = 0;
+    std::uint64_t passes = 0;
+    std::uint64_t drawCalls = 0;
+    std::uint64_t triangles = 0;
+    std::uint64_t readbacks = 0;
+    std::uint64_t staleHandles = 0;
+    std::uint64_t failures = 0;  // resources the backend refused (bad shader, incomplete target)
+};
+
+class Device {
+  public:
+    virtual ~Device() = default;
+
+    // For logs and reports only.
+    virtual std::string_view name() const = 0;
+
+    MeshHandle createMesh(const MeshData& data, MeshUsage usage = MeshUsage::Static);
+    bool updateMesh(MeshHandle mesh, const MeshData& data);
+    bool destroyMesh(MeshHandle mesh);
+    std::optional<MeshInfo> meshInfo(MeshHandle mesh) const { return doMeshInfo(mesh); }
+
+    // `pixels` holds width x height texels of the format, rows bottom to top (GL order),
+    // or is empty for an uninitialised texture.
+    TextureHandle createTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels = {});
+    TextureHandle createTexture(const Image& image, TextureFilter filter = TextureFilter::Linear,
+                                TextureWrap wrap = TextureWrap::Clamp, bool mipmaps = false);
+    // Replaces a sub-rectangle (rows bottom to top) of the texture.
+    bool updateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels);
+    bool destroyTexture(TextureHandle texture);
+    std::optional<TextureDesc> textureInfo(TextureHandle texture) const { return doTextureInfo(texture); }
+
+    RenderTargetHandle createRenderTarget(const RenderTargetDesc& desc);
+    bool destroyRenderTarget(RenderTargetHandle target);
+    std::optional<RenderTargetInfo> renderTargetInfo(RenderTargetHandle target) const {
+        return doRenderTargetInfo(target);
+    }
+
+    // Returns an empty handle and fills `error` when the backend rejects the sources.
+    ProgramHandle createProgram(std::string_view name, std::string_view vertexSource,
+                                std::string_view fragmentSource, std::string* error = nullptr);
+    bool destroyProgram(ProgramHandle program);
+    bool isValid(ProgramHandle program) const { return doIsValid(program); }
+
+    void beginPass(const PassDesc& pass);
+    bool draw(const DrawCall& call);
+
+    // Reads a rectangle of the target (empty handle: back buffer) as RGBA, rows top to
+    // bottom. The null device has no pixels and returns false.
+    bool readPixels(RenderTargetHandle target, TargetRect rect, Image& out);
+
+    const DeviceCounters& counters() const { return counters_; }
+    void resetCounters() { counters_ = {}; }
+
+  protected:
+    virtual MeshHandle doCreateMesh(const MeshData& data, MeshUsage usage) = 0;
+    virtual bool doUpdateMesh(MeshHandle mesh, const MeshData& data) = 0;
+    virtual bool doDestroyMesh(MeshHandle mesh) = 0;
+    virtual std::optional<MeshInfo> doMeshInfo(MeshHandle mesh) const = 0;
+
+    virtual TextureHandle doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) = 0;
+    virtual bool doUpdateTexture(TextureHandle texture, TargetRect region,
+                                 std::span<const std::uint8_t> pixels) = 0;
+    virtual bool doDestroyTexture(TextureHandle texture) = 0;
+    virtual std::optional<TextureDesc> doTextureInfo(TextureHandle texture) const = 0;
+
+    virtual RenderTargetHandle doCreateRenderTarget(const RenderTargetDesc& desc) = 0;
+    virtual bool doDestroyRenderTarget(RenderTargetHandle target) = 0;
+    virtual std::optional<RenderTargetInfo> doRenderTargetInfo(RenderTargetHandle target) const = 0;
+
+    virtual ProgramHandle doCreateProgram(std::string_view name, std::string_view vertexSource,
+                                          std::string_view fragmentSource, std::string* error) = 0;
+    virtual bool doDestroyProgram(ProgramHandle program) = 0;
+    virtual bool doIsValid(ProgramHandle program) const = 0;
+
+    // Returns false when the pass's target is stale (the pass is then skipped).
+    virtual bool doBeginPass(const PassDesc& pass) = 0;
+    // Returns the number of triangles drawn, or nullopt when a handle was stale.
+    virtual std::optional<std::uint32_t> doDraw(const DrawCall& call) = 0;
+    virtual bool doReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) = 0;
+
+  private:
+    DeviceCounters counters_;
+};
+
+// Triangles a draw call covers, given the mesh's index count.
+std::uint32_t drawnTriangles(const DrawCall& call, std::uint32_t meshIndexCount);
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/render/null_device.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+MeshInfo describe(const MeshData& data, MeshUsage usage) {
+    return {static_cast<std::uint32_t>(data.vertexCount()), static_cast<std::uint32_t>(data.indices.size()),
+            data.bounds(), usage};
+}
+
+}  // namespace
+
+void NullDevice::clearRecording() {
+    draws_.clear();
+    passes_.clear();
+}
+
+MeshHandle NullDevice::doCreateMesh(const MeshData& data, MeshUsage usage) {
+    if (!data.isConsistent()) {
+        return {};
+    }
+    return meshes_.insert(describe(data, usage));
+}
+
+bool NullDevice::doUpdateMesh(MeshHandle mesh, const MeshData& data) {
+    MeshInfo* info = meshes_.get(mesh);
+    if (!info || !data.isConsistent()) {
+        return false;
+    }
+    *info = describe(data, info->usage);
+    return true;
+}
+
+bool NullDevice::doDestroyMesh(MeshHandle mesh) {
+    return meshes_.erase(mesh).has_value();
+}
+
+std::optional<MeshInfo> NullDevice::doMeshInfo(MeshHandle mesh) const {
+    const MeshInfo* info = meshes_.get(mesh);
+    return info ? std::optional<MeshInfo>(*info) : std::nullopt;
+}
+
+TextureHandle NullDevice::doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t>) {
+    return textures_.insert(desc);
+}
+
+bool NullDevice::doUpdateTexture(TextureHandle texture, TargetRect, std::span<const std::uint8_t>) {
+    return textures_.contains(texture);
+}
+
+bool NullDevice::doDestroyTexture(TextureHandle texture) {
+    return textures_.erase(texture).has_value();
+}
+
+std::optional<TextureDesc> NullDevice::doTextureInfo(TextureHandle texture) const {
+    const TextureDesc* desc = textures_.get(texture);
+    return desc ? std::optional<TextureDesc>(*desc) : std::nullopt;
+}
+
+RenderTargetHandle NullDevice::doCreateRenderTarget(const RenderTargetDesc& desc) {
+    RenderTargetInfo info;
+    info.desc = desc;
+    info.color = textures_.insert({desc.width, desc.height, TextureFormat::Rgba8, desc.filter});
+    if (desc.depth) {
+        info.depth =
+            textures_.insert({desc.width, desc.height, TextureFormat::Depth, TextureFilter::Nearest});
+    }
+    return targets_.insert(info);
+}
+
+bool NullDevice::doDestroyRenderTarget(RenderTargetHandle target) {
+    std::optional<RenderTargetInfo> info = targets_.erase(target);
+    if (!info) {
+        return false;
+    }
+    textures_.erase(info->color);
+    textures_.erase(info->depth);
+    return true;
+}
+
+std::optional<RenderTargetInfo> NullDevice::doRenderTargetInfo(RenderTargetHandle target) const {
+    const RenderTargetInfo* info = targets_.get(target);
+    return info ? std::optional<RenderTargetInfo>(*info) : std::nullopt;
+}
+
+ProgramHandle NullDevice::doCreateProgram(std::string_view name, std::string_view, std::string_view,
+                                          std::string*) {
+    return programs_.insert(std::string(name));
+}
+
+bool NullDevice::doDestroyProgram(ProgramHandle program) {
+    return programs_.erase(program).has_value();
+}
+
+bool NullDevice::doBeginPass(const PassDesc& pass) {
+    if (pass.target && !targets_.contains(pass.target)) {
+        return false;
+    }
+    currentTarget_ = pass.target;
+    if (recording_) {
+        passes_.push_back(pass);
+    }
+    return true;
+}
+
+std::optional<std::uint32_t> NullDevice::doDraw(const DrawCall& call) {
+    const std::string* program = programs_.get(call.program);
+    const MeshInfo* mesh = meshes_.get(call.mesh);
+    if (!program || !mesh) {
+        return std::nullopt;
+    }
+    const bool texturesOk =
+        std::all_of(call.textures.begin(), call.textures.end(),
+                    [&](const TextureBinding& b) { return !b.texture || textures_.contains(b.texture); });
+    if (!texturesOk) {
+        return std::nullopt;
+    }
+    const std::uint32_t triangles = drawnTriangles(call, mesh->indexCount);
+    if (recording_) {
+        RecordedDraw& draw = draws_.emplace_back();
+        draw.program = *program;
+        draw.mesh = call.mesh;
+        draw.target = currentTarget_;
+        draw.state = call.state;
+        draw.firstIndex = call.firstIndex;
+        draw.indexCount = call.indexCount;
+        draw.triangles = triangles;
+        for (const auto& block : {call.shared.uniforms, call.material.uniforms, call.object}) {
+            for (const Uniform& u : block) {
+                if (!std::holds_alternative<std::span<const glm::vec4>>(u.value)) {
+                    draw.uniforms.insert_or_assign(std::string(u.name), u.value);
+                }
+            }
+        }
+        for (const TextureBinding& b : call.textures) {
+            if (b.texture) {
+                draw.textures.emplace_back(b.name);
+            }
+        }
+    }
+    return triangles;
+}
+
+bool NullDevice::doReadPixels(RenderTargetHandle, TargetRect, Image&) {
+    return false;
+}
+
+}  // namespace engine

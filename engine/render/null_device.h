@@ -1,0 +1,88 @@
+// A device without GL, for --no-render runs and for tests of everything above the device.
+//
+// It keeps the same handle bookkeeping as the GL device (so stale handles are caught the
+// same way), remembers mesh bounds and texture sizes, and draws nothing. With recording
+// on it also keeps a log of passes and draws with their uniforms, which is how tests
+// check the renderer's ordering and culling without pixels.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/device.h"
+
+namespace engine {
+
+class NullDevice final : public Device {
+  public:
+    struct RecordedDraw {
+        std::string program;  // the name given to createProgram
+        MeshHandle mesh;
+        RenderTargetHandle target;
+        RenderState state;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        std::uint32_t triangles = 0;
+        std::vector<std::string> textures;                          // binding names of non-empty textures
+        std::map<std::string, UniformValue, std::less<>> uniforms;  // arrays are left out
+
+        // The value of a recorded uniform of type T, or `fallback`.
+        template <class T>
+        T get(std::string_view name, T fallback = {}) const {
+            const auto it = uniforms.find(name);
+            if (it == uniforms.end() || !std::holds_alternative<T>(it->second)) {
+                return fallback;
+            }
+            return std::get<T>(it->second);
+        }
+    };
+
+    std::string_view name() const override { return "null"; }
+
+    void setRecording(bool on) { recording_ = on; }
+    const std::vector<RecordedDraw>& recordedDraws() const { return draws_; }
+    const std::vector<PassDesc>& recordedPasses() const { return passes_; }
+    void clearRecording();
+
+    std::size_t liveMeshes() const { return meshes_.size(); }
+    std::size_t liveTextures() const { return textures_.size(); }
+    std::size_t liveRenderTargets() const { return targets_.size(); }
+
+  protected:
+    MeshHandle doCreateMesh(const MeshData& data, MeshUsage usage) override;
+    bool doUpdateMesh(MeshHandle mesh, const MeshData& data) override;
+    bool doDestroyMesh(MeshHandle mesh) override;
+    std::optional<MeshInfo> doMeshInfo(MeshHandle mesh) const override;
+
+    TextureHandle doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) override;
+    bool doUpdateTexture(TextureHandle texture, TargetRect region,
+                         std::span<const std::uint8_t> pixels) override;
+    bool doDestroyTexture(TextureHandle texture) override;
+    std::optional<TextureDesc> doTextureInfo(TextureHandle texture) const override;
+
+    RenderTargetHandle doCreateRenderTarget(const RenderTargetDesc& desc) override;
+    bool doDestroyRenderTarget(RenderTargetHandle target) override;
+    std::optional<RenderTargetInfo> doRenderTargetInfo(RenderTargetHandle target) const override;
+
+    ProgramHandle doCreateProgram(std::string_view name, std::string_view vertexSource,
+                                  std::string_view fragmentSource, std::string* error) override;
+    bool doDestroyProgram(ProgramHandle program) override;
+    bool doIsValid(ProgramHandle program) const override { return programs_.contains(program); }
+
+    bool doBeginPass(const PassDesc& pass) override;
+    std::optional<std::uint32_t> doDraw(const DrawCall& call) override;
+    bool doReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
+
+  private:
+    HandlePool<MeshInfo, MeshTag> meshes_;
+    HandlePool<TextureDesc, TextureTag> textures_;
+    HandlePool<RenderTargetInfo, RenderTargetTag> targets_;
+    HandlePool<std::string, ProgramTag> programs_;
+    RenderTargetHandle currentTarget_;
+    bool recording_ = false;
+    std::vector<RecordedDraw> draws_;
+    std::vector<PassDesc> passes_;
+};
+
+}  // namespace engine

@@ -1,0 +1,749 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/render/device.h"
+#include "engine/render/material.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/shader_library.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxLights = 4;
+
+struct Plane {
+    glm::vec3 normal;
+    float d;
+};
+
+// Frustum planes of a GL clip-space matrix (Gribb and Hartmann), normalised.
+std::array<Plane, 6> frustumPlanes(const glm::mat4& m) {
+    auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const std::array<glm::vec4, 6> raw{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                       row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    std::array<Plane, 6> planes{};
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const glm::vec3 n(raw[i]);
+        const float length = glm::length(n);
+        planes[i] = length > 0.0f ? Plane{n / length, raw[i].w / length} : Plane{glm::vec3(0.0f), 1.0f};
+    }
+    return planes;
+}
+
+bool sphereVisible(const std::array<Plane, 6>& planes, glm::vec3 center, float radius) {
+    return std::all_of(planes.begin(), planes.end(),
+                       [&](const Plane& p) { return glm::dot(p.normal, center) + p.d >= -radius; });
+}
+
+float maxScale(const glm::mat4& m) {
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+Image solidImage(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    Image image(1, 1, 4);
+    image.pixels = {r, g, b, a};
+    return image;
+}
+
+// White with a soft round falloff in alpha: the default particle sprite.
+Image softDiscImage() {
+    constexpr int kSize = 32;
+    Image image(kSize, kSize, 4);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (y + 0.5f) / kSize * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float t = std::clamp(1.0f - r, 0.0f, 1.0f);
+            std::uint8_t* p = image.at(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(255.0f * t * t * (3.0f - 2.0f * t)));
+        }
+    }
+    return image;
+}
+
+MeshData fullScreenTriangle() {
+    MeshData mesh;
+    const glm::vec3 n(0, 0, -1);
+    const glm::vec4 white(1.0f);
+    mesh.addVertex({-1, -1, 0}, n, white, {0, 0});
+    mesh.addVertex({3, -1, 0}, n, white, {2, 0});
+    mesh.addVertex({-1, 3, 0}, n, white, {0, 2});
+    mesh.addTriangle(0, 1, 2);
+    return mesh;
+}
+
+// One entry of a camera's sorted draw list: a draw item or a sprite.
+struct Entry {
+    int queue = 0;
+    int sortOrder = 0;
+    float distance = 0.0f;
+    std::uint32_t index = 0;
+    bool sprite = false;
+};
+
+struct PooledTarget {
+    RenderTargetHandle handle;
+    glm::ivec2 size{0};
+    bool depth = false;
+    bool inUse = false;
+    bool usedThisFrame = false;
+};
+
+}  // namespace
+
+struct Renderer::State {
+    Device& device;
+    const ShaderLibrary& library;
+    FrameStats stats;
+    std::string errors;
+    std::map<std::string, ProgramHandle, std::less<>> programs;
+    std::array<TextureHandle, 4> defaults{};
+    MeshHandle fullScreen;
+    MeshHandle spriteMesh;
+    MeshHandle overlayMesh;
+    MeshData scratch;
+    std::vector<PooledTarget> pool;
+    std::uint64_t blockKey = 0;
+    std::unique_ptr<Material> blit;
+    std::unique_ptr<Material> sprite;
+    std::unique_ptr<Material> overlay;
+
+    // Per-camera scratch, kept to reuse storage.
+    std::vector<Uniform> cameraUniforms;
+    std::array<glm::vec4, kMaxLights> lightPosRange{};
+    std::array<glm::vec4, kMaxLights> lightColors{};
+    std::array<glm::vec4, kMaxLights> spotDirCos{};
+    std::vector<Entry> opaque;
+    std::vector<Entry> transparent;
+    std::vector<Uniform> materialUniforms;
+    std::vector<TextureBinding> textures;
+    std::uint64_t preparedRevision = 0;
+
+    State(Device& d, const ShaderLibrary& l) : device(d), library(l) {}
+
+    ProgramHandle program(const Shader& shader) {
+        if (const auto it = programs.find(shader.name); it != programs.end()) {
+            return it->second;
+        }
+        std::string error;
+        const ProgramHandle handle =
+            device.createProgram(shader.name, shader.vertexSource, shader.fragmentSource, &error);
+        if (!handle) {
+            errors += error + "\n";
+        }
+        programs.emplace(shader.name, handle);
+        return handle;
+    }
+
+    TextureHandle defaultFor(DefaultTexture which) const { return defaults[static_cast<std::size_t>(which)]; }
+
+    // Fills materialUniforms and textures from a material, unless it is the one prepared last.
+    void prepareMaterial(const Material& material) {
+        if (preparedRevision == material.revision()) {
+            return;
+        }
+        preparedRevision = material.revision();
+        materialUniforms.clear();
+        textures.clear();
+        for (const MaterialProperty& p : material.properties()) {
+            switch (p.type) {
+                case PropertyType::Float:
+                    materialUniforms.push_back({p.name, p.value.x});
+                    break;
+                case PropertyType::Vector:
+                case PropertyType::Color:
+                    materialUniforms.push_back({p.name, p.value});
+                    break;
+                case PropertyType::Texture: {
+                    TextureHandle texture = p.texture;
+                    if (!texture) {
+                        const ShaderProperty* declared = material.shader().findProperty(p.name);
+                        texture = defaultFor(declared ? declared->texture : DefaultTexture::White);
+                    }
+                    textures.push_back({p.name, texture});
+                    break;
+                }
+            }
+        }
+    }
+
+    RenderTargetHandle acquire(glm::ivec2 size, bool depth) {
+        for (PooledTarget& t : pool) {
+            if (!t.inUse && t.size == size && t.depth == depth) {
+                t.inUse = t.usedThisFrame = true;
+                return t.handle;
+            }
+        }
+        PooledTarget& t = pool.emplace_back();
+        t.handle = device.createRenderTarget({size.x, size.y, depth, TextureFilter::Linear});
+        t.size = size;
+        t.depth = depth;
+        t.inUse = t.usedThisFrame = true;
+        return t.handle;
+    }
+
+    void releaseTargets() {
+        for (PooledTarget& t : pool) {
+            t.inUse = false;
+        }
+    }
+
+    // Frees intermediate targets that no camera needed this frame (a resize, effects off).
+    void trimPool() {
+        for (const PooledTarget& t : pool) {
+            if (!t.usedThisFrame && t.handle) {
+                device.destroyRenderTarget(t.handle);
+            }
+        }
+        std::erase_if(pool, [](const PooledTarget& t) { return !t.usedThisFrame; });
+        for (PooledTarget& t : pool) {
+            t.usedThisFrame = false;
+        }
+    }
+
+    void setupLights(const RenderFrame& frame, const Camera& camera) {
+        const Light* sun = nullptr;
+        float sunStrength = -1.0f;
+        std::vector<const Light*> local;
+        for (const Light& light : frame.lights) {
+            if (light.type == LightType::Directional) {
+                const float strength =
+                    light.intensity * std::max({light.color.x, light.color.y, light.color.z});
+                if (strength > sunStrength) {
+                    sun = &light;
+                    sunStrength = strength;
+                }
+            } else {
+                local.push_back(&light);
+            }
+        }
+        if (local.size() > static_cast<std::size_t>(kMaxLights)) {
+            std::partial_sort(local.begin(), local.begin() + kMaxLights, local.end(),
+                              [&](const Light* a, const Light* b) {
+                                  return glm::distance(a->position, camera.position) <
+                                         glm::distance(b->position, camera.position);
+                              });
+            local.resize(kMaxLights);
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxLights); ++i) {
+            if (i < local.size()) {
+                const Light& l = *local[i];
+                lightPosRange[i] = glm::vec4(l.position, std::max(l.range, 1e-3f));
+                lightColors[i] = glm::vec4(l.color * l.intensity, 1.0f);
+                const float cosHalf = std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f));
+                spotDirCos[i] = l.type == LightType::Spot ? glm::vec4(glm::normalize(l.direction), cosHalf)
+                                                          : glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
+            } else {
+                lightPosRange[i] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+                lightColors[i] = glm::vec4(0.0f);
+                spotDirCos[i] = glm::vec4(0.0f, 0.0f, 0.0f, -2.0f);
+            }
+        }
+        const glm::vec3 sunDir = sun ? glm::normalize(sun->direction) : glm::vec3(0.0f, -1.0f, 0.0f);
+        const glm::vec3 sunColor = sun ? sun->color * sun->intensity : glm::vec3(0.0f);
+        const RenderSettings& s = frame.settings;
+        cameraUniforms.push_back({"u_ambient", s.ambientColor});
+        cameraUniforms.push_back({"u_lightDir", sunDir});
+        cameraUniforms.push_back({"u_lightColor", sunColor});
+        cameraUniforms.push_back({"u_lightCount", static_cast<int>(local.size())});
+        cameraUniforms.push_back({"u_lightPosRange", std::span<const glm::vec4>(lightPosRange)});
+        cameraUniforms.push_back({"u_lightColors", std::span<const glm::vec4>(lightColors)});
+        cameraUniforms.push_back({"u_spotDirCos", std::span<const glm::vec4>(spotDirCos)});
+    }
+
+    void drawFullScreen(const Material& material, std::span<const Uniform> object,
+                        std::span<const TextureBinding> extraTextures) {
+        const ProgramHandle handle = program(material.shader());
+        if (!handle) {
+            return;
+        }
+        prepareMaterial(material);
+        std::vector<TextureBinding> bindings = textures;
+        bindings.insert(bindings.end(), extraTextures.begin(), extraTextures.end());
+        DrawCall call;
+        call.program = handle;
+        call.mesh = fullScreen;
+        call.state = material.shader().state;
+        call.material = {materialUniforms, material.revision()};
+        call.object = object;
+        call.textures = bindings;
+        device.draw(call);
+    }
+
+    void renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer);
+    void drawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
+    void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
+};
+
+void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer) {
+    glm::ivec2 targetSize = backBuffer;
+    if (camera.target) {
+        const std::optional<RenderTargetInfo> info = device.renderTargetInfo(camera.target);
+        if (!info) {
+            PassDesc stale;
+            stale.target = camera.target;
+            device.beginPass(stale);  // counted as stale by the device
+            return;
+        }
+        targetSize = {info->desc.width, info->desc.height};
+    }
+    const TargetRect rect = cameraPixelRect(camera, targetSize);
+    if (rect.width <= 0 || rect.height <= 0) {
+        return;
+    }
+    ++stats.cameras;
+
+    std::vector<const Material*> effects;
+    for (const auto& effect : camera.imageEffects) {
+        if (effect && effect->shader().usage == ShaderUsage::ImageEffect) {
+            effects.push_back(effect.get());
+        }
+    }
+    if (camera.postProcessing && frame.settings.postProcess &&
+        frame.settings.postProcess->shader().usage == ShaderUsage::ImageEffect) {
+        effects.push_back(frame.settings.postProcess.get());
+    }
+    const glm::ivec2 size{rect.width, rect.height};
+    bool offscreen = !effects.empty() || camera.depthTexture;
+    RenderTargetHandle sceneTarget = offscreen ? acquire(size, true) : camera.target;
+    if (offscreen && !sceneTarget) {
+        // No intermediate target (the device refused it): draw directly, without effects.
+        offscreen = false;
+        sceneTarget = camera.target;
+    }
+    const TargetRect sceneRect = offscreen ? TargetRect{0, 0, rect.width, rect.height} : rect;
+
+    PassDesc pass;
+    pass.target = sceneTarget;
+    pass.viewport = sceneRect;
+    pass.color = camera.backgroundColor;
+    switch (camera.clearFlags) {
+        case ClearFlags::Skybox:
+        case ClearFlags::SolidColor:
+            pass.clearColor = pass.clearDepth = true;
+            break;
+        case ClearFlags::DepthOnly:
+            pass.clearDepth = true;
+            break;
+        case ClearFlags::Nothing:
+            break;
+    }
+    if (offscreen && !pass.clearColor) {
+        pass.clearColor = true;
+        pass.color = glm::vec4(0.0f);
+    }
+    device.beginPass(pass);
+
+    const float aspect = static_cast<float>(rect.width) / static_cast<float>(rect.height);
+    const glm::mat4 view = viewMatrix(camera);
+    const glm::mat4 projection = clipFromView(camera, aspect);
+    const glm::mat4 viewProj = projection * view;
+    const RenderSettings& settings = frame.settings;
+
+    cameraUniforms.clear();
+    cameraUniforms.push_back({"u_viewProj", viewProj});
+    cameraUniforms.push_back({"u_cameraPos", camera.position});
+    cameraUniforms.push_back({"u_time", frame.time});
+    cameraUniforms.push_back({"u_fogColor", settings.fogColor});
+    cameraUniforms.push_back(
+        {"u_fogParams", glm::vec4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0.0f)});
+    setupLights(frame, camera);
+    ++blockKey;
+
+    // Collect what this camera sees.
+    const auto planes = frustumPlanes(viewProj);
+    opaque.clear();
+    transparent.clear();
+    for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if ((camera.cullingMask & (1u << (item.layer & 31u))) == 0) {
+            continue;
+        }
+        const std::optional<MeshInfo> info = device.meshInfo(item.mesh);
+        if (!info || !item.material || item.material->shader().usage != ShaderUsage::Surface ||
+            !program(item.material->shader())) {
+            ++stats.invalidItems;
+            continue;
+        }
+        const glm::vec3 center = glm::vec3(item.world * glm::vec4(info->bounds.center(), 1.0f));
+        const float radius = glm::length(info->bounds.extents()) * maxScale(item.world);
+        if (!sphereVisible(planes, center, radius)) {
+            ++stats.culledItems;
+            continue;
+        }
+        ++stats.visibleItems;
+        const int queue = item.material->renderQueue();
+        const float distance = (view * glm::vec4(center, 1.0f)).z;
+        Entry entry{queue, item.sortOrder, distance, i, false};
+        (queue > render_queue::kTransparentStart ? transparent : opaque).push_back(entry);
+    }
+    for (std::uint32_t i = 0; i < frame.sprites.size(); ++i) {
+        const SpriteQuad& s = frame.sprites[i];
+        if ((camera.cullingMask & (1u << (s.layer & 31u))) == 0) {
+            continue;
+        }
+        const glm::vec3 center(s.world[3]);
+        const float radius = glm::length(s.size) * (s.billboard ? 1.0f : maxScale(s.world));
+        if (!sphereVisible(planes, center, radius)) {
+            ++stats.culledItems;
+            continue;
+        }
+        ++stats.visibleItems;
+        const int queue = s.material ? s.material->renderQueue() : render_queue::kTransparent;
+        transparent.push_back({queue, s.sortOrder, (view * glm::vec4(center, 1.0f)).z, i, true});
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.sortOrder != b.sortOrder) {
+            return a.sortOrder < b.sortOrder;
+        }
+        if (a.distance != b.distance) {
+            return a.distance < b.distance;
+        }
+        return a.index < b.index;
+    });
+    std::sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
+        if (a.queue != b.queue) {
+            return a.queue < b.queue;
+        }
+        if (a.sortOrder != b.sortOrder) {
+            return a.sortOrder < b.sortOrder;
+        }
+        if (a.distance != b.distance) {
+            return a.distance > b.distance;
+        }
+        if (a.sprite != b.sprite) {
+            return b.sprite;
+        }
+        return a.index < b.index;
+    });
+
+    drawEntries(frame, camera, opaque);
+    if (camera.clearFlags == ClearFlags::Skybox && settings.skybox &&
+        settings.skybox->shader().usage == ShaderUsage::Skybox) {
+        const std::array<Uniform, 1> object{
+            Uniform{"u_viewport", glm::vec4(sceneRect.x, sceneRect.y, sceneRect.width, sceneRect.height)}};
+        drawFullScreen(*settings.skybox, object, {});
+    }
+    drawEntries(frame, camera, transparent);
+
+    if (offscreen) {
+        const std::optional<RenderTargetInfo> scene = device.renderTargetInfo(sceneTarget);
+        if (!scene) {
+            releaseTargets();
+            return;
+        }
+        if (effects.empty()) {
+            effects.push_back(blit.get());
+        }
+        const glm::mat4 clipToView = glm::inverse(projection);
+        const std::array<Uniform, 3> object{
+            Uniform{"_ScreenRes", glm::vec4(rect.width, rect.height, 0.0f, 0.0f)},
+            Uniform{"_ClipToView", clipToView},
+            Uniform{"u_texelSize", glm::vec2(1.0f / rect.width, 1.0f / rect.height)}};
+        RenderTargetHandle source = sceneTarget;
+        TextureHandle sourceColor = scene->color;
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            const bool last = i + 1 == effects.size();
+            RenderTargetHandle destination = last ? camera.target : acquire(size, false);
+            if (!last && !destination) {
+                continue;  // no room for this intermediate step: skip the effect
+            }
+            PassDesc effectPass;
+            effectPass.target = destination;
+            effectPass.viewport = last ? rect : TargetRect{0, 0, rect.width, rect.height};
+            device.beginPass(effectPass);
+            const std::array<TextureBinding, 2> inputs{TextureBinding{"_MainTex", sourceColor},
+                                                       TextureBinding{"_CameraDepthTexture", scene->depth}};
+            drawFullScreen(*effects[i], object, inputs);
+            source = destination;
+            if (!last) {
+                sourceColor = device.renderTargetInfo(source)->color;
+            }
+        }
+    }
+    releaseTargets();
+}
+
+void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera,
+                                  const std::vector<Entry>& entries) {
+    if (entries.empty()) {
+        return;
+    }
+    // Sprites first become one vertex buffer, in draw order, so runs of them are single draws.
+    struct SpriteRun {
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+    std::vector<SpriteRun> runs(entries.size());
+    scratch.clear();
+    const glm::vec3 camRight = camera.rotation * glm::vec3(1, 0, 0);
+    const glm::vec3 camUp = camera.rotation * glm::vec3(0, 1, 0);
+    const glm::vec3 camBack = camera.rotation * glm::vec3(0, 0, -1);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (!entries[e].sprite) {
+            continue;
+        }
+        const SpriteQuad& s = frame.sprites[entries[e].index];
+        const float x0 = -s.pivot.x * s.size.x;
+        const float x1 = (1.0f - s.pivot.x) * s.size.x;
+        const float y0 = -s.pivot.y * s.size.y;
+        const float y1 = (1.0f - s.pivot.y) * s.size.y;
+        const glm::vec3 origin(s.world[3]);
+        auto corner = [&](float x, float y) {
+            return s.billboard ? origin + camRight * x + camUp * y
+                               : glm::vec3(s.world * glm::vec4(x, y, 0.0f, 1.0f));
+        };
+        const glm::vec3 normal =
+            s.billboard ? camBack : glm::normalize(glm::vec3(s.world * glm::vec4(0, 0, -1, 0)));
+        const float u0 = s.uvRect.x;
+        const float v0 = s.uvRect.y;
+        const float u1 = s.uvRect.x + s.uvRect.z;
+        const float v1 = s.uvRect.y + s.uvRect.w;
+        const auto base = static_cast<std::uint32_t>(scratch.vertexCount());
+        scratch.addVertex(corner(x0, y0), normal, s.color, {u0, v0});
+        scratch.addVertex(corner(x0, y1), normal, s.color, {u0, v1});
+        scratch.addVertex(corner(x1, y1), normal, s.color, {u1, v1});
+        scratch.addVertex(corner(x1, y0), normal, s.color, {u1, v0});
+        runs[e] = {static_cast<std::uint32_t>(scratch.indices.size()), 6};
+        scratch.addTriangle(base, base + 1, base + 2);
+        scratch.addTriangle(base, base + 2, base + 3);
+    }
+    if (!scratch.empty()) {
+        if (!spriteMesh) {
+            spriteMesh = device.createMesh(scratch, MeshUsage::Dynamic);
+        } else {
+            device.updateMesh(spriteMesh, scratch);
+        }
+    }
+
+    const UniformBlock shared{cameraUniforms, blockKey};
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const Entry& entry = entries[e];
+        DrawCall call;
+        call.shared = shared;
+        const Material* material = nullptr;
+        std::array<Uniform, 2> object;
+        TextureHandle spriteTexture;
+        if (entry.sprite) {
+            const SpriteQuad& s = frame.sprites[entry.index];
+            material = s.material ? s.material.get() : sprite.get();
+            spriteTexture = s.texture ? s.texture : defaultFor(DefaultTexture::White);
+            call.mesh = spriteMesh;
+            call.firstIndex = runs[e].firstIndex;
+            call.indexCount = runs[e].indexCount;
+            // Merge the following sprites that share this one's look into the same draw.
+            while (e + 1 < entries.size() && entries[e + 1].sprite) {
+                const SpriteQuad& next = frame.sprites[entries[e + 1].index];
+                const Material* nextMaterial = next.material ? next.material.get() : sprite.get();
+                const TextureHandle nextTexture =
+                    next.texture ? next.texture : defaultFor(DefaultTexture::White);
+                if (nextMaterial != material || nextTexture != spriteTexture) {
+                    break;
+                }
+                call.indexCount += runs[++e].indexCount;
+            }
+            object = {Uniform{"u_model", glm::mat4(1.0f)}, Uniform{"u_normalMatrix", glm::mat3(1.0f)}};
+        } else {
+            const DrawItem& item = frame.items[entry.index];
+            material = item.material.get();
+            call.mesh = item.mesh;
+            call.firstIndex = item.firstIndex;
+            call.indexCount = item.indexCount;
+            object = {Uniform{"u_model", item.world},
+                      Uniform{"u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.world)))}};
+        }
+        call.program = program(material->shader());
+        if (!call.program) {
+            continue;
+        }
+        prepareMaterial(*material);
+        call.state = material->shader().state;
+        call.material = {materialUniforms, material->revision()};
+        call.object = object;
+        if (entry.sprite) {
+            std::vector<TextureBinding> bindings = textures;
+            bindings.push_back({"_MainTex", spriteTexture});
+            call.textures = bindings;
+            device.draw(call);
+        } else {
+            call.textures = textures;
+            device.draw(call);
+        }
+    }
+}
+
+void Renderer::State::drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer) {
+    scratch.clear();
+    for (const OverlayQuad& q : quads) {
+        const auto base = static_cast<std::uint32_t>(scratch.vertexCount());
+        for (const OverlayVertex& v : q.corners) {
+            scratch.addVertex({v.position, 0.0f}, {0, 0, -1}, v.color, v.uv);
+        }
+        scratch.addTriangle(base, base + 1, base + 2);
+        scratch.addTriangle(base, base + 2, base + 3);
+    }
+    if (!overlayMesh) {
+        overlayMesh = device.createMesh(scratch, MeshUsage::Dynamic);
+    } else {
+        device.updateMesh(overlayMesh, scratch);
+    }
+    const ProgramHandle handle = program(overlay->shader());
+    if (!handle) {
+        return;
+    }
+    PassDesc pass;
+    pass.viewport = {0, 0, backBuffer.x, backBuffer.y};
+    device.beginPass(pass);
+    const std::array<Uniform, 1> shared{Uniform{"u_screenSize", glm::vec2(backBuffer)}};
+    prepareMaterial(*overlay);
+    for (std::size_t i = 0; i < quads.size();) {
+        // Consecutive quads with the same texture, mode and clip are one draw.
+        std::size_t end = i + 1;
+        while (end < quads.size() && quads[end].texture == quads[i].texture &&
+               quads[end].alphaMask == quads[i].alphaMask && quads[end].clip == quads[i].clip) {
+            ++end;
+        }
+        const TextureHandle texture = quads[i].texture ? quads[i].texture : defaultFor(DefaultTexture::White);
+        const std::array<TextureBinding, 1> bindings{TextureBinding{"_MainTex", texture}};
+        const std::array<Uniform, 1> object{Uniform{"u_alphaMask", quads[i].alphaMask ? 1 : 0}};
+        DrawCall call;
+        call.program = handle;
+        call.mesh = overlayMesh;
+        call.state = overlay->shader().state;
+        call.shared = {shared, 0};
+        call.material = {materialUniforms, overlay->revision()};
+        call.object = object;
+        call.textures = bindings;
+        call.firstIndex = static_cast<std::uint32_t>(i * 6);
+        call.indexCount = static_cast<std::uint32_t>((end - i) * 6);
+        call.scissor = quads[i].clip;
+        device.draw(call);
+        i = end;
+    }
+}
+
+Renderer::Renderer(Device& device, const ShaderLibrary& shaders)
+    : state_(std::make_unique<State>(device, shaders)) {
+    State& s = *state_;
+    s.defaults[static_cast<std::size_t>(DefaultTexture::White)] =
+        device.createTexture(solidImage(255, 255, 255, 255));
+    s.defaults[static_cast<std::size_t>(DefaultTexture::Black)] =
+        device.createTexture(solidImage(0, 0, 0, 255));
+    s.defaults[static_cast<std::size_t>(DefaultTexture::Transparent)] =
+        device.createTexture(solidImage(0, 0, 0, 0));
+    s.defaults[static_cast<std::size_t>(DefaultTexture::SoftDisc)] = device.createTexture(softDiscImage());
+    s.fullScreen = device.createMesh(fullScreenTriangle());
+    auto builtin = [&](std::string_view name) {
+        std::shared_ptr<const Shader> shader = shaders.find(name);
+        if (!shader) {
+            // A library whose built-ins were replaced by nothing: fall back to a fresh set.
+            for (Shader& candidate : builtinShaders()) {
+                if (candidate.name == name) {
+                    shader = std::make_shared<const Shader>(std::move(candidate));
+                }
+            }
+        }
+        return std::make_unique<Material>(shader);
+    };
+    s.blit = builtin(shader_names::kBlit);
+    s.sprite = builtin(shader_names::kSprite);
+    s.overlay = builtin(shader_names::kOverlay);
+}
+
+Renderer::~Renderer() {
+    State& s = *state_;
+    for (TextureHandle t : s.defaults) {
+        if (t) {
+            s.device.destroyTexture(t);
+        }
+    }
+    for (MeshHandle m : {s.fullScreen, s.spriteMesh, s.overlayMesh}) {
+        if (m) {
+            s.device.destroyMesh(m);
+        }
+    }
+    for (const PooledTarget& t : s.pool) {
+        if (t.handle) {
+            s.device.destroyRenderTarget(t.handle);
+        }
+    }
+    for (auto& [name, program] : s.programs) {
+        if (program) {
+            s.device.destroyProgram(program);
+        }
+    }
+}
+
+FrameStats Renderer::render(const RenderFrame& frame, glm::ivec2 backBufferSize) {
+    State& s = *state_;
+    const DeviceCounters before = s.device.counters();
+    s.stats = {};
+    // Material uniforms are rebuilt per frame: a material may have been destroyed and
+    // another allocated with different values since, and revisions never repeat.
+    s.preparedRevision = 0;
+
+    std::vector<std::size_t> order(frame.cameras.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return frame.cameras[a].depth < frame.cameras[b].depth;
+    });
+    for (std::size_t index : order) {
+        s.renderCamera(frame, frame.cameras[index], backBufferSize);
+    }
+    if (!frame.overlay.empty() && backBufferSize.x > 0 && backBufferSize.y > 0) {
+        s.drawOverlay(frame.overlay, backBufferSize);
+    }
+    s.trimPool();
+
+    const DeviceCounters& after = s.device.counters();
+    s.stats.drawCalls = after.drawCalls - before.drawCalls;
+    s.stats.triangles = after.triangles - before.triangles;
+    s.stats.passes = after.passes - before.passes;
+    return s.stats;
+}
+
+const FrameStats& Renderer::lastFrameStats() const {
+    return state_->stats;
+}
+
+bool Renderer::warmUp() {
+    bool ok = true;
+    for (const std::string& name : state_->library.names()) {
+        if (const auto shader = state_->library.find(name)) {
+            ok = static_cast<bool>(state_->program(*shader)) && ok;
+        }
+    }
+    return ok;
+}
+
+const std::string& Renderer::shaderErrors() const {
+    return state_->errors;
+}
+
+TextureHandle Renderer::defaultTexture(DefaultTexture which) const {
+    return state_->defaultFor(which);
+}
+
+Device& Renderer::device() const {
+    return state_->device;
+}
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+#include "engine/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh_builders.h"
+#include "engine/render/null_device.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/shader_library.h"
+
+namespace engine {
+namespace {
+
+constexpr glm::ivec2 kScreen{540, 960};
+
+class RendererTest : public ::testing::Test {
+  protected:
+    RendererTest() {
+        device.setRecording(true);
+        box = device.createMesh(meshes::box({1, 1, 1}));
+        lit = material(shader_names::kLit);
+        glass = material(shader_names::kUnlitTransparent);
+        frame.settings.skybox = std::make_shared<Material>(library.find(shader_names::kSkyboxGradient));
+        frame.cameras.emplace_back();
+    }
+
+    std::shared_ptr<Material> material(std::string_view shader) {
+        return std::make_shared<Material>(library.find(shader));
+    }
+
+    void addBox(std::shared_ptr<const Material> m, glm::vec3 at, std::uint8_t layer = 0) {
+        DrawItem item;
+        item.mesh = box;
+        item.material = std::move(m);
+        item.world = glm::translate(glm::mat4(1.0f), at);
+        item.layer = layer;
+        frame.items.push_back(item);
+    }
+
+    FrameStats render() {
+        device.clearRecording();
+        return renderer.render(frame, kScreen);
+    }
+
+    // The z of each recorded draw's model translation, in draw order, for one program.
+    std::vector<float> drawnDepths(std::string_view program) const {
+        std::vector<float> out;
+        for (const auto& d : device.recordedDraws()) {
+            if (d.program == program) {
+                out.push_back(d.get<glm::mat4>("u_model")[3].z);
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::string> programs() const {
+        std::vector<std::string> out;
+        for (const auto& d : device.recordedDraws()) {
+            out.push_back(d.program);
+        }
+        return out;
+    }
+
+    NullDevice device;
+    ShaderLibrary library;
+    Renderer renderer{device, library};
+    MeshHandle box;
+    std::shared_ptr<Material> lit;
+    std::shared_ptr<Material> glass;
+    RenderFrame frame;
+};
+
+TEST_F(RendererTest, DrawsOpaqueFrontToBackThenSkyThenTransparentBackToFrontThenOverlay) {
+    addBox(lit, {0, 0, 30});
+    addBox(glass, {0, 0, 5});
+    addBox(lit, {0, 0, 10});
+    addBox(glass, {0, 0, 15});
+    addBox(lit, {0, 0, 20});
+    frame.overlay.push_back(OverlayQuad::rect({10, 10}, {100, 50}, {1, 1, 1, 1}));
+
+    const FrameStats stats = render();
+    EXPECT_EQ(programs(),
+              (std::vector<std::string>{"Lit", "Lit", "Lit", "Skybox/Gradient", "Unlit/Transparent",
+                                        "Unlit/Transparent", "Hidden/Overlay"}));
+    EXPECT_EQ(drawnDepths("Lit"), (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(drawnDepths("Unlit/Transparent"), (std::vector<float>{15, 5}));
+    EXPECT_EQ(stats.drawCalls, 7u);
+    EXPECT_EQ(stats.visibleItems, 5);
+    EXPECT_EQ(stats.cameras, 1);
+}
+
+TEST_F(RendererTest, QueueAndSortOrderComeBeforeDistance) {
+    auto late = material(shader_names::kLit);
+    late.get()->setRenderQueue(2100);
+    addBox(late, {0, 0, 5});
+    addBox(lit, {0, 0, 50});
+    frame.items.push_back(frame.items[1]);
+    frame.items.back().world = glm::translate(glm::mat4(1.0f), {0, 0, 40});
+    frame.items.back().sortOrder = 1;
+    render();
+    EXPECT_EQ(drawnDepths("Lit"), (std::vector<float>{50, 40, 5}));
+}
+
+TEST_F(RendererTest, CullsByLayerMaskAndFrustum) {
+    addBox(lit, {0, 0, 10}, 0);
+    addBox(lit, {0, 0, 12}, 5);
+    addBox(lit, {0, 0, -10}, 0);   // behind the camera
+    addBox(lit, {500, 0, 10}, 0);  // far off to the side
+    addBox(lit, {0, 0, 2000}, 0);  // beyond the far plane
+    frame.cameras[0].cullingMask = ~(1u << 5);
+    const FrameStats stats = render();
+    EXPECT_EQ(drawnDepths("Lit"), (std::vector<float>{10}));
+    EXPECT_EQ(stats.culledItems, 3);
+    EXPECT_EQ(stats.visibleItems, 1);
+}
+
+TEST_F(RendererTest, ClearFlagsDecideTheSkyAndTheClear) {
+    addBox(lit, {0, 0, 10});
+    frame.cameras[0].clearFlags = ClearFlags::SolidColor;
+    frame.cameras[0].backgroundColor = {1, 0, 0, 1};
+    render();
+    EXPECT_EQ(programs(), (std::vector<std::string>{"Lit"}));
+    ASSERT_EQ(device.recordedPasses().size(), 1u);
+    EXPECT_TRUE(device.recordedPasses()[0].clearColor);
+    EXPECT_EQ(device.recordedPasses()[0].color, glm::vec4(1, 0, 0, 1));
+
+    frame.cameras[0].clearFlags = ClearFlags::DepthOnly;
+    render();
+    EXPECT_FALSE(device.recordedPasses()[0].clearColor);
+    EXPECT_TRUE(device.recordedPasses()[0].clearDepth);
+}
+
+TEST_F(RendererTest, CamerasRenderInDepthOrderIntoTheirTargetsAndViewports) {
+    const RenderTargetHandle preview = device.createRenderTarget({256, 128});
+    Camera overlayCam;
+    overlayCam.depth = 5;
+    overlayCam.clearFlags = ClearFlags::DepthOnly;
+    overlayCam.viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+    Camera previewCam;
+    previewCam.depth = -1;
+    previewCam.target = preview;
+    frame.cameras.push_back(overlayCam);
+    frame.cameras.push_back(previewCam);
+    addBox(lit, {0, 0, 10});
+    const FrameStats stats = render();
+    EXPECT_EQ(stats.cameras, 3);
+    const auto& passes = device.recordedPasses();
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[0].target, preview);
+    EXPECT_EQ(passes[0].viewport, (TargetRect{0, 0, 256, 128}));
+    EXPECT_FALSE(passes[1].target);
+    EXPECT_EQ(passes[1].viewport, (TargetRect{0, 0, 540, 960}));
+    EXPECT_EQ(passes[2].viewport, (TargetRect{270, 480, 270, 480}));
+    // A stale target skips its camera and is counted.
+    device.destroyRenderTarget(preview);
+    const std::uint64_t stale = device.counters().staleHandles;
+    EXPECT_EQ(render().cameras, 2);
+    EXPECT_EQ(device.counters().staleHandles, stale + 1);
+}
+
+TEST_F(RendererTest, ImageEffectsRunAfterTheSceneWithItsColourAndDepth) {
+    addBox(lit, {0, 0, 10});
+    auto outline = material(shader_names::kOutlineDepth);
+    frame.cameras[0].imageEffects.push_back(outline);
+    frame.cameras[0].viewport = {0, 0, 1, 0.5f};
+    render();
+    EXPECT_EQ(programs(), (std::vector<std::string>{"Lit", "Skybox/Gradient", "Hidden/OutlineDepth"}));
+    const auto& passes = device.recordedPasses();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_TRUE(passes[0].target) << "the scene goes to an intermediate target";
+    EXPECT_EQ(passes[0].viewport, (TargetRect{0, 0, 540, 480}));
+    EXPECT_FALSE(passes[1].target) << "the effect writes the camera's own target";
+    EXPECT_EQ(passes[1].viewport, (TargetRect{0, 0, 540, 480}));
+    const auto& effect = device.recordedDraws().back();
+    EXPECT_EQ(effect.get<glm::vec4>("_ScreenRes"), glm::vec4(540, 480, 0, 0));
+    EXPECT_NE(std::find(effect.textures.begin(), effect.textures.end(), "_CameraDepthTexture"),
+              effect.textures.end());
+    EXPECT_FLOAT_EQ(effect.get<float>("_Width"), 16.0f);
+
+    // Post-processing needs both the camera's flag and the settings' material.
+    frame.cameras[0].postProcessing = true;
+    render();
+    EXPECT_EQ(programs().back(), "Hidden/OutlineDepth");
+    frame.settings.postProcess = material(shader_names::kPostProcess);
+    render();
+    EXPECT_EQ(programs(), (std::vector<std::string>{"Lit", "Skybox/Gradient", "Hidden/OutlineDepth",
+                                                    "Hidden/PostProcess"}));
+    EXPECT_EQ(device.recordedPasses().size(), 3u);
+}
+
+TEST_F(RendererTest, IntermediateTargetsAreReusedAndFreedWhenUnneeded) {
+    addBox(lit, {0, 0, 10});
+    frame.cameras[0].imageEffects.push_back(material(shader_names::kOutlineDepth));
+    render();
+    const std::size_t targets = device.liveRenderTargets();
+    render();
+    EXPECT_EQ(device.liveRenderTargets(), targets) << "no new target per frame";
+    frame.cameras[0].imageEffects.clear();
+    render();
+    EXPECT_EQ(device.liveRenderTargets(), 0u);
+}
+
+TEST_F(RendererTest, SpritesBatchWhileTheyShareATexture) {
+    const TextureHandle a = device.createTexture(TextureDesc{4, 4});
+    const TextureHandle b = device.createTexture(TextureDesc{4, 4});
+    for (float z : {10.0f, 11.0f, 12.0f, 13.0f}) {
+        SpriteQuad s;
+        s.world = glm::translate(glm::mat4(1.0f), {0, 0, z});
+        s.texture = z < 12.5f ? a : b;
+        frame.sprites.push_back(s);
+    }
+    frame.cameras[0].clearFlags = ClearFlags::SolidColor;
+    render();
+    const auto& draws = device.recordedDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].triangles, 2u) << "the farthest sprite alone (texture b)";
+    EXPECT_EQ(draws[1].triangles, 6u) << "the three nearer sprites in one draw";
+}
+
+TEST_F(RendererTest, OverlayBatchesByTextureAndClip) {
+    const TextureHandle atlas = device.createTexture(TextureDesc{8, 8, TextureFormat::R8});
+    frame.cameras.clear();
+    frame.overlay.push_back(OverlayQuad::rect({0, 0}, {10, 10}, glm::vec4(1)));
+    frame.overlay.push_back(OverlayQuad::rect({10, 0}, {20, 10}, glm::vec4(1)));
+    OverlayQuad glyph = OverlayQuad::rect({0, 20}, {8, 28}, glm::vec4(1), atlas);
+    glyph.alphaMask = true;
+    frame.overlay.push_back(glyph);
+    frame.overlay.push_back(glyph);
+    OverlayQuad clipped = glyph;
+    clipped.clip = TargetRect{0, 0, 5, 5};
+    frame.overlay.push_back(clipped);
+    const FrameStats stats = render();
+    EXPECT_EQ(stats.drawCalls, 3u);
+    const auto& draws = device.recordedDraws();
+    EXPECT_EQ(draws[0].triangles, 4u);
+    EXPECT_EQ(draws[1].get<int>("u_alphaMask"), 1);
+    EXPECT_EQ(draws[1].firstIndex, 12u);
+    EXPECT_EQ(draws[2].triangles, 2u);
+    EXPECT_EQ(draws[2].get<glm::vec2>("u_screenSize"), glm::vec2(540, 960));
+}
+
+TEST_F(RendererTest, LightsAndFogReachTheLitShader) {
+    addBox(lit, {0, 0, 10});
+    frame.settings.fog = true;
+    frame.settings.fogColor = {0.5f, 0.6f, 0.7f, 1};
+    frame.settings.fogStart = 5;
+    frame.settings.fogEnd = 50;
+    Light dim;
+    dim.intensity = 0.2f;
+    Light sun;
+    sun.direction = {0, -1, 1};
+    sun.color = {1, 0.9f, 0.8f};
+    frame.lights = {dim, sun};
+    for (int i = 0; i < 6; ++i) {
+        Light point;
+        point.type = LightType::Point;
+        point.position = {0, 0, static_cast<float>(i * 10)};
+        frame.lights.push_back(point);
+    }
+    render();
+    const auto& d = device.recordedDraws().front();
+    EXPECT_EQ(d.get<glm::vec4>("u_fogParams"), glm::vec4(5, 50, 1, 0));
+    EXPECT_EQ(d.get<glm::vec4>("u_fogColor"), glm::vec4(0.5f, 0.6f, 0.7f, 1));
+    EXPECT_EQ(d.get<glm::vec3>("u_lightColor"), glm::vec3(1, 0.9f, 0.8f)) << "the strongest sun wins";
+    EXPECT_EQ(d.get<int>("u_lightCount"), 4);
+}
+
+TEST_F(RendererTest, UnusableItemsAreSkippedAndCounted) {
+    addBox(lit, {0, 0, 10});
+    addBox(nullptr, {0, 0, 10});
+    addBox(frame.settings.skybox, {0, 0, 10});  // not a surface shader
+    const MeshHandle gone = device.createMesh(meshes::box({1, 1, 1}));
+    device.destroyMesh(gone);
+    addBox(lit, {0, 0, 10});
+    frame.items.back().mesh = gone;
+    const FrameStats stats = render();
+    EXPECT_EQ(stats.invalidItems, 3);
+    EXPECT_EQ(drawnDepths("Lit").size(), 1u);
+}
+
+TEST_F(RendererTest, MaterialEditsShowUpInTheNextFrame) {
+    addBox(lit, {0, 0, 10});
+    render();
+    EXPECT_EQ(device.recordedDraws()[0].get<glm::vec4>("_EmissionColor"), glm::vec4(0.0f));
+    lit->setColor("_EmissionColor", {1, 0, 0, 1});
+    render();
+    EXPECT_EQ(device.recordedDraws()[0].get<glm::vec4>("_EmissionColor"), glm::vec4(1, 0, 0, 1));
+}
+
+}  // namespace
+}  // namespace engine
