@@ -1,0 +1,82 @@
+// The game manager: the game state, the level being played and the level-cycle events.
+//
+// One per main scene, reached as GameManager::Instance(). At start (once the
+// configuration is initialised) it chooses the level to play from the saved progression
+// and loads it over three frames; screens call SetTargetLevelAndLoadLevel() again when
+// they return to the menu, StartGame() to play, Revive() after a revive. End volumes and
+// the car call LevelWon() / LevelFailed(). The level, the car, the HUD and the screens
+// listen to the static events; the level hands its cameras to SetCurrentVirtualCamera(),
+// which keeps exactly one of them at the high priority.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/vcam/virtual_camera.h"
+#include "game/singleton.h"
+
+namespace Zorvan {
+
+class Level;
+
+class GameManager : public Singleton<GameManager> {
+  public:
+    enum class GameState : std::int32_t { InMenu = 0, InShop = 1, InGame = 2, InFinisher = 3, EndGame = 4 };
+
+    // Priorities given by SetCurrentVirtualCamera.
+    static constexpr int kCurrentCameraPriority = 10;
+    static constexpr int kIdleCameraPriority = 0;
+
+    static inline engine::Event<> onLevelLoaded;
+    static inline engine::Event<> onLevelStart;
+    static inline engine::Event<> onRevive;
+    static inline engine::Event<bool> onLevelEnd;  // true = won
+    static inline engine::Event<GameState> OnStateEnter;
+    static inline engine::Event<GameState> OnStateExit;
+
+    GameState gameState() const { return m_gameState; }
+    // Raises OnStateExit(old) then OnStateEnter(new); nothing when the state is unchanged.
+    void SetGameState(GameState state);
+    Level* level() const { return m_currentLevel.get(); }
+    // The index asked for, not reduced modulo the number of levels.
+    std::int32_t currentLevelIndex() const { return m_currentLevelIndex; }
+    bool inLoading() const { return m_inLoading; }
+    engine::VirtualCamera* currentVirtualCamera() const { return m_currentVirtualCamera.get(); }
+
+    // Chooses the level from the saved progression and loads it; ignored while a load
+    // is in progress or when the catalog has no level.
+    void SetTargetLevelAndLoadLevel();
+    // Loads that index without the in-loading guard.
+    void LoadLevelWithIndex(std::int32_t levelIndex);
+    void StartGame();
+    void Revive();
+    void LevelWon();
+    void LevelFailed();
+    // The progression update of a win alone (a skipped level).
+    void IncreaseLevelDoneCount();
+    void RemoveCurrentLevel();
+    // Drops the current camera to priority 0 and gives `camera` priority 10.
+    void SetCurrentVirtualCamera(engine::VirtualCamera* camera);
+
+    // The level index to play: the campaign in order, then the levels after the
+    // onboarding in a loop. levelCount must be positive.
+    static std::int32_t ChooseLevelIndex(std::int32_t levelCount, std::int32_t levelProgression,
+                                         std::int32_t onboardingToSkip, std::int32_t postGameLevelDoneCount);
+
+    void OnStart() override;
+
+  private:
+    void Init();
+    engine::Routine LoadLevelCR(std::int32_t levelIndex);
+
+    GameState m_gameState = GameState::InMenu;
+    bool m_inLoading = false;
+    engine::Ref<Level> m_currentLevel;
+    std::int32_t m_currentLevelIndex = 0;
+    engine::Ref<engine::VirtualCamera> m_currentVirtualCamera;
+    engine::Subscription configInitialized_;
+};
+
+}  // namespace Zorvan

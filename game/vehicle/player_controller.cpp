@@ -1,0 +1,172 @@
+#include "game/vehicle/player_controller.h"
+
+#include <cmath>
+
+#include "app/application_manager.h"
+#include "engine/math/color.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/game_manager.h"
+#include "game/level/level.h"
+
+namespace Zorvan {
+
+namespace {
+
+constexpr const char* kEmission = "_EmissionColor";
+const engine::Color kRearLightRed{1.f, 0.f, 0.f, 1.f};
+
+// The car is on its wheels while its roll reads below 45 or above 315 degrees.
+constexpr float kMaxRollDegrees = 45.f;
+
+bool AtOrBeyond(float value, float threshold) {
+    return value <= -threshold || value >= threshold;
+}
+
+}  // namespace
+
+void PlayerController::SetTargetSpeedRatio(float ratio) {
+    targetSpeed = ApplicationManager::config().game.maxSpeed * ratio;
+}
+
+void PlayerController::OnCreate() {
+    GameManager::onLevelStart.Add(this, &PlayerController::StartGame);
+}
+
+void PlayerController::OnDestroy() {
+    GameManager::onLevelStart.Remove(this, &PlayerController::StartGame);
+}
+
+void PlayerController::OnStart() {
+    m_currentSpeed = 0.f;
+    m_gameOverTimer = ApplicationManager::config().game.timeBeforeGameOver;
+    if (ModelRenderer* body = m_bodyRenderer.get()) {
+        m_bodyMaterial = body->material();
+    }
+    if (m_bodyMaterial) {
+        m_bodyMaterial->SetColor(kEmission, engine::Color::Black());
+    }
+    m_rearLightOn = false;
+}
+
+void PlayerController::StartGame() {
+    if (engine::Rigidbody* body = m_rb.get()) {
+        body->SetKinematic(false);
+    }
+    for (const auto& load : m_loadRBArray) {
+        if (engine::Rigidbody* body = load.get()) {
+            body->SetKinematic(false);
+        }
+    }
+}
+
+std::int32_t PlayerController::ProbeWheels(std::vector<WheelCouple>& couples, bool drifting,
+                                           std::uint32_t groundMask) {
+    engine::PhysicsWorld& physics = world().Get<engine::PhysicsWorld>();
+    std::int32_t grounded = 0;
+    for (WheelCouple& couple : couples) {
+        for (std::size_t j = 0; j < couple.wheelTransformArray.size(); ++j) {
+            const engine::Vec3 centre = couple.wheelTransformArray[j]->transform().position();
+            const bool onGround =
+                physics.CheckSphere(centre, kWheelProbeRadius, engine::LayerMask(groundMask));
+            if (onGround) {
+                ++grounded;
+            }
+            if (TrailEmitter* trail = couple.wheelTrailArray.at(j).get()) {
+                trail->emitting = onGround && drifting;
+            }
+        }
+    }
+    return grounded;
+}
+
+void PlayerController::SetRearLights(bool on) {
+    if (m_bodyMaterial) {
+        m_bodyMaterial->SetColor(kEmission, on ? kRearLightRed : engine::Color::Black());
+    }
+    m_rearLightOn = on;
+}
+
+void PlayerController::OnPhysicsStep() {
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame) {
+        return;
+    }
+    const GameSettings& s = ApplicationManager::config().game;
+    const float step = time().fixedDeltaTime;
+
+    const bool drifting = AtOrBeyond(turnRatio, s.turnRatioForDrifting) &&
+                          AtOrBeyond(m_currentSpeed, s.maxSpeed * s.speedForDrifting);
+    const auto mask = static_cast<std::uint32_t>(s.wheelDetectionLayerMask);
+    frontWheelCount = ProbeWheels(m_frontWheelCoupleArray, drifting, mask);
+    backWheelCount = ProbeWheels(m_backWheelCoupleArray, drifting, mask);
+
+    if (!canMove) {
+        return;
+    }
+
+    const float diff = targetSpeed - m_currentSpeed;
+    // The lights change only when their state does, so the material is touched once per change.
+    const bool braking = diff < 0.f || m_currentSpeed < kRearLightSpeed;
+    if (braking != m_rearLightOn) {
+        SetRearLights(braking);
+    }
+
+    engine::Transform& car = transform();
+    const float roll = car.eulerAngles().z;
+    const bool onWheels = frontWheelCount >= 1 && backWheelCount >= 1 &&
+                          (roll < kMaxRollDegrees || roll > 360.f - kMaxRollDegrees);
+    if (!onWheels) {
+        m_gameOverTimer -= step;
+        if (m_gameOverTimer <= 0.f) {
+            manager->LevelFailed();
+        }
+        return;
+    }
+
+    m_gameOverTimer = s.timeBeforeGameOver;
+
+    const float a = s.acceleration * step;
+    if (diff < -a) {
+        m_currentSpeed -= a;
+    } else if (diff > a) {
+        m_currentSpeed += a;
+    } else {
+        m_currentSpeed = targetSpeed;
+    }
+
+    if (Level* level = manager->level()) {
+        if (engine::Object* arrow = level->speedArrowTransform.get()) {
+            const engine::Vec3 e = arrow->transform().localEulerAngles();
+            arrow->transform().SetLocalEulerAngles(
+                engine::Vec3(e.x, e.y, std::abs(m_currentSpeed) / s.maxSpeed * s.maxSpeedArrowRot));
+        }
+    }
+
+    car.Rotate(engine::Vec3(0.f, s.maxTurnAngle * turnRatio * m_currentSpeed * step, 0.f),
+               engine::Space::Self);
+
+    // A quarter of the speed pushes the car down onto the road, whichever way it goes.
+    const float sign = m_currentSpeed > 0.f ? 1.f : -1.f;
+    m_rb->SetVelocity((car.forward() - car.up() * 0.25f * sign) * m_currentSpeed);
+}
+
+void PlayerController::Blast() {
+    const GameSettings& s = ApplicationManager::config().game;
+    Blast(s.blastValue, s.blastPosition, s.blastRange, 1.f, s.blastTorqueValue);
+}
+
+void PlayerController::Blast(float blastValue, const engine::Vec3& blastPosition, float blastRange,
+                             float angularDrag, float blastTorqueValue) {
+    canMove = false;
+    const engine::Transform& car = transform();
+    // The sideways component of the offset is not applied.
+    const engine::Vec3 point = car.position() + car.forward() * blastPosition.z + car.up() * blastPosition.y;
+    m_rb->AddExplosionForce(blastValue, point, blastRange, 0.f, engine::ForceMode::Force);
+    m_rb->SetAngularDrag(angularDrag);
+    m_rb->AddTorque(car.right() * blastTorqueValue, engine::ForceMode::Impulse);
+    Invoke([this] { CanMoveAgain(); }, kBlastControlLossSeconds);
+}
+
+}  // namespace Zorvan

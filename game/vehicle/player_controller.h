@@ -1,0 +1,86 @@
+// The player's car: drives its rigid body directly every physics step while InGame.
+//
+// Each step it probes which wheels touch the ground, lights the tyre trails while
+// drifting, and, unless a blast has taken control away, switches the rear lights, moves
+// the current speed towards the target, turns the car by the steering ratio, points the
+// dashboard's speed arrow and sets the body's velocity. A car off its wheels (or rolled
+// past 45 degrees) for timeBeforeGameOver seconds fails the level.
+//
+// Inputs written from outside: turnRatio (the steering step, every frame) and the target
+// speed through SetTargetSpeedRatio (the level start and the lever). Tuning comes from
+// GameConfig::game. The template sets m_rb (the car's body, tagged "Player" like its
+// colliders), m_bodyRenderer (its material carries "_EmissionColor"), the two wheel
+// couple arrays and m_loadRBArray; m_centerOfMassTransform is optional.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/math/types.h"
+#include "engine/physics/fwd.h"
+#include "game/vehicle/wheel_couple.h"
+#include "game/view/model_renderer.h"
+
+namespace Zorvan {
+
+class PlayerController : public engine::Component {
+  public:
+    // Radius of each wheel's ground probe, in metres.
+    static constexpr float kWheelProbeRadius = 0.5f;
+    // A blast takes control away for this long (scaled time).
+    static constexpr float kBlastControlLossSeconds = 5.f;
+    // Below this speed the rear lights are on.
+    static constexpr float kRearLightSpeed = 0.5f;
+
+    // ---- set by the template ----
+    engine::Ref<engine::Rigidbody> m_rb;
+    engine::Ref<ModelRenderer> m_bodyRenderer;
+    engine::Ref<engine::Object> m_centerOfMassTransform;  // held for content
+    std::vector<WheelCouple> m_frontWheelCoupleArray;
+    std::vector<WheelCouple> m_backWheelCoupleArray;
+    std::vector<engine::Ref<engine::Rigidbody>> m_loadRBArray;
+
+    // ---- state ----
+    std::shared_ptr<MaterialValues> m_bodyMaterial;  // the body renderer's own material, from start
+    bool m_rearLightOn = false;
+    std::int32_t frontWheelCount = 0;
+    std::int32_t backWheelCount = 0;
+    bool canMove = true;
+    float turnRatio = 0.f;    // [-1, 1]; positive turns right when moving forward
+    float targetSpeed = 0.f;  // m/s; negative is reverse
+
+    float currentSpeed() const { return m_currentSpeed; }
+    float gameOverTimer() const { return m_gameOverTimer; }
+    // targetSpeed = maxSpeed * ratio; no clamping.
+    void SetTargetSpeedRatio(float ratio);
+
+    // A blast with the configured values (a failing end volume).
+    void Blast();
+    // Control off for 5 s, an explosion force at the car's position offset along its
+    // forward (z) and up (y) axes, the angular drag set to `angularDrag`, and a pitching
+    // torque impulse about the car's right axis.
+    void Blast(float blastValue, const engine::Vec3& blastPosition, float blastRange, float angularDrag,
+               float blastTorqueValue);
+    void CanMoveAgain() { canMove = true; }
+    // Subscribed to GameManager::onLevelStart: hands the car and its load to physics.
+    void StartGame();
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnStart() override;
+    void OnPhysicsStep() override;
+
+  private:
+    // Counts the grounded wheels of the couples and sets each trail to grounded && drifting.
+    std::int32_t ProbeWheels(std::vector<WheelCouple>& couples, bool drifting, std::uint32_t groundMask);
+    void SetRearLights(bool on);
+
+    float m_currentSpeed = 0.f;
+    engine::Vec3 m_currentForward{0.f, 0.f, 1.f};  // held
+    float m_gameOverTimer = 0.f;
+};
+
+}  // namespace Zorvan

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/math/rotation.h"
+#include "engine/physics/rigidbody.h"
+#include "tests/game/game_fixture.h"
+
+namespace Zorvan {
+namespace {
+
+using test::GameFixture;
+using State = GameManager::GameState;
+
+// The car of a loaded level, in play, driven one physics step at a time by hand.
+struct CarFixture : GameFixture {
+    Level* level = nullptr;
+    PlayerController* car = nullptr;
+    const float step = 1.f / 60.f;
+
+    void SetUp() override {
+        level = &LoadedLevel();
+        car = level->player();
+        manager().StartGame();
+        car->targetSpeed = 0.f;
+    }
+
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            car->OnPhysicsStep();
+        }
+    }
+    // Drives up to `speed` (a multiple of the 0.2 m/s per step) on the ground.
+    void ReachSpeed(float speed) {
+        car->targetSpeed = speed;
+        Steps(static_cast<int>(std::abs(speed - car->currentSpeed()) / 0.2f) + 2);
+        ASSERT_FLOAT_EQ(car->currentSpeed(), speed);
+    }
+    engine::Object& Wheel(const char* name) { return *car->object().Find(name); }
+    engine::Color Emission() const { return car->m_bodyMaterial->GetColor("_EmissionColor"); }
+    std::vector<bool> Trails() {
+        std::vector<bool> out;
+        for (const char* w : {"FL", "FR", "RL", "RR"}) {
+            out.push_back(Wheel(w).GetComponent<TrailEmitter>()->emitting);
+        }
+        return out;
+    }
+};
+
+TEST_F(CarFixture, OnItsWheelsOnlyWithBothAxlesDownAndARollStrictlyWithin45Degrees) {
+    struct Case {
+        const char* what;
+        float roll;
+        const char* lifted;  // wheels raised off the ground
+        bool onWheels;
+    };
+    const Case cases[] = {
+        {"upright", 0.f, "", true},
+        {"rolled 44.9", 44.9f, "", true},
+        {"rolled exactly 45", 45.f, "", false},
+        {"on its side", 90.f, "", false},
+        {"rolled exactly 315", 315.f, "", false},
+        {"rolled 315.1", 315.1f, "", true},
+        {"one front wheel up", 0.f, "FL", true},
+        {"wheelie", 0.f, "FL FR", false},
+        {"rear wheels up", 0.f, "RL RR", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool boundary = c.roll == 45.f || c.roll == 315.f;
+        car->transform().SetLocalRotation(boundary ? test::RollReadingExactly(c.roll)
+                                                   : engine::AngleAxis(c.roll, engine::kForward));
+        if (boundary) {
+            ASSERT_EQ(car->transform().eulerAngles().z, c.roll);
+        }
+        // The probes stay where the wheels of an upright car touch the ground; only the
+        // reading of the roll changes.
+        for (const char* w : {"FL", "FR", "RL", "RR"}) {
+            engine::Object& wheel = Wheel(w);
+            const bool up = std::string(c.lifted).find(w) != std::string::npos;
+            const engine::Vec3 p = wheel.transform().position();
+            wheel.transform().SetPosition(engine::Vec3(p.x, up ? 3.f : 0.2f, p.z));
+        }
+        car->targetSpeed = 10.f;
+        const float speed = car->currentSpeed();
+        const float timer = car->gameOverTimer();
+        car->OnPhysicsStep();
+        if (c.onWheels) {
+            EXPECT_FLOAT_EQ(car->currentSpeed(), speed + 0.2f);
+            EXPECT_FLOAT_EQ(car->gameOverTimer(), config->game.timeBeforeGameOver);
+        } else {
+            EXPECT_FLOAT_EQ(car->currentSpeed(), speed) << "no speed change off its wheels";
+            EXPECT_NEAR(timer - car->gameOverTimer(), step, 1e-6f);
+        }
+    }
+}
+
+TEST_F(CarFixture, SpeedMovesTowardsTheTargetAtTheAccelerationAndLandsOnItExactly) {
+    struct Case {
+        float target;
+        float expected;
+    };
+    // From 2 m/s, at 0.2 m/s per step.
+    const Case cases[] = {{10.f, 2.2f}, {2.15f, 2.15f}, {1.85f, 1.85f},
+                          {0.f, 1.8f},  {-5.f, 1.8f},   {2.2f, 2.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ReachSpeed(2.f);
+        car->targetSpeed = c.target;
+        car->OnPhysicsStep();
+        EXPECT_FLOAT_EQ(car->currentSpeed(), c.expected);
+    }
+}
+
+TEST_F(CarFixture, VelocityFollowsTheCarsAxesWithAQuarterOfTheSpeedPressingItDown) {
+    car->transform().SetLocalRotation(engine::AngleAxis(90.f, engine::kUp));  // facing +X
+    ReachSpeed(4.f);
+    engine::Vec3 v = car->m_rb->velocity();
+    EXPECT_NEAR(v.x, 4.f, 1e-4f);
+    EXPECT_NEAR(v.y, -1.f, 1e-4f);
+    EXPECT_NEAR(v.z, 0.f, 1e-4f);
+
+    ReachSpeed(-4.f);
+    v = car->m_rb->velocity();
+    EXPECT_NEAR(v.x, -4.f, 1e-4f) << "reversing";
+    EXPECT_NEAR(v.y, -1.f, 1e-4f) << "still pressed down";
+
+    ReachSpeed(0.f);
+    EXPECT_NEAR(glm::length(car->m_rb->velocity()), 0.f, 1e-6f) << "a standing car does not roll away";
+
+    const engine::Object& arrow = *level->speedArrowTransform;
+    ReachSpeed(-10.f);
+    EXPECT_NEAR(arrow.transform().localEulerAngles().z, 60.f, 1e-3f);  // |speed| / max x 120
+}
+
+TEST_F(CarFixture, SteeringTurnsInProportionToTheSignedSpeed) {
+    ReachSpeed(10.f);
+    car->turnRatio = 1.f;
+    const float before = car->transform().eulerAngles().y;
+    car->OnPhysicsStep();
+    EXPECT_NEAR(engine::DeltaAngle(before, car->transform().eulerAngles().y), 3.f * 10.f * step, 1e-3f)
+        << "positive ratio, forward: a right turn";
+    ReachSpeed(-10.f);
+    const float reversing = car->transform().eulerAngles().y;
+    car->OnPhysicsStep();
+    EXPECT_NEAR(engine::DeltaAngle(reversing, car->transform().eulerAngles().y), -0.5f, 1e-3f);
+}
+
+TEST_F(CarFixture, RearLightsAreRedWhileSlowingOrSlowAndChangeOnlyWithTheirState) {
+    EXPECT_EQ(Emission(), engine::Color::Black()) << "dark at start";
+    car->OnPhysicsStep();
+    EXPECT_EQ(Emission(), test::kRed) << "below 0.5 m/s";
+    ReachSpeed(4.f);
+    EXPECT_EQ(Emission(), engine::Color::Black());
+    car->targetSpeed = 3.f;
+    car->OnPhysicsStep();
+    EXPECT_EQ(Emission(), test::kRed) << "slowing down";
+    car->OnPhysicsStep();
+    EXPECT_TRUE(car->m_rearLightOn) << "and staying red while it lasts";
+    ReachSpeed(-2.f);
+    EXPECT_EQ(Emission(), test::kRed) << "reversing";
+    EXPECT_EQ(car->m_bodyRenderer->sharedMaterial->GetColor("_EmissionColor"), engine::Color::Clear())
+        << "the shared paint is untouched";
+}
+
+TEST_F(CarFixture, TrailsEmitOnlyFromGroundedWheelsWhileDrifting) {
+    ReachSpeed(6.f);
+    EXPECT_EQ(Trails(), std::vector<bool>(4, false));
+    car->turnRatio = -0.5f;  // at the threshold, either way
+    const engine::Vec3 p = Wheel("FR").transform().position();
+    Wheel("FR").transform().SetPosition(engine::Vec3(p.x, 3.f, p.z));
+    car->OnPhysicsStep();
+    EXPECT_EQ(Trails(), (std::vector<bool>{true, false, true, true}));
+    car->turnRatio = 0.49f;
+    car->OnPhysicsStep();
+    EXPECT_EQ(Trails(), std::vector<bool>(4, false));
+
+    car->turnRatio = 1.f;
+    car->OnPhysicsStep();
+    manager().LevelFailed();
+    car->turnRatio = 0.f;
+    car->OnPhysicsStep();
+    EXPECT_EQ(Trails(), (std::vector<bool>{true, false, true, true})) << "outside InGame nothing changes";
+}
+
+TEST_F(CarFixture, OffItsWheelsTooLongTheCarFailsTheLevelOnce) {
+    std::vector<bool> ends;
+    engine::Subscription s = GameManager::onLevelEnd.Subscribe([&](bool won) { ends.push_back(won); });
+    car->transform().SetPosition(engine::Vec3(0.f, 5.f, 0.f));
+    Steps(30);  // 0.51 s before game over
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(manager().gameState(), State::InGame);
+    Steps(1);
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    Steps(10);
+    EXPECT_EQ(ends.size(), 1u) << "the steps stop in EndGame";
+
+    // Back on the ground after a revive: the timer is reset by the first step on its wheels.
+    manager().Revive();
+    car->transform().SetPosition(engine::Vec3(0.f, 0.5f, 0.f));
+    Steps(1);
+    EXPECT_FLOAT_EQ(car->gameOverTimer(), 0.51f);
+}
+
+TEST_F(CarFixture, ABlastTakesControlForFiveSecondsFreezesTheTimerAndThrowsTheCar) {
+    ReachSpeed(4.f);
+    car->transform().SetPosition(engine::Vec3(0.f, 3.f, 0.f));  // in the air once thrown
+    physics().SyncTransforms();
+    car->Blast(config->game.blastValue, config->game.blastPosition, config->game.blastRange, 0.7f,
+               config->game.blastTorqueValue);
+    EXPECT_FALSE(car->canMove);
+    EXPECT_FLOAT_EQ(car->m_rb->angularDrag(), 0.7f);
+    const float timer = car->gameOverTimer();
+    car->targetSpeed = 0.f;
+
+    Frames(1);
+    const engine::Vec3 v = car->m_rb->velocity();
+    EXPECT_GT(v.y, 5.f) << "thrown up and forward, away from the point behind and below the car";
+    EXPECT_GT(v.z, 10.f);
+    EXPECT_GT(car->m_rb->angularVelocity().x, 0.f) << "a pitching kick about the right axis";
+
+    Frames(290);  // 4.85 s
+    EXPECT_FALSE(car->canMove);
+    EXPECT_FLOAT_EQ(car->gameOverTimer(), timer) << "the countdown waits while control is off";
+    EXPECT_FLOAT_EQ(car->currentSpeed(), 4.f);
+    EXPECT_FALSE(car->m_rearLightOn) << "the rear lights are frozen too";
+    Frames(20);
+    EXPECT_TRUE(car->canMove);
+    EXPECT_FLOAT_EQ(car->m_rb->angularDrag(), 0.7f) << "nothing restores the drag";
+}
+
+}  // namespace
+}  // namespace Zorvan
