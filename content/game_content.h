@@ -18,12 +18,14 @@ struct GameContent {
     std::shared_ptr<GameDatas> datas;
 };
 
-// Reads assets/config.json and assets/catalog.json under `assetFolder`.
+// Reads assets/config.json, assets/catalog.json and the level files the catalog lists
+// under `assetFolder`, and builds a template for each level (GameAssets::gameLevels).
 // Throws ContentError naming the file, the field and the reason.
 GameContent LoadGameContent(const std::filesystem::path& assetFolder);
 
-// Registers "InitScene" (index 0) and "MainScene" (index 1), and points the catalog's
-// mixer at the world's audio system.
+// Registers "InitScene" (index 0) and "MainScene" (index 1), points the catalog's mixer
+// at the world's audio system, names the physics layers and registers the content and
+// level templates in the world's template library.
 void RegisterScenes(engine::World& world, GameContent& content);
 
 }  // namespace Zorvan::Content

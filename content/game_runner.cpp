@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/config/content_error.h"
+#include "content/autopilot/autopilot.h"
+#include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
 #include "engine/core/log.h"
@@ -67,21 +69,25 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << CommandLineUsage();
         return 0;
     }
+    if (cl.checkContent) {
+        const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
+        for (const ContentError& problem : problems) {
+            std::cerr << "zorvan-drive: " << problem.what() << "\n";
+        }
+        if (!problems.empty()) {
+            return 2;
+        }
+        std::cout << "content ok\n";
+        return 0;
+    }
     GameContent content;
     try {
         content = LoadGameContent(engine::AssetFolder());
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
     }
-    if (cl.checkContent) {
-        std::cout << "content ok\n";
-        return 0;
-    }
-    if (cl.level || cl.scene || cl.autoplay || cl.screenshot || cl.screenshotFrame) {
-        return Fail(
-            "--level, --scene, --autoplay and --screenshot need the level player and the renderer, "
-            "which this build does not include yet",
-            2);
+    if (cl.scene || cl.screenshot || cl.screenshotFrame) {
+        return Fail("--scene and --screenshot need the renderer, which this build does not include yet", 2);
     }
     if (!cl.headless || !cl.noRender) {
         return Fail("this build runs headless only: use --headless --no-render", 2);
@@ -91,6 +97,8 @@ int RunGame(const std::vector<std::string>& args) {
     const double cpuStart = CpuSeconds();
     std::int64_t framesRun = 0;
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    bool allWon = true;
     {
         engine::World world;
         world.profile().enabled = cl.report.has_value();
@@ -112,9 +120,25 @@ int RunGame(const std::vector<std::string>& args) {
 
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
-        while (!world.quitRequested() && !g_stopRequested && (!cl.frames || framesRun < *cl.frames)) {
+        // Without the screens, the autopilot (or --level alone) plays straight in the main scene.
+        Autopilot* pilot = nullptr;
+        if (cl.autoplay || cl.level) {
+            world.LoadSceneNow("MainScene");
+            AutopilotOptions options;
+            options.firstLevel = cl.level.value_or(0);
+            options.levelCount = cl.autoplay.value_or(0);
+            options.drive = cl.autoplay.has_value();
+            pilot = &StartAutopilot(world, std::move(options));
+        }
+        const engine::Ref<Autopilot> pilotRef(pilot);
+        while (!world.quitRequested() && !g_stopRequested && (!cl.frames || framesRun < *cl.frames) &&
+               !(cl.autoplay && pilotRef && pilotRef->done())) {
             world.RunFrame(kFixedFrameSeconds);
             ++framesRun;
+        }
+        if (cl.autoplay) {
+            levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
+            allWon = pilotRef && pilotRef->done() && pilotRef->allWon();
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
@@ -133,10 +157,13 @@ int RunGame(const std::vector<std::string>& args) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
-        report["levels"] = nlohmann::ordered_json::array();
+        report["levels"] = levels;
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    if (!allWon) {
+        return Fail("the autopilot did not win every level", 1);
     }
     return 0;
 }

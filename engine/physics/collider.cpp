@@ -20,9 +20,13 @@ Collider::~Collider() {
 }
 
 void Collider::SetTrigger(bool trigger) {
-    if (trigger != isTrigger_) {
-        isTrigger_ = trigger;
-        ShapeChanged();
+    if (trigger == isTrigger_) {
+        return;
+    }
+    isTrigger_ = trigger;
+    // Its touches change kind: the old ones end here, the new ones begin at the next step.
+    if (state_->registered) {
+        state_->sim->Restart(*this);
     }
 }
 

@@ -37,6 +37,8 @@ class Collider : public Component {
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
+    // On a collider in use, ends its contacts at once (raising their exits); what it still
+    // touches enters again, as the new kind, after the next step.
     void SetTrigger(bool trigger);
     const PhysicMaterial& material() const { return material_; }
     void SetMaterial(const PhysicMaterial& material) { material_ = material; }

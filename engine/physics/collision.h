@@ -14,19 +14,20 @@
 namespace engine {
 
 struct ContactPoint {
-    Vec3 point{0.f};     // world position, midway between the two surfaces
-    Vec3 normal{0.f};    // unit, from the other collider towards the receiving one
+    Vec3 point{0.f};         // world position, midway between the two surfaces
+    Vec3 normal{0.f};        // unit, from the other collider towards the receiving one
     float separation = 0.f;  // negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // its body; null for static geometry
+    Collider* collider = nullptr;        // the other collider
+    Rigidbody* rigidbody = nullptr;      // its body; null for static geometry
     std::vector<ContactPoint> contacts;  // empty for exits
     // Velocity of the other body's centre of mass relative to the receiving one's, taken
-    // before the step that began the contact (so it is the speed of the impact).
+    // before the step that began the contact (so it is the speed of the impact); for an
+    // exit, before the step that ended it.
     Vec3 relativeVelocity{0.f};
 
     Object& object() const { return collider->object(); }

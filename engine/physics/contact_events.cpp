@@ -117,27 +117,35 @@ void Simulation::FillContacts(ContactEvent& e, const std::vector<Touch>& touches
     }
 }
 
-void Simulation::UpdateContacts() {
-    CollectTouches();
-    nextPairs_.clear();
-    std::vector<ContactEvent> events;
-
+Simulation::ContactEvent Simulation::MakeEvent(bool enter, std::uint64_t key, Collider& a, Collider& b,
+                                               bool trigger) {
+    ContactEvent e;
+    e.enter = enter;
+    e.trigger = trigger;
+    e.key = key;
+    e.a = &a;
+    e.b = &b;
+    e.bodyA = StateOf(a).body;
+    e.bodyB = StateOf(b).body;
     const auto velocityOf = [](const Ref<Rigidbody>& body) {
         const Rigidbody* rb = body.get();
         return rb != nullptr ? ToVec(StateOf(*rb).preStepVelocity) : Vec3(0.f);
     };
-    const auto makeEvent = [&](bool enter, std::uint64_t key, Collider& a, Collider& b, bool trigger) {
-        ContactEvent e{enter, trigger, key, &a, &b, StateOf(a).body, StateOf(b).body, false, false, {}, {}};
-        const Vec3 va = velocityOf(e.bodyA);
-        const Vec3 vb = velocityOf(e.bodyB);
-        e.forA.collider = &b;
-        e.forA.rigidbody = e.bodyB.get();
-        e.forA.relativeVelocity = vb - va;
-        e.forB.collider = &a;
-        e.forB.rigidbody = e.bodyA.get();
-        e.forB.relativeVelocity = va - vb;
-        return e;
-    };
+    const Vec3 va = velocityOf(e.bodyA);
+    const Vec3 vb = velocityOf(e.bodyB);
+    e.forA.collider = &b;
+    e.forA.rigidbody = e.bodyB.get();
+    e.forA.relativeVelocity = vb - va;
+    e.forB.collider = &a;
+    e.forB.rigidbody = e.bodyA.get();
+    e.forB.relativeVelocity = va - vb;
+    return e;
+}
+
+void Simulation::UpdateContacts() {
+    CollectTouches();
+    nextPairs_.clear();
+    std::vector<ContactEvent> events;
 
     std::size_t i = 0;
     std::size_t j = 0;
@@ -155,7 +163,7 @@ void Simulation::UpdateContacts() {
             const Touch& t = touches_[j];
             const bool trigger = t.a->isTrigger() || t.b->isTrigger();
             nextPairs_.push_back(PairRecord{t.key, t.a, t.b, trigger, false, false});
-            ContactEvent e = makeEvent(true, t.key, *t.a, *t.b, trigger);
+            ContactEvent e = MakeEvent(true, t.key, *t.a, *t.b, trigger);
             if (!trigger) {
                 FillContacts(e, touches_, j);
             }
@@ -166,7 +174,7 @@ void Simulation::UpdateContacts() {
             Collider* a = p.a.get();
             Collider* b = p.b.get();
             if ((p.enteredA || p.enteredB) && a != nullptr && b != nullptr) {
-                ContactEvent e = makeEvent(false, p.key, *a, *b, p.trigger);
+                ContactEvent e = MakeEvent(false, p.key, *a, *b, p.trigger);
                 e.toA = p.enteredA;
                 e.toB = p.enteredB;
                 events.push_back(std::move(e));
@@ -194,12 +202,9 @@ std::vector<Simulation::ContactEvent> Simulation::RemovePairsOf(const Collider& 
         Collider* a = p.a.get();
         Collider* b = p.b.get();
         if ((p.enteredA || p.enteredB) && a != nullptr && b != nullptr) {
-            ContactEvent e{false, p.trigger, p.key, a, b, StateOf(*a).body, StateOf(*b).body,
-                           p.enteredA, p.enteredB, {}, {}};
-            e.forA.collider = b;
-            e.forA.rigidbody = e.bodyB.get();
-            e.forB.collider = a;
-            e.forB.rigidbody = e.bodyA.get();
+            ContactEvent e = MakeEvent(false, p.key, *a, *b, p.trigger);
+            e.toA = p.enteredA;
+            e.toB = p.enteredB;
             exits.push_back(std::move(e));
         }
     }

@@ -19,8 +19,9 @@ namespace {
 
 class MeshContactAlgorithm final : public btActivatingCollisionAlgorithm {
   public:
-    MeshContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                         const btCollisionObjectWrapper* body1, bool swapped)
+    MeshContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                         const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                         bool swapped)
         : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {}
 
     ~MeshContactAlgorithm() override {
@@ -107,7 +108,8 @@ class MeshContactAlgorithm final : public btActivatingCollisionAlgorithm {
             // Contacts are reported against the triangle, keeping the convex side's identifiers
             // (a compound's child index) as they are.
             const bool meshIsBody0 = result_->getBody0Internal() == mesh_->getCollisionObject();
-            const btCollisionObjectWrapper* saved = meshIsBody0 ? result_->getBody0Wrap() : result_->getBody1Wrap();
+            const btCollisionObjectWrapper* saved =
+                meshIsBody0 ? result_->getBody0Wrap() : result_->getBody1Wrap();
             if (meshIsBody0) {
                 result_->setBody0Wrap(&wrapper);
                 result_->setShapeIdentifiersA(partId, triangleIndex);

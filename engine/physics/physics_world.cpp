@@ -53,7 +53,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 }
 
 bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggers triggers) {
-    return !simulation_->OverlapSphere(center, radius, mask, triggers == QueryTriggers::Collide, true).empty();
+    return !simulation_->OverlapSphere(center, radius, mask, triggers == QueryTriggers::Collide, true)
+                .empty();
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,

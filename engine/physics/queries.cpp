@@ -77,7 +77,9 @@ class ClosestRay final : public btCollisionWorld::RayResultCallback {
   public:
     ClosestRay(LayerMask mask, bool triggers) : mask_(mask), triggers_(triggers) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, mask_, triggers_); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return MayAccept(proxy, mask_, triggers_);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const ObjectTag* tag = TagOf(r.m_collisionObject);
@@ -90,8 +92,9 @@ class ClosestRay final : public btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 
@@ -105,8 +108,8 @@ class ClosestRay final : public btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-std::vector<Collider*> Simulation::OverlapSphere(const Vec3& center, float radius, LayerMask mask, bool triggers,
-                                                 bool firstOnly) {
+std::vector<Collider*> Simulation::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                                 bool triggers, bool firstOnly) {
     std::vector<Collider*> found;
     if (!(radius >= 0.f) || mask == LayerMask::None()) {
         return found;

@@ -325,6 +325,15 @@ void Simulation::MarkDirty(Rigidbody& rb) {
     }
 }
 
+void Simulation::Restart(Collider& c) {
+    if (!StateOf(c).registered) {
+        return;
+    }
+    std::vector<ContactEvent> exits = RemovePairsOf(c);
+    MarkDirty(c);
+    Dispatch(exits);
+}
+
 void Simulation::ReleaseShape(Collider& c) {
     if (StateOf(c).registered) {
         Detach(c);
@@ -561,7 +570,8 @@ void Simulation::RebuildBody(Rigidbody& rb) {
 void Simulation::ConfigureBody(Rigidbody& rb) {
     BodyState& b = StateOf(rb);
     btRigidBody& body = *b.body;
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (rb.isKinematic_) {
         // Zero mass marks the body static in Bullet; kinematic it is, so that it moves.
@@ -665,7 +675,8 @@ void Simulation::SyncTransforms() {
             continue;
         }
         const Transform& t = c->transform();
-        const PoseStamp::Change change = s.stamp.Refresh(t, s.body != nullptr ? &s.body->transform() : nullptr);
+        const PoseStamp::Change change =
+            s.stamp.Refresh(t, s.body != nullptr ? &s.body->transform() : nullptr);
         if (change == PoseStamp::Change::None) {
             continue;
         }
@@ -743,7 +754,8 @@ void Simulation::ApplyQueued(Rigidbody& rb, float dt) {
         body.setLinearVelocity(body.getLinearVelocity() + b.velocityChange * body.getLinearFactor());
         body.applyTorqueImpulse(b.angularImpulse);
         body.setAngularVelocity(body.getAngularVelocity() +
-                                (b.angularVelocityChange + b.angularAcceleration * dt) * body.getAngularFactor());
+                                (b.angularVelocityChange + b.angularAcceleration * dt) *
+                                    body.getAngularFactor());
         body.applyCentralForce(b.force);
         body.applyTorque(b.torque);
         b.ClearQueued();
@@ -760,7 +772,8 @@ void Simulation::WriteBack() {
         Transform& t = rb->transform();
         if (rb->isKinematic_) {
             if (b.moveTarget) {
-                t.SetPositionAndRotation(ToVec(b.moveTarget->getOrigin()), ToQuat(b.moveTarget->getRotation()));
+                t.SetPositionAndRotation(ToVec(b.moveTarget->getOrigin()),
+                                         ToQuat(b.moveTarget->getRotation()));
                 b.moveTarget.reset();
                 b.stamp.Refresh(t, nullptr);
             }

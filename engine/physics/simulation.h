@@ -110,8 +110,8 @@ struct BodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     ObjectTag tag;
-    std::vector<Collider*> solids;     // compound children, in id order
-    std::vector<Collider*> followers;  // in id order
+    std::vector<Collider*> solids;                       // compound children, in id order
+    std::vector<Collider*> followers;                    // in id order
     btTransform principal = btTransform::getIdentity();  // centre-of-mass frame in the object's frame
     btVector3 localInertia{1.f, 1.f, 1.f};
     PoseStamp stamp;
@@ -155,6 +155,9 @@ class Simulation {
     void BodyDestroyed(Rigidbody& b);
     void MarkDirty(Collider& c);
     void MarkDirty(Rigidbody& b);
+    // Ends the collider's contacts now (raising their exits) and rebuilds it at the next
+    // step, for a change that turns its contacts from one kind into the other.
+    void Restart(Collider& c);
     // Removes the collider's shape from Bullet now (before what it uses is freed).
     void ReleaseShape(Collider& c);
     // Frozen axes: sets Bullet's factors and drops frozen components of the velocities.
@@ -194,12 +197,12 @@ class Simulation {
         int manifold;
     };
     struct ContactEvent {
-        bool enter;
-        bool trigger;
-        std::uint64_t key;
+        bool enter = false;
+        bool trigger = false;
+        std::uint64_t key = 0;
         Ref<Collider> a, b;
         Ref<Rigidbody> bodyA, bodyB;
-        bool toA, toB;  // exits: which sides had their enter
+        bool toA = false, toB = false;  // exits: which sides had their enter
         Collision forA, forB;
     };
 
@@ -222,6 +225,7 @@ class Simulation {
     // Contacts (contact_events.cpp).
     void UpdateContacts();
     void CollectTouches();
+    static ContactEvent MakeEvent(bool enter, std::uint64_t key, Collider& a, Collider& b, bool trigger);
     void FillContacts(ContactEvent& e, const std::vector<Touch>& touches, std::size_t first) const;
     std::vector<ContactEvent> RemovePairsOf(const Collider& c);
     void Dispatch(std::vector<ContactEvent>& events);

@@ -34,4 +34,19 @@ class Renderer;
 class ParticleSystem;
 class Trail;
 
+// Scene side (library engine_render_scene): components and the per-world services.
+class CameraComponent;
+class MeshRenderer;
+class LightComponent;
+class SpriteRenderer;
+class ParticleSystemComponent;
+class TrailRenderer;
+class ImageEffect;
+class PostProcessLayer;
+class PostProcessVolume;
+class StaticBatchRoot;
+class RenderSettingsService;
+class RenderSystem;
+class RenderHost;
+
 }  // namespace engine

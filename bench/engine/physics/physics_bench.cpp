@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/math/mathf.h"
+#include "engine/math/rotation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
@@ -26,17 +28,25 @@ constexpr float kSegmentLength = 0.5f;
 constexpr float kHalfWidth = 4.f;
 
 float RoadX(float z) {
-    return 2.f * std::sin(z / 30.f);
+    return 3.f * std::sin(z / 25.f);
+}
+float RoadY(float z) {
+    return 0.5f * std::sin(z / 20.f);
+}
+float RoadHeading(float z) {  // degrees about +Y
+    return std::atan2(3.f / 25.f * std::cos(z / 25.f), 1.f) * 57.29578f;
 }
 
+// A road builder's strip: rows of vertices across the centreline, square to it.
 std::shared_ptr<const CollisionMesh> Road() {
     std::vector<Vec3> vertices;
     std::vector<std::uint32_t> indices;
     for (int i = 0; i <= kSegments; ++i) {
         const float z = kSegmentLength * static_cast<float>(i);
-        const float x = RoadX(z);
-        const float y = 0.5f * std::sin(z / 20.f);
-        vertices.insert(vertices.end(), {Vec3(x - kHalfWidth, y, z), Vec3(x, y, z), Vec3(x + kHalfWidth, y, z)});
+        const Vec3 tangent = glm::normalize(Vec3(3.f / 25.f * std::cos(z / 25.f), 0.f, 1.f));
+        const Vec3 side(tangent.z, 0.f, -tangent.x);
+        const Vec3 centre(RoadX(z), RoadY(z), z);
+        vertices.insert(vertices.end(), {centre - kHalfWidth * side, centre, centre + kHalfWidth * side});
     }
     for (std::uint32_t i = 0; i < kSegments; ++i) {
         for (std::uint32_t k = 0; k < 2; ++k) {
@@ -48,26 +58,31 @@ std::shared_ptr<const CollisionMesh> Road() {
     return std::make_shared<const CollisionMesh>(std::move(vertices), std::move(indices));
 }
 
-// Drives the car up the road and counts its grounded wheels, like the game's controller.
+// Drives the car up the road and counts its grounded wheels, like the game's controller:
+// probes under the wheels, turns the transform, sets the velocity.
 class Driver : public Component {
   public:
     std::vector<Ref<Object>> wheels;
+    Rigidbody* body = nullptr;
     int grounded = 0;
 
     void OnPhysicsStep() override {
         PhysicsWorld& physics = world().Get<PhysicsWorld>();
         grounded = 0;
         for (const Ref<Object>& wheel : wheels) {
-            grounded += physics.CheckSphere(wheel->transform().position(), 0.5f, LayerMask::Of(kRoadLayer)) ? 1 : 0;
+            grounded +=
+                physics.CheckSphere(wheel->transform().position(), 0.5f, LayerMask::Of(kRoadLayer)) ? 1 : 0;
         }
-        if (transform().position().z > 230.f) {
-            transform().SetPositionAndRotation(Vec3(0.f, 1.f, 10.f), IdentityQuat());
+        const Vec3 p = transform().position();
+        if (p.z > 230.f) {
+            transform().SetPositionAndRotation(Vec3(RoadX(10.f), RoadY(10.f) + 0.6f, 10.f),
+                                               FromEuler(0.f, RoadHeading(10.f), 0.f));
+            return;
         }
-        const Vec3 forward = transform().forward();
-        const Vec3 up = transform().up();
-        body->SetVelocity((forward - up * 0.25f) * 12.f);
+        const float aim = RoadHeading(p.z) + 10.f * (RoadX(p.z) - p.x);
+        transform().Rotate(Vec3(0.f, Clamp(DeltaAngle(transform().eulerAngles().y, aim), -2.f, 2.f), 0.f));
+        body->SetVelocity((transform().forward() - transform().up() * 0.25f) * 12.f);
     }
-    Rigidbody* body = nullptr;
 };
 
 struct Level {
@@ -81,14 +96,15 @@ struct Level {
         for (int i = 0; i < 30; ++i) {
             const float z = 15.f + 7.f * static_cast<float>(i);
             Object& zone = world.CreateObject("trigger");
-            zone.transform().SetPosition(Vec3(RoadX(z), 1.f, z));
+            zone.transform().SetPosition(Vec3(RoadX(z), RoadY(z) + 1.f, z));
             BoxCollider& box = zone.AddComponent<BoxCollider>();
             box.SetSize(Vec3(1.f, 2.f, 1.f));
             box.SetTrigger(true);
         }
 
         Object& car = world.CreateObject("car");
-        car.transform().SetPosition(Vec3(0.f, 1.f, 10.f));
+        car.transform().SetPositionAndRotation(Vec3(RoadX(10.f), RoadY(10.f) + 0.6f, 10.f),
+                                               FromEuler(0.f, RoadHeading(10.f), 0.f));
         BoxCollider& chassis = car.AddComponent<BoxCollider>();
         chassis.SetSize(Vec3(2.f, 0.6f, 4.f));
         chassis.SetMaterial(PhysicMaterial{0.f, 0.f});  // driven by its velocity
@@ -131,7 +147,8 @@ void BM_WheelProbe(benchmark::State& state) {
     Level level;
     PhysicsWorld& physics = level.world.Get<PhysicsWorld>();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(physics.CheckSphere(Vec3(0.9f, 0.3f, 12.f), 0.5f, LayerMask::Of(kRoadLayer)));
+        benchmark::DoNotOptimize(
+            physics.CheckSphere(Vec3(0.9f, 0.3f, 12.f), 0.5f, LayerMask::Of(kRoadLayer)));
     }
 }
 BENCHMARK(BM_WheelProbe)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

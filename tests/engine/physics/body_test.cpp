@@ -70,7 +70,8 @@ TEST(Body, ClearingTheKinematicFlagHandsTheBodyToPhysics) {
     RunSteps(world, 30);
     EXPECT_LT(crate.transform().position().y, 5.5f);
     EXPECT_LT(crate.velocity().y, -3.f);
-    EXPECT_NEAR(crate.transform().position().x, 2.f, 1e-4f) << "handed over at rest, not with the move's speed";
+    EXPECT_NEAR(crate.transform().position().x, 2.f, 1e-4f)
+        << "handed over at rest, not with the move's speed";
 }
 
 TEST(Body, KinematicMovePushesDynamicBodies) {
@@ -83,7 +84,8 @@ TEST(Body, KinematicMovePushesDynamicBodies) {
         pusher.MovePosition(Vec3(-1.f + 3.f * kStep * static_cast<float>(i), 0.5f, 0.f));
         RunSteps(world, 1);
     }
-    EXPECT_NEAR(pusher.transform().position().x, 2.f, 1e-4f) << "the transform follows the move after the step";
+    EXPECT_NEAR(pusher.transform().position().x, 2.f, 1e-4f)
+        << "the transform follows the move after the step";
     EXPECT_GT(ball.transform().position().x, 2.9f) << "the ball is pushed ahead of the box";
 }
 
@@ -134,13 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Rigidbody& rb) { rb.AddExplosionForce(kF, Vec3(0.f), 4.f); },
                  Vec3(kF * 0.5f / 2.f * kStep, 0.f, 0.f)},
         PushCase{"explosion_comes_from_its_point",
-                 [](Rigidbody& rb) { rb.AddExplosionForce(kF, Vec3(2.f, 0.f, 1.f), 4.f, 0.f, ForceMode::Impulse); },
+                 [](Rigidbody& rb) {
+                     rb.AddExplosionForce(kF, Vec3(2.f, 0.f, 1.f), 4.f, 0.f, ForceMode::Impulse);
+                 },
                  Vec3(0.f, 0.f, -kF * 0.75f / 2.f)},
         PushCase{"explosion_at_the_radius_does_nothing",
                  [](Rigidbody& rb) { rb.AddExplosionForce(kF, Vec3(0.f), 2.f, 0.f, ForceMode::Impulse); },
                  Vec3(0.f)},
         PushCase{"explosion_beyond_the_radius_does_nothing",
-                 [](Rigidbody& rb) { rb.AddExplosionForce(kF, Vec3(-1.f, 0.f, 0.f), 2.5f, 0.f, ForceMode::Impulse); },
+                 [](Rigidbody& rb) {
+                     rb.AddExplosionForce(kF, Vec3(-1.f, 0.f, 0.f), 2.5f, 0.f, ForceMode::Impulse);
+                 },
                  Vec3(0.f)},
         PushCase{"explosion_without_radius_has_no_falloff",
                  [](Rigidbody& rb) { rb.AddExplosionForce(kF, Vec3(0.f), 0.f, 0.f, ForceMode::Impulse); },
@@ -150,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Vec3(kF * 0.5f / 2.f * kInvSqrt2, kF * 0.5f / 2.f * kInvSqrt2, 0.f)},
         PushCase{"frozen_axes_keep_still",
                  [](Rigidbody& rb) {
-                     rb.SetConstraints(RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ);
+                     rb.SetConstraints(RigidbodyConstraints::FreezePositionX |
+                                       RigidbodyConstraints::FreezePositionZ);
                      rb.SetVelocity(Vec3(5.f, 1.f, 5.f));
                      rb.AddForce(Vec3(6.f, 0.f, 6.f), ForceMode::Impulse);
                  },
@@ -177,12 +184,13 @@ TEST_P(TorqueImpulse, ChangesAngularVelocityByInverseInertiaTimesImpulse) {
     ExpectNear(rb.angularVelocity(), GetParam().expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Body, TorqueImpulse,
-                         ::testing::Values(SpinCase{"about_x", Vec3(0.f), Vec3(2.f, 0.f, 0.f), Vec3(0.4f, 0.f, 0.f)},
-                                           SpinCase{"about_z", Vec3(0.f), Vec3(0.f, 0.f, 2.5f), Vec3(0.f, 0.f, 2.f)},
-                                           SpinCase{"turned_crate_uses_its_own_axes", Vec3(0.f, 90.f, 0.f),
-                                                    Vec3(0.f, 0.f, 2.f), Vec3(0.f, 0.f, 0.4f)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Body, TorqueImpulse,
+    ::testing::Values(SpinCase{"about_x", Vec3(0.f), Vec3(2.f, 0.f, 0.f), Vec3(0.4f, 0.f, 0.f)},
+                      SpinCase{"about_z", Vec3(0.f), Vec3(0.f, 0.f, 2.5f), Vec3(0.f, 0.f, 2.f)},
+                      SpinCase{"turned_crate_uses_its_own_axes", Vec3(0.f, 90.f, 0.f), Vec3(0.f, 0.f, 2.f),
+                               Vec3(0.f, 0.f, 0.4f)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Body, CompoundMassSpreadsOverItsColliders) {
     World world;
@@ -222,7 +230,8 @@ std::vector<std::uint32_t> RunDeterminismScene() {
         bodies.push_back(&rb);
     }
     for (int i = 0; i < 3; ++i) {
-        bodies.push_back(&Ball(world, "ball", Vec3(0.3f * static_cast<float>(i), 7.f + static_cast<float>(i), 0.2f)));
+        bodies.push_back(
+            &Ball(world, "ball", Vec3(0.3f * static_cast<float>(i), 7.f + static_cast<float>(i), 0.2f)));
     }
     Object& car = world.CreateObject("car");
     car.transform().SetPosition(Vec3(-4.f, 2.f, 0.f));

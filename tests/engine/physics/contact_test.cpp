@@ -101,7 +101,8 @@ TEST(Contacts, ChildColliderBelongsToTheNearestBodyAbove) {
     world.Destroy(body);
     RunSteps(world, 1);
     EXPECT_EQ(collider.attachedRigidbody(), nullptr) << "without its body the collider is static";
-    EXPECT_EQ(world.Get<PhysicsWorld>().OverlapSphere(Vec3(0.f), 0.1f), (std::vector<Collider*>{&collider, &hitch}))
+    EXPECT_EQ(world.Get<PhysicsWorld>().OverlapSphere(Vec3(0.f), 0.1f),
+              (std::vector<Collider*>{&collider, &hitch}))
         << "and still collides";
 }
 
@@ -131,7 +132,8 @@ TEST(Contacts, CollisionCarriesContactsAndImpactVelocity) {
 
     ball.transform().SetPosition(Vec3(0.f, 5.f, 0.f));
     RunSteps(world, 1);
-    EXPECT_EQ(journal, (Journal{"ground hit ball", "ball hit ground", "ground left ball", "ball left ground"}));
+    EXPECT_EQ(journal,
+              (Journal{"ground hit ball", "ball hit ground", "ground left ball", "ball left ground"}));
 }
 
 TEST(Contacts, IgnoredLayersPassThroughEachOther) {
@@ -200,7 +202,8 @@ TEST(Contacts, DestroyingABodyInsideItsTriggerEnterIsSafe) {
     EXPECT_FALSE(second);
     // Once destroying, a ball hears nothing more; it leaves at the end of the frame, and the
     // zone hears it go.
-    EXPECT_EQ(journal, (Journal{"zone enter first", "zone enter second", "zone exit first", "zone exit second"}));
+    EXPECT_EQ(journal,
+              (Journal{"zone enter first", "zone enter second", "zone exit first", "zone exit second"}));
     RunSteps(world, 40);
     EXPECT_EQ(journal.size(), 4u) << "nothing more happens";
 }
@@ -214,8 +217,8 @@ TEST(Contacts, TriggerDestroyedByItsOwnEnterStillTellsTheOthers) {
     DriftingBall(world, journal, "second", 0.8f);
 
     RunSteps(world, 20);
-    EXPECT_EQ(journal, (Journal{"zone enter first", "first enter zone", "second enter zone", "first exit zone",
-                                "second exit zone"}))
+    EXPECT_EQ(journal, (Journal{"zone enter first", "first enter zone", "second enter zone",
+                                "first exit zone", "second exit zone"}))
         << "once destroying, the coin hears nothing more";
     EXPECT_TRUE(world.Get<PhysicsWorld>().OverlapSphere(Vec3(0.f), 0.1f).empty());
 }
@@ -223,7 +226,7 @@ TEST(Contacts, TriggerDestroyedByItsOwnEnterStillTellsTheOthers) {
 TEST(Contacts, DisablingAColliderRaisesItsExitsAtOnce) {
     Journal journal;  // outlives the world, whose teardown raises exits
     World world;
-    TriggerZone(world, journal);
+    Object& zone = TriggerZone(world, journal);
     Rigidbody& ball = Ball(world, "ball", Vec3(0.f), 0.25f);
     ball.SetUseGravity(false);
     ball.object().AddComponent<ContactLog>(journal);
@@ -238,9 +241,17 @@ TEST(Contacts, DisablingAColliderRaisesItsExitsAtOnce) {
     RunSteps(world, 1);
     EXPECT_EQ(journal, (Journal{"zone enter ball", "ball enter zone"}));
 
+    // Made solid, the zone's touches change kind: the trigger contact ends at once and a
+    // collision begins at the next step.
+    journal.clear();
+    zone.GetComponent<BoxCollider>()->SetTrigger(false);
+    EXPECT_EQ(journal, (Journal{"zone exit ball", "ball exit zone"}));
+    RunSteps(world, 1);
+    EXPECT_EQ(journal, (Journal{"zone exit ball", "ball exit zone", "zone hit ball", "ball hit zone"}));
+
     journal.clear();
     ball.object().SetActive(false);
-    EXPECT_EQ(journal, (Journal{"zone exit ball"})) << "an inactive object's components hear nothing";
+    EXPECT_EQ(journal, (Journal{"zone left ball"})) << "an inactive object's components hear nothing";
 }
 
 }  // namespace

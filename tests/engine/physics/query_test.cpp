@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/math/mathf.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/mesh_collider.h"
 #include "physics_scene.h"
@@ -84,7 +86,8 @@ TEST_F(Queries, OverlapSphereHonoursLayersAndTriggers) {
         {LayerMask::None(), QueryTriggers::Collide, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(physics.OverlapSphere(centre, 3.f, c.mask, c.triggers), c.expected) << "mask " << c.mask.value;
+        EXPECT_EQ(physics.OverlapSphere(centre, 3.f, c.mask, c.triggers), c.expected)
+            << "mask " << c.mask.value;
         EXPECT_EQ(physics.CheckSphere(centre, 3.f, c.mask, c.triggers), !c.expected.empty());
     }
     EXPECT_TRUE(physics.OverlapSphere(Vec3(0.f, 10.f, 0.f), 1.f).empty());
@@ -96,7 +99,8 @@ TEST_F(Queries, OverlapSphereHonoursLayersAndTriggers) {
         << "a disabled collider is gone at once";
     coin.SetLayer(kGround);
     coinCollider->SetEnabled(true);
-    EXPECT_EQ(physics.OverlapSphere(centre, 3.f, LayerMask::Of(kGround)), (std::vector<Collider*>{grass, coinCollider}));
+    EXPECT_EQ(physics.OverlapSphere(centre, 3.f, LayerMask::Of(kGround)),
+              (std::vector<Collider*>{grass, coinCollider}));
 }
 
 TEST_F(Queries, RaycastFindsTheNearestColliderOnItsMask) {
@@ -197,57 +201,73 @@ TEST_F(Queries, MeshColliderCarriesBodiesAndAnswersRays) {
     EXPECT_NEAR(hit->point.y, -3.f, 1e-4f);
 }
 
-// Drives its body the way the game's car does: the velocity is set every step along the
-// body's forward axis, pressed a quarter of the speed into the road.
-class PressedDriver : public Component {
+// A winding, rolling road as a road builder makes it: rows of three vertices across the
+// centreline every 0.5 m, 8 m wide, two triangles across each half.
+float RoadX(float z) {
+    return 3.f * std::sin(z / 25.f);
+}
+float RoadY(float z) {
+    return 0.5f * std::sin(z / 20.f);
+}
+std::shared_ptr<const CollisionMesh> WindingRoad(int rows) {
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    for (int i = 0; i <= rows; ++i) {
+        const float z = 0.5f * static_cast<float>(i);
+        const Vec3 tangent = glm::normalize(Vec3(3.f / 25.f * std::cos(z / 25.f), 0.f, 1.f));
+        const Vec3 side(tangent.z, 0.f, -tangent.x);
+        const Vec3 centre(RoadX(z), RoadY(z), z);
+        vertices.insert(vertices.end(), {centre - 4.f * side, centre, centre + 4.f * side});
+    }
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(rows); ++i) {
+        for (std::uint32_t k = 0; k < 2; ++k) {
+            const std::uint32_t a = 3 * i + k;
+            indices.insert(indices.end(), {a, a + 3, a + 4, a, a + 4, a + 1});
+        }
+    }
+    return std::make_shared<const CollisionMesh>(std::move(vertices), std::move(indices));
+}
+
+// Drives its body the way the game's car does: it turns the body's transform towards the
+// road each step, then sets the velocity along the body's forward axis, pressed a quarter
+// of the speed into the road.
+class RoadDriver : public Component {
   public:
-    explicit PressedDriver(float s) : speed(s) {}
+    explicit RoadDriver(float s) : speed(s) {}
     float speed;
-    float lowest = 1e9f;
-    float highest = -1e9f;
+    float worstHeight = 0.f;  // furthest from riding on the road, in metres
+    float worstOffset = 0.f;  // furthest from the centreline
+
     void OnPhysicsStep() override {
-        const float y = transform().position().y;
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
+        const Vec3 p = transform().position();
+        worstHeight = std::max(worstHeight, std::abs(p.y - (RoadY(p.z) + 0.3f)));
+        worstOffset = std::max(worstOffset, std::abs(p.x - RoadX(p.z)));
+        const float heading = std::atan2(3.f / 25.f * std::cos(p.z / 25.f), 1.f) * 57.29578f;
+        const float aim = heading + 10.f * (RoadX(p.z) - p.x);
+        const float turn = Clamp(DeltaAngle(transform().eulerAngles().y, aim), -2.f, 2.f);
+        transform().Rotate(Vec3(0.f, turn, 0.f));
         GetComponent<Rigidbody>()->SetVelocity((transform().forward() - transform().up() * 0.25f) * speed);
     }
 };
 
 class DrivenCar : public ::testing::TestWithParam<float> {};
 
-// A box car pressed into a road of many small triangles neither sinks through it nor tips:
-// every triangle under the box keeps its own contacts.
-TEST_P(DrivenCar, StaysOnAMeshRoadOfSmallTriangles) {
+// A plain box car pressed into a road of many small triangles rides on it: it neither
+// sinks through it, nor catches on the seams between the triangles and spins.
+TEST_P(DrivenCar, RidesAWindingMeshRoad) {
     World world;
-    // A straight road of 0.5 m rows, 40 m wide, two triangles across each 10 m.
-    std::vector<Vec3> vertices;
-    std::vector<std::uint32_t> indices;
-    constexpr std::uint32_t kColumns = 4;
-    for (int i = 0; i <= 300; ++i) {
-        const float z = 0.5f * static_cast<float>(i);
-        for (std::uint32_t k = 0; k <= kColumns; ++k) {
-            vertices.emplace_back(-20.f + 10.f * static_cast<float>(k), 0.f, z);
-        }
-    }
-    for (std::uint32_t i = 0; i < 300; ++i) {
-        for (std::uint32_t k = 0; k < kColumns; ++k) {
-            const std::uint32_t a = (kColumns + 1) * i + k;
-            const std::uint32_t b = a + kColumns + 1;
-            indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
-        }
-    }
-    world.CreateObject("road").AddComponent<MeshCollider>().SetMesh(
-        std::make_shared<const CollisionMesh>(std::move(vertices), std::move(indices)));
-    Rigidbody& car = Crate(world, "car", Vec3(0.f, 0.3f, 5.f), Vec3(2.f, 0.6f, 4.f));
+    world.CreateObject("road").AddComponent<MeshCollider>().SetMesh(WindingRoad(300));
+    Rigidbody& car = Crate(world, "car", Vec3(RoadX(5.f), RoadY(5.f) + 0.3f, 5.f), Vec3(2.f, 0.6f, 4.f));
     car.SetMass(800.f);
     car.object().GetComponent<BoxCollider>()->SetMaterial(PhysicMaterial{0.f, 0.f});
-    PressedDriver& driver = car.object().AddComponent<PressedDriver>(GetParam());
+    RoadDriver& driver = car.object().AddComponent<RoadDriver>(GetParam());
 
     RunSteps(world, static_cast<int>(110.f / GetParam() * 60.f));  // 110 m of the 150 m road
-    EXPECT_GT(car.transform().position().z, 110.f);
-    EXPECT_GT(driver.lowest, 0.25f) << "the box never sinks into the road";
-    EXPECT_LT(driver.highest, 0.35f) << "nor bounces off it";
-    EXPECT_LT(AngleBetween(car.transform().rotation(), IdentityQuat()), 5.f);
+    EXPECT_GT(car.transform().position().z, 105.f);
+    EXPECT_LT(driver.worstHeight, 0.05f) << "on the road, never in it or above it";
+    EXPECT_LT(driver.worstOffset, 1.5f);
+    const Vec3 up = car.transform().up();
+    EXPECT_GT(up.y, 0.99f) << "upright";
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, DrivenCar, ::testing::Values(10.f, 20.f, 30.f));

@@ -1,0 +1,40 @@
+// The looks of the pick-ups: a gold coin and a blue key, both spinning and bobbing above
+// a soft shadow, in self-glowing materials so they read from afar.
+//
+// The object's origin is where the pick-up floats (its trigger's centre); `groundBelow`
+// is the height of that point above the road, where the shadow is laid.
+//
+//   AddCoinLook(coin, {.groundBelow = 1.f});
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/render/fwd.h"
+
+namespace Zorvan::Content::Art {
+
+struct PickupLookSpec {
+    float groundBelow = 1.f;  // metres from the origin down to the road; <= 0: no shadow
+    float spinSpeed = 140.f;  // degrees per second about Y
+    float bobHeight = 0.12f;  // metres
+};
+
+engine::MeshRenderer& AddCoinLook(engine::Object& coin, const PickupLookSpec& spec = {});
+engine::MeshRenderer& AddKeyLook(engine::Object& key, const PickupLookSpec& spec = {});
+
+// Spins its object about local Y and bobs it up and down around where it started.
+class Spinner : public engine::Component {
+  public:
+    float degreesPerSecond = 140.f;
+    float bobHeight = 0.f;
+    float bobPeriod = 1.6f;
+
+    void OnStart() override;
+    void OnFrame() override;
+
+  private:
+    engine::Vec3 rest_{0.f};
+    float phase_ = 0.f;
+};
+
+}  // namespace Zorvan::Content::Art

@@ -1,0 +1,200 @@
+#include "content/autopilot/autopilot.h"
+
+#include <cmath>
+
+#include "app/application_manager.h"
+#include "content/levels/course_info.h"
+#include "content/templates/end_volume_info.h"
+#include "game/game_manager.h"
+#include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
+
+namespace Zorvan::Content {
+
+namespace {
+
+// Pick-ups count 0.15 s of real time after they are touched: wait a little longer
+// before reading the level's counts.
+constexpr float kCountSettleSeconds = 0.5f;
+// How far along the road the car may have moved since the last frame's match.
+constexpr float kProgressWindow = 30.f;
+
+double Rounded(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
+}  // namespace
+
+bool Autopilot::allWon() const {
+    for (const LevelRun& run : runs_) {
+        if (!run.won) {
+            return false;
+        }
+    }
+    return !runs_.empty();
+}
+
+void Autopilot::OnStart() {
+    GameManager::onLevelEnd.Add(this, &Autopilot::OnLevelEnd);
+    StartRoutine(PlayCR());
+}
+
+void Autopilot::OnDestroy() {
+    GameManager::onLevelEnd.Remove(this, &Autopilot::OnLevelEnd);
+}
+
+void Autopilot::OnLevelEnd(bool isWin) {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    endTime_ = time().fixedTime;
+    won_ = isWin;
+    volume_.clear();
+    if (isWin) {
+        end_ = "finish";
+        return;
+    }
+    // The volume that ended the run recorded the car's entry in this very physics step.
+    end_ = "gameOverTimer";
+    GameManager* manager = GameManager::Instance();
+    if (manager != nullptr && manager->level() != nullptr) {
+        for (EndVolumeInfo* v : manager->level()->object().GetComponentsInChildren<EndVolumeInfo>(true)) {
+            if (v->enteredAt() == endTime_) {
+                end_ = "failVolume";
+                volume_ = EndVolumeKindName(v->kind);
+            }
+        }
+    }
+}
+
+void Autopilot::OnFrame() {
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame || !driver_) {
+        return;
+    }
+    Level* level = manager->level();
+    PlayerController* player = level != nullptr ? level->player() : nullptr;
+    const CourseInfo* course = level != nullptr ? level->object().GetComponent<CourseInfo>() : nullptr;
+    if (player == nullptr || course == nullptr) {
+        return;
+    }
+    const engine::Transform& car = player->transform();
+    DriveInput in;
+    in.line = course->line.get();
+    in.position = car.position();
+    in.forward = car.forward();
+    in.right = car.right();
+    in.speed = player->currentSpeed();
+    progress_ = course->line->ClosestDistance(in.position, progress_, kProgressWindow);
+    in.progress = progress_;
+    in.maxTurnAngle = ApplicationManager::config().game.maxTurnAngle;
+    in.dt = time().deltaTime();
+    const DriveCommand command = driver_->Drive(in);
+    player->turnRatio = command.turnRatio;
+    player->SetTargetSpeedRatio(command.speedRatio);
+}
+
+// The predicates awaited below capture nothing but `this`: g++ 12 may destroy a
+// co_await operand's temporaries twice, which a captured reference would not survive.
+engine::Routine Autopilot::PlayCR() {
+    co_await engine::Until([] { return GameManager::Instance() != nullptr; });
+    const auto& levels = ApplicationManager::assets().gameLevels;
+    if (!levels.empty()) {
+        // The manager loads a level of its own accord when it starts; let that finish first.
+        co_await engine::Until([] {
+            const GameManager* m = GameManager::Instance();
+            return m == nullptr || (!m->inLoading() && m->level() != nullptr);
+        });
+    }
+    GameManager* manager = GameManager::Instance();
+    if (!options.drive && !levels.empty() && manager != nullptr && manager->currentLevelIndex() != options.firstLevel) {
+        manager->LoadLevelWithIndex(options.firstLevel);
+    }
+    for (std::int32_t i = 0; options.drive && i < options.levelCount && !levels.empty(); ++i) {
+        manager = GameManager::Instance();
+        if (manager == nullptr) {
+            break;
+        }
+        const std::int32_t index = options.firstLevel + i;
+        if (manager->currentLevelIndex() != index || manager->level() == nullptr) {
+            manager->LoadLevelWithIndex(index);
+            co_await engine::Until([] {
+                const GameManager* m = GameManager::Instance();
+                return m == nullptr || (m->level() != nullptr && !m->inLoading());
+            });
+        }
+        // The level has run its start: the start camera is live and the car waits.
+        co_await engine::NextFrame();
+        manager = GameManager::Instance();
+        if (manager == nullptr || manager->level() == nullptr) {
+            break;
+        }
+
+        const CourseInfo* course = manager->level()->object().GetComponent<CourseInfo>();
+        LevelRun run;
+        run.index = index;
+        run.file = course != nullptr ? course->desc->file : manager->level()->object().name();
+        progress_ = course != nullptr ? course->desc->car.at : 0.f;
+        driver_ = options.makeDriver ? options.makeDriver() : std::make_unique<PurePursuitDriver>();
+        ended_ = false;
+        startTime_ = time().fixedTime;
+        manager->StartGame();
+
+        co_await engine::Until(
+            [this] { return ended_ || time().fixedTime - startTime_ >= options.timeoutSeconds; });
+        manager = GameManager::Instance();
+        if (manager == nullptr) {
+            break;
+        }
+        if (ended_) {
+            run.won = won_;
+            run.end = end_;
+            run.volume = volume_;
+            run.time = Rounded(endTime_ - startTime_);
+        } else {
+            run.end = "timeout";
+            run.time = Rounded(options.timeoutSeconds);
+            manager->SetGameState(GameManager::GameState::EndGame);
+        }
+        driver_.reset();
+        co_await engine::Wait(kCountSettleSeconds);
+        manager = GameManager::Instance();
+        if (manager != nullptr && manager->level() != nullptr) {
+            run.coins = manager->level()->softCurrencyCollected;
+            run.keys = manager->level()->keyCollected;
+        }
+        runs_.push_back(run);
+    }
+    done_ = true;
+}
+
+Autopilot& StartAutopilot(engine::World& world, AutopilotOptions options) {
+    if (world.FindObjectOfType<GameManager>() == nullptr) {
+        world.CreateObject("GameManager").AddComponent<GameManager>();
+    }
+    auto& pilot = world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    pilot.options = std::move(options);
+    return pilot;
+}
+
+nlohmann::ordered_json LevelRunsToJson(const std::vector<LevelRun>& runs) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const LevelRun& run : runs) {
+        nlohmann::ordered_json r;
+        r["index"] = run.index;
+        r["file"] = run.file;
+        r["won"] = run.won;
+        r["end"] = run.end;
+        if (!run.volume.empty()) {
+            r["volume"] = run.volume;
+        }
+        r["time"] = run.time;
+        r["coins"] = run.coins;
+        r["keys"] = run.keys;
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+}  // namespace Zorvan::Content

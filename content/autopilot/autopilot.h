@@ -1,0 +1,89 @@
+// The autopilot: plays levels in order through the game manager, without screens, and
+// records how each run ended.
+//
+//   auto& pilot = StartAutopilot(world, {.firstLevel = 0, .levelCount = 3});
+//   while (!pilot.done()) world.RunFrame(1.f / 60.f);
+//   nlohmann::ordered_json levels = LevelRunsToJson(pilot.runs());
+//
+// For each level it has the game manager load it (LoadLevelWithIndex), starts it with
+// GameManager::StartGame and, every frame while the game is InGame, writes the car's
+// steering ratio and target speed from its driver. A run ends with the level's end
+// event, or after `timeoutSeconds` of game time. The result says how it ended: "finish",
+// "failVolume" (with the volume's kind, "fall" or "hazard"), "gameOverTimer" (the car was
+// off its wheels too long) or "timeout"; and the run's time and the coins and keys the
+// level counted, read a moment after the end so that pick-ups just before it count.
+//
+// Runs use only game time, so the same content and seed give the same results.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/autopilot/driver.h"
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/routine.h"
+#include "engine/core/world.h"
+
+namespace Zorvan::Content {
+
+struct LevelRun {
+    std::int32_t index = 0;
+    std::string file;
+    bool won = false;
+    std::string end;     // finish, failVolume, gameOverTimer, timeout
+    std::string volume;  // failVolume: fall or hazard
+    double time = 0.0;   // game seconds from the start to the end
+    std::int32_t coins = 0;
+    std::int32_t keys = 0;
+};
+
+struct AutopilotOptions {
+    std::int32_t firstLevel = 0;
+    std::int32_t levelCount = 1;
+    float timeoutSeconds = 180.f;
+    // False: only load firstLevel and leave it waiting in the menu (no runs).
+    bool drive = true;
+    // Makes the driver of each level; the pure-pursuit driver when empty.
+    std::function<std::unique_ptr<Driver>()> makeDriver;
+};
+
+class Autopilot : public engine::Component {
+  public:
+    AutopilotOptions options;
+
+    bool done() const { return done_; }
+    const std::vector<LevelRun>& runs() const { return runs_; }
+    bool allWon() const;
+
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine PlayCR();
+    void OnLevelEnd(bool isWin);
+
+    std::unique_ptr<Driver> driver_;
+    std::vector<LevelRun> runs_;
+    bool done_ = false;
+    bool ended_ = false;
+    bool loaded_ = false;
+    bool won_ = false;
+    double startTime_ = 0.0;
+    double endTime_ = 0.0;
+    std::string end_;
+    std::string volume_;
+    float progress_ = 0.f;
+};
+
+// Makes a game manager in the active scene if it has none, and the autopilot beside it.
+Autopilot& StartAutopilot(engine::World& world, AutopilotOptions options);
+
+nlohmann::ordered_json LevelRunsToJson(const std::vector<LevelRun>& runs);
+
+}  // namespace Zorvan::Content

@@ -1,0 +1,452 @@
+#include "content/levels/level_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+#include "content/levels/centerline.h"
+#include "content/levels/course_info.h"
+#include "content/levels/road_geometry.h"
+#include "content/templates/bridge_template.h"
+#include "content/templates/car_template.h"
+#include "content/templates/course_templates.h"
+#include "content/templates/decor_templates.h"
+#include "content/templates/layers.h"
+#include "content/templates/pickup_templates.h"
+#include "content/templates/police_car_template.h"
+#include "content/templates/visuals.h"
+#include "engine/core/world.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/box_collider.h"
+#include "engine/vcam/virtual_camera.h"
+#include "game/level/finisher.h"
+#include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
+
+namespace Zorvan::Content {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kDeckThickness = 0.4f;
+constexpr float kBarrierThickness = 0.3f;
+// How far the floor below the road reaches beyond the road on every side.
+constexpr float kFloorMargin = 60.f;
+constexpr float kFloorThickness = 2.f;
+// The fall volume lies on the floor: a car that lands there has left the road.
+constexpr float kFallVolumeHeight = 3.f;
+constexpr float kFinishMargin = 3.f;
+
+const engine::Color kGrass = engine::Color::Hex(0x8CCB6B);
+
+// A collider, a look, or both (mesh null: drawn only; shape null: a collider only).
+struct Solid {
+    int layer = Layers::kGround;
+    std::shared_ptr<const engine::CollisionMesh> mesh;
+    std::string model;
+    std::shared_ptr<const ModelShape> shape;
+};
+
+struct Floor {
+    bool present = false;
+    Vec3 centre{0.f};  // on the floor's top
+    Vec3 size{0.f};
+    std::shared_ptr<const ModelShape> shape;
+    std::string model;
+};
+
+// Everything about a level that does not change from one instance to the next.
+struct Prepared {
+    std::shared_ptr<const LevelDesc> desc;
+    std::shared_ptr<const Centerline> shared;
+    const Centerline& line;
+    std::string modelPrefix;
+    std::vector<Solid> solids;
+    std::vector<BridgePlan> bridges;
+    Floor floor;
+
+    explicit Prepared(std::shared_ptr<const LevelDesc> d)
+        : desc(std::move(d)), shared(std::make_shared<const Centerline>(desc->path)), line(*shared) {}
+};
+
+std::string Stem(const std::string& file) {
+    return std::filesystem::path(file).stem().string();
+}
+
+std::shared_ptr<const engine::CollisionMesh> ToCollision(const TriangleMesh& mesh) {
+    return std::make_shared<const engine::CollisionMesh>(mesh.vertices, mesh.indices);
+}
+
+std::shared_ptr<const ModelShape> TrianglesShape(const TriangleMesh& mesh, const engine::Color& color) {
+    ShapePart part;
+    part.kind = ShapeKind::Triangles;
+    part.color = color;
+    part.vertices = mesh.vertices;
+    part.indices = mesh.indices;
+    return SinglePart(std::move(part));
+}
+
+std::shared_ptr<const ModelShape> RoadShape(const Centerline& line, float from, float to) {
+    ShapePart part;
+    part.kind = ShapeKind::RoadStrip;
+    part.color = Palette::kRoadSide;
+    for (float d : line.SectionDistances(from, to)) {
+        const PathFrame f = line.FrameAt(d);
+        part.road.push_back({f.position, f.width, f.bank});
+    }
+    return SinglePart(std::move(part));
+}
+
+void PrepareFloor(Prepared& p) {
+    const auto fall = std::find_if(p.desc->ends.begin(), p.desc->ends.end(),
+                                   [](const EndDesc& e) { return e.kind == EndKind::Fall; });
+    if (fall == p.desc->ends.end()) {
+        return;
+    }
+    // Measured from the lowest road surface; the floor reaches past the road on every side.
+    Vec3 lo(std::numeric_limits<float>::max());
+    Vec3 hi(std::numeric_limits<float>::lowest());
+    for (const PathPoint& s : p.line.samples()) {
+        lo = glm::min(lo, s.position);
+        hi = glm::max(hi, s.position);
+    }
+    Floor& f = p.floor;
+    f.present = true;
+    f.size = {hi.x - lo.x + 2.f * kFloorMargin, kFloorThickness, hi.z - lo.z + 2.f * kFloorMargin};
+    f.centre = {(lo.x + hi.x) * 0.5f, lo.y - fall->depth, (lo.z + hi.z) * 0.5f};
+    f.model = p.modelPrefix + "/floor";
+    f.shape = SinglePart(Part(ShapeKind::Box, f.size, {0.f, -kFloorThickness * 0.5f, 0.f}, kGrass));
+}
+
+// The stretches the car drives along without a break: road pieces and the bridges that
+// cannot collapse, joined where they meet, each with the ramps on it.
+struct Run {
+    float from = 0.f;
+    float to = 0.f;
+    std::vector<RampProfile> ramps;
+};
+
+std::vector<Run> SurfaceRuns(const LevelDesc& level) {
+    constexpr float kTouch = 0.01f;
+    std::vector<const PieceDesc*> decks;
+    for (const PieceDesc& p : level.pieces) {
+        if (p.kind == PieceKind::Road || (p.kind == PieceKind::Bridge && !p.breakable)) {
+            decks.push_back(&p);
+        }
+    }
+    std::sort(decks.begin(), decks.end(), [](const PieceDesc* a, const PieceDesc* b) { return a->from < b->from; });
+    std::vector<Run> runs;
+    for (const PieceDesc* p : decks) {
+        if (!runs.empty() && std::abs(runs.back().to - p->from) <= kTouch) {
+            runs.back().to = p->to;
+        } else {
+            runs.push_back({p->from, p->to, {}});
+        }
+    }
+    for (const PieceDesc& r : level.pieces) {
+        for (Run& run : runs) {
+            if (r.kind == PieceKind::Ramp && r.from >= run.from && r.to <= run.to) {
+                run.ramps.push_back({r.from, r.to, r.height});
+            }
+        }
+    }
+    return runs;
+}
+
+std::shared_ptr<Prepared> Prepare(std::shared_ptr<const LevelDesc> desc) {
+    auto p = std::make_shared<Prepared>(std::move(desc));
+    p->modelPrefix = "levels/" + Stem(p->desc->file);
+    int index = 0;
+    for (const PieceDesc& piece : p->desc->pieces) {
+        const std::string name = p->modelPrefix + "/piece" + std::to_string(index++);
+        switch (piece.kind) {
+            case PieceKind::Road:
+                // Its surface belongs to its run's collider; only its look is its own.
+                p->solids.push_back({-1, nullptr, name, RoadShape(p->line, piece.from, piece.to)});
+                break;
+            case PieceKind::Ramp: {
+                const TriangleMesh mesh = RampMesh(p->line, {piece.from, piece.to, piece.height});
+                p->solids.push_back({-1, nullptr, name, TrianglesShape(mesh, Palette::kRamp)});
+                break;
+            }
+            case PieceKind::Barrier: {
+                TriangleMesh mesh;
+                for (float side : {-1.f, 1.f}) {
+                    if ((side < 0.f && piece.side == BarrierSide::Right) ||
+                        (side > 0.f && piece.side == BarrierSide::Left)) {
+                        continue;
+                    }
+                    const TriangleMesh wall = WallMesh(p->line, piece.from, piece.to, side, piece.height,
+                                                       kBarrierThickness);
+                    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+                    mesh.vertices.insert(mesh.vertices.end(), wall.vertices.begin(), wall.vertices.end());
+                    for (std::uint32_t i : wall.indices) {
+                        mesh.indices.push_back(base + i);
+                    }
+                }
+                p->solids.push_back(
+                    {Layers::kBarrier, ToCollision(mesh), name, TrianglesShape(mesh, Palette::kBarrier)});
+                break;
+            }
+            case PieceKind::Bridge:
+                p->bridges.push_back(PlanBridge(p->line, piece, name));
+                break;
+        }
+    }
+    for (const Run& run : SurfaceRuns(*p->desc)) {
+        const TriangleMesh mesh = DeckMesh(p->line, run.from, run.to, kDeckThickness, run.ramps);
+        p->solids.push_back({Layers::kGround, ToCollision(mesh), "", nullptr});
+    }
+    PrepareFloor(*p);
+    return p;
+}
+
+engine::Object& Child(engine::Object& parent, const std::string& name) {
+    return parent.world().CreateObject(name, &parent);
+}
+
+// An object at a placement on the road, turned with the road (banks and slopes included).
+engine::Object& OnRoad(engine::Object& parent, const std::string& name, const Centerline& line, const Placement& at) {
+    engine::Object& o = Child(parent, name);
+    const PathFrame f = line.FrameAt(at.at);
+    o.transform().SetLocalPosition(f.Point(at.offset, at.height));
+    o.transform().SetLocalRotation(f.Rotation(at.yaw));
+    return o;
+}
+
+// An object at a placement, standing upright whatever the road's bank.
+engine::Object& Upright(engine::Object& parent, const std::string& name, const Centerline& line,
+                        const Placement& at, float groundY, bool onGround) {
+    engine::Object& o = Child(parent, name);
+    const PathFrame f = line.FrameAt(at.at);
+    Vec3 position = f.Point(at.offset);
+    if (onGround) {
+        position.y = groundY;
+    }
+    position.y += at.height;
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalRotation(f.LevelRotation(at.yaw));
+    return o;
+}
+
+void BuildCourse(engine::Object& root, const Prepared& p) {
+    engine::Object& course = Child(root, "Course");
+    int pieces = 0;
+    int surfaces = 0;
+    for (const Solid& s : p.solids) {
+        // A surface is a run's collider; a piece is what the file lists, drawn (and, for
+        // barriers, solid).
+        engine::Object& o = s.shape ? Child(course, "Piece" + std::to_string(pieces++))
+                                    : Child(course, "Surface" + std::to_string(surfaces++));
+        if (s.mesh) {
+            BuildSolid(o, s.layer, s.mesh, s.model, s.shape);
+        } else {
+            AddModel(o, "Model", s.model, s.shape);
+        }
+    }
+    for (std::size_t i = 0; i < p.bridges.size(); ++i) {
+        BuildBridge(Child(course, "Bridge" + std::to_string(i)), p.bridges[i]);
+    }
+}
+
+void BuildObjects(engine::Object& root, const Prepared& p) {
+    engine::Object& objects = Child(root, "Objects");
+    const Centerline& line = p.line;
+    int coins = 0;
+    int keys = 0;
+    int index = 0;
+    for (const ObjectDesc& o : p.desc->objects) {
+        const std::string n = std::to_string(index++);
+        switch (o.kind) {
+            case ObjectKind::Coin:
+                BuildCoin(Upright(objects, "Coin" + std::to_string(coins++), line, o.place, 0.f, false));
+                break;
+            case ObjectKind::Key:
+                BuildKey(Upright(objects, "Key" + std::to_string(keys++), line, o.place, 0.f, false));
+                break;
+            case ObjectKind::JumpZone: {
+                Vec3 size = o.jump.size;
+                if (size.x <= 0.f) {
+                    size.x = line.FrameAt(o.place.at).width;
+                }
+                BuildJumpZone(OnRoad(objects, "JumpZone" + n, line, o.place), o.jump, size);
+                break;
+            }
+            case ObjectKind::Police:
+                BuildPoliceCar(OnRoad(objects, "PoliceCar" + n, line, o.place));
+                break;
+            case ObjectKind::Sign:
+                BuildSign(Upright(objects, "Sign" + n, line, o.place, 0.f, false), o.model);
+                break;
+            case ObjectKind::Decor: {
+                engine::Object& decor =
+                    Upright(objects, "Decor" + n, line, o.place, p.floor.centre.y, p.floor.present);
+                decor.transform().SetLocalScale(Vec3(o.scale));
+                BuildDecor(decor, o.model);
+                break;
+            }
+        }
+    }
+}
+
+void BuildEnds(engine::Object& root, const Prepared& p) {
+    engine::Object& ends = Child(root, "Ends");
+    int index = 0;
+    for (const EndDesc& e : p.desc->ends) {
+        const std::string n = std::to_string(index++);
+        if (e.kind == EndKind::Fall) {
+            continue;  // the floor below, built once for every fall entry
+        }
+        Vec3 size = e.size;
+        if (size.x <= 0.f) {
+            size.x = p.line.FrameAt(e.place.at).width + 2.f * kFinishMargin;
+        }
+        const bool finish = e.kind == EndKind::Finish;
+        BuildEndVolume(OnRoad(ends, (finish ? "Finish" : "Hazard") + n, p.line, e.place),
+                       finish ? EndVolumeKind::Finish : EndVolumeKind::Hazard, e.blast, size);
+    }
+    if (p.floor.present) {
+        // The floor stops a falling car in view; the volume on it ends the run.
+        engine::Object& floor = Child(ends, "Floor");
+        floor.transform().SetLocalPosition(p.floor.centre);
+        floor.SetLayer(Layers::kBarrier);
+        auto& solid = floor.AddComponent<engine::BoxCollider>();
+        solid.SetCenter({0.f, -kFloorThickness * 0.5f, 0.f});
+        solid.SetSize(p.floor.size);
+        AddModel(floor, "Model", p.floor.model, p.floor.shape);
+        engine::Object& fall = Child(ends, "Fall");
+        fall.transform().SetLocalPosition(p.floor.centre - Vec3(0.f, 1.f, 0.f));
+        BuildEndVolume(fall, EndVolumeKind::Fall, false, {p.floor.size.x, kFallVolumeHeight + 1.f, p.floor.size.z});
+    }
+}
+
+engine::VirtualCamera& BuildCamera(engine::Object& parent, const Prepared& p, CameraRole role,
+                                   engine::Object& car) {
+    const CameraDesc& c = p.desc->camera(role);
+    engine::Object& o = Child(parent, kCameraRoleNames[static_cast<std::size_t>(role)]);
+    const PathFrame f = p.line.FrameAt(c.place.at);
+    o.transform().SetLocalPosition(f.Point(c.place.offset, c.place.height));
+    o.transform().SetLocalRotation(f.LevelRotation(c.place.yaw));
+    auto& camera = o.AddComponent<engine::VirtualCamera>();
+    camera.lens.fieldOfView = c.fieldOfView;
+    camera.followSpace = engine::FollowSpace::TargetYaw;
+    camera.followOffset = c.followOffset;
+    camera.followDamping = c.followDamping;
+    camera.lookAtOffset = c.lookAtOffset;
+    camera.lookAtDamping = c.lookAtDamping;
+    if (c.followCar) {
+        camera.SetFollow(&car);
+    }
+    if (c.lookAtCar) {
+        camera.SetLookAt(&car);
+    } else {
+        // Without a target the camera keeps its own rotation: aim it at the car's spawn.
+        const Vec3 toCar = car.transform().position() + c.lookAtOffset - o.transform().position();
+        if (glm::dot(toCar, toCar) > 1e-6f) {
+            o.transform().SetRotation(engine::LookRotation(glm::normalize(toCar)));
+        }
+    }
+    return camera;
+}
+
+const std::shared_ptr<const ModelShape>& SteeringWheelShape() {
+    static const std::shared_ptr<const ModelShape> shape = [] {
+        auto s = std::make_shared<ModelShape>();
+        // Facing the camera: the rim lies in the XY plane.
+        s->parts = {Part(ShapeKind::Cylinder, {0.9f, 0.08f, 0.9f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
+                    Part(ShapeKind::Cylinder, {0.7f, 0.1f, 0.7f}, Vec3(0.f), Palette::kStone, {90.f, 0.f, 0.f}),
+                    Part(ShapeKind::Box, {0.75f, 0.1f, 0.1f}, Vec3(0.f), Palette::kCarDark),
+                    Part(ShapeKind::Box, {0.1f, 0.38f, 0.1f}, {0.f, -0.19f, 0.f}, Palette::kCarDark),
+                    Part(ShapeKind::Box, {0.12f, 0.1f, 0.12f}, {0.f, 0.42f, 0.f}, Palette::kCarRed)};
+        return s;
+    }();
+    return shape;
+}
+
+const std::shared_ptr<const ModelShape>& LeverShape() {
+    static const std::shared_ptr<const ModelShape> shape = [] {
+        auto s = std::make_shared<ModelShape>();
+        s->parts = {Part(ShapeKind::Box, {0.08f, 0.5f, 0.08f}, {0.f, 0.25f, 0.f}, Palette::kStone),
+                    Part(ShapeKind::Sphere, {0.18f, 0.18f, 0.18f}, {0.f, 0.52f, 0.f}, Palette::kCarRed),
+                    Part(ShapeKind::Box, {0.3f, 0.06f, 0.2f}, Vec3(0.f), Palette::kCarDark)};
+        return s;
+    }();
+    return shape;
+}
+
+const std::shared_ptr<const ModelShape>& SpeedArrowShape() {
+    static const std::shared_ptr<const ModelShape> shape = [] {
+        auto s = std::make_shared<ModelShape>();
+        s->parts = {Part(ShapeKind::Cylinder, {0.5f, 0.04f, 0.5f}, {0.f, 0.f, 0.02f}, Palette::kCarDark, {90.f, 0.f, 0.f}),
+                    Part(ShapeKind::Box, {0.03f, 0.22f, 0.02f}, {0.f, 0.1f, 0.f}, Palette::kHazard)};
+        return s;
+    }();
+    return shape;
+}
+
+engine::Object& DashboardPart(engine::Object& parent, const char* name, const TransformDesc& t,
+                              const char* model, const std::shared_ptr<const ModelShape>& shape) {
+    engine::Object& o = Child(parent, name);
+    o.transform().SetLocalPosition(t.position);
+    o.transform().SetLocalEulerAngles(t.rotation);
+    o.transform().SetLocalScale(t.scale);
+    AddModel(o, "Model", model, shape);
+    return o;
+}
+
+void BuildLevel(engine::Object& root, const Prepared& p) {
+    ConfigureLayerCollisions(root.world());
+    auto& level = root.AddComponent<Level>();
+    auto& info = root.AddComponent<CourseInfo>();
+    info.desc = p.desc;
+    info.line = p.shared;
+
+    BuildCourse(root, p);
+    BuildObjects(root, p);
+    BuildEnds(root, p);
+
+    const PathFrame spawn = p.line.FrameAt(p.desc->car.at);
+    engine::Object& rig = Child(root, "CarRig");
+    rig.transform().SetLocalPosition(spawn.Point(p.desc->car.offset));
+    rig.transform().SetLocalRotation(spawn.Rotation());
+    PlayerController& player = BuildCar(rig);
+    level.m_player = &player;
+    engine::Object& car = player.object();
+
+    engine::Object& cameras = Child(root, "Cameras");
+    level.m_startVirtualCamera = &BuildCamera(cameras, p, CameraRole::Start, car);
+    engine::VirtualCamera& driving = BuildCamera(cameras, p, CameraRole::Driving, car);
+    level.m_levelVirtualCamera = &driving;
+    level.m_finisherVirtualCamera = &BuildCamera(cameras, p, CameraRole::Finisher, car);
+    level.m_levelWonVirtualCamera = &BuildCamera(cameras, p, CameraRole::Won, car);
+    level.m_levelFailedVirtualCamera = &BuildCamera(cameras, p, CameraRole::Failed, car);
+
+    // The dashboard rides on the driving camera, so it stays in view while that camera is live.
+    engine::Object& dashboard = Child(driving.object(), "Dashboard");
+    const DashboardDesc& d = p.desc->dashboard;
+    level.wheelTransform = &DashboardPart(dashboard, "SteeringWheel", d.steeringWheel, "dashboard/wheel",
+                                          SteeringWheelShape());
+    level.leverTransform = &DashboardPart(dashboard, "Lever", d.lever, "dashboard/lever", LeverShape());
+    level.speedArrowTransform =
+        &DashboardPart(dashboard, "SpeedArrow", d.speedArrow, "dashboard/arrow", SpeedArrowShape());
+
+    engine::Object& finisher = Child(root, "Finisher");
+    level.m_finisher = &finisher.AddComponent<Finisher>();
+}
+
+}  // namespace
+
+std::string LevelTemplateName(const std::string& file) {
+    return "Level/" + Stem(file);
+}
+
+engine::TemplateRef BuildLevelTemplate(std::shared_ptr<const LevelDesc> level) {
+    std::shared_ptr<const Prepared> prepared = Prepare(std::move(level));
+    return engine::MakeTemplate(LevelTemplateName(prepared->desc->file),
+                                [prepared](engine::Object& root) { BuildLevel(root, *prepared); });
+}
+
+}  // namespace Zorvan::Content

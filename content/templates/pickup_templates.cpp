@@ -1,0 +1,79 @@
+#include "content/templates/pickup_templates.h"
+
+#include <memory>
+
+#include "content/templates/layers.h"
+#include "content/templates/visuals.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "game/objects/collectible_key.h"
+#include "game/objects/collectible_soft_currency.h"
+#include "game/view/particle_effect.h"
+
+namespace Zorvan::Content {
+
+namespace {
+
+using engine::Vec3;
+
+const std::shared_ptr<const ModelShape>& CoinShape() {
+    static const std::shared_ptr<const ModelShape> shape = [] {
+        auto s = std::make_shared<ModelShape>();
+        // Standing on edge, facing the road.
+        s->parts = {Part(ShapeKind::Cylinder, {0.9f, 0.12f, 0.9f}, Vec3(0.f), Palette::kGold, {90.f, 0.f, 0.f}),
+                    Part(ShapeKind::Cylinder, {0.55f, 0.16f, 0.55f}, Vec3(0.f), Palette::kGoldDark,
+                         {90.f, 0.f, 0.f})};
+        return s;
+    }();
+    return shape;
+}
+
+const std::shared_ptr<const ModelShape>& KeyShape() {
+    static const std::shared_ptr<const ModelShape> shape = [] {
+        auto s = std::make_shared<ModelShape>();
+        s->parts = {Part(ShapeKind::Cylinder, {0.6f, 0.14f, 0.6f}, {0.f, 0.35f, 0.f}, Palette::kKey, {90.f, 0.f, 0.f}),
+                    Part(ShapeKind::Box, {0.14f, 0.8f, 0.14f}, {0.f, -0.2f, 0.f}, Palette::kKey),
+                    Part(ShapeKind::Box, {0.25f, 0.12f, 0.12f}, {0.18f, -0.45f, 0.f}, Palette::kKey),
+                    Part(ShapeKind::Box, {0.2f, 0.12f, 0.12f}, {0.16f, -0.25f, 0.f}, Palette::kKey)};
+        return s;
+    }();
+    return shape;
+}
+
+// The model and the two effects every pick-up has.
+void Dress(engine::Object& root, Collectible& collectible, const char* modelName,
+           const std::shared_ptr<const ModelShape>& shape, const char* idle, const char* burst) {
+    engine::World& world = root.world();
+    collectible.m_renderer = &AddModel(root, "Model", modelName, shape, "glow");
+    engine::Object& loop = world.CreateObject("Sparkle", &root);
+    auto& loopPS = loop.AddComponent<ParticleEffect>();
+    loopPS.effect = idle;
+    loopPS.playOnEnable = true;
+    collectible.m_loopPS = &loopPS;
+    engine::Object& pickup = world.CreateObject("Burst", &root);
+    auto& burstPS = pickup.AddComponent<ParticleEffect>();
+    burstPS.effect = burst;
+    collectible.m_collisionPS = &burstPS;
+    root.SetLayerRecursively(Layers::kTriggers);
+}
+
+}  // namespace
+
+void BuildCoin(engine::Object& root) {
+    auto& trigger = root.AddComponent<engine::SphereCollider>();
+    trigger.SetRadius(0.9f);
+    trigger.SetTrigger(true);
+    auto& coin = root.AddComponent<CollectibleSoftCurrency>();
+    Dress(root, coin, "pickup/coin", CoinShape(), "coin_sparkle", "coin_burst");
+}
+
+void BuildKey(engine::Object& root) {
+    auto& trigger = root.AddComponent<engine::BoxCollider>();
+    trigger.SetSize({1.4f, 1.6f, 1.4f});
+    trigger.SetTrigger(true);
+    auto& key = root.AddComponent<CollectibleKey>();
+    Dress(root, key, "pickup/key", KeyShape(), "key_glow", "key_burst");
+}
+
+}  // namespace Zorvan::Content

@@ -1,0 +1,357 @@
+#include "engine/canvas/canvas_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/content_size_fitter.h"
+#include "engine/canvas/graphic.h"
+#include "engine/canvas/layout_group.h"
+#include "engine/canvas/rect_mask.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_sprites.h"
+#include "engine/input/input.h"
+#include "engine/text/font_library.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/text_layout.h"
+
+namespace engine {
+
+namespace {
+
+bool Live(const Component* c) {
+    return c != nullptr && !c->destroying() && c->isActiveAndEnabled();
+}
+
+Vec2 Apply(const Mat4& m, Vec2 p) {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1]};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const Vec2 lo = glm::max(a.min(), b.min());
+    const Vec2 hi = glm::min(a.max(), b.max());
+    return Rect{lo.x, lo.y, std::max(hi.x - lo.x, 0.f), std::max(hi.y - lo.y, 0.f)};
+}
+
+Rect ScreenBox(const Mat4& m, const Rect& r) {
+    const Vec2 corners[4] = {Apply(m, {r.x, r.y}), Apply(m, {r.x, r.y + r.height}),
+                             Apply(m, {r.x + r.width, r.y + r.height}), Apply(m, {r.x + r.width, r.y})};
+    Vec2 lo = corners[0];
+    Vec2 hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+CanvasSystem::CanvasSystem(World& world)
+    // Input first: its Input-phase handler must apply the touches before this one reads them.
+    : world_(world), input_(world.Get<Input>()), pointers_(*this) {
+    inputPhase_ = world.phase(FramePhase::Input).Subscribe([this] { FeedTouches(); });
+    layoutPhase_ = world.phase(FramePhase::Layout).Subscribe([this] {
+        if (!canvases_.empty()) {
+            UpdateLayout();
+        }
+    });
+    renderPhase_ = world.phase(FramePhase::Render).Subscribe([this] {
+        if (buildDrawListEachFrame) {
+            BuildDrawList();
+        }
+    });
+}
+
+CanvasSystem::~CanvasSystem() = default;
+
+IVec2 CanvasSystem::screenSize() const {
+    return screenOverride_ ? *screenOverride_ : input_.screenSize();
+}
+
+// ---- resources ------------------------------------------------------------------------
+
+void CanvasSystem::LoadFonts(const std::filesystem::path& fontDir) {
+    auto loaded = std::make_unique<FontLibrary>(FontLibrary::loadGameFonts(fontDir));
+    fonts_ = loaded.get();
+    ownedFonts_ = std::move(loaded);
+    if (sprites_) {
+        RegenerateSprites();
+    }
+}
+
+void CanvasSystem::UseFonts(const FontLibrary& fonts) {
+    fonts_ = &fonts;
+    ownedFonts_.reset();
+    if (sprites_) {
+        RegenerateSprites();
+    }
+}
+
+void CanvasSystem::SetStyle(const UiStyle& style) {
+    style_ = style;
+    if (sprites_) {
+        RegenerateSprites();
+    }
+}
+
+void CanvasSystem::RegenerateSprites() {
+    const Font* icons = fonts_ != nullptr ? fonts_->find(FontLibrary::kIcons) : nullptr;
+    sprites_ = std::make_unique<SpriteAtlas>(BuildUiSpriteAtlas(style_, icons));
+    ++spriteGeneration_;
+}
+
+const SpriteAtlas& CanvasSystem::sprites() {
+    if (!sprites_) {
+        RegenerateSprites();
+    }
+    return *sprites_;
+}
+
+const Sprite* CanvasSystem::FindSprite(std::string_view name) {
+    return sprites().Find(name);
+}
+
+const Sprite& CanvasSystem::sprite(std::string_view name) {
+    return sprites().Get(name);
+}
+
+GlyphAtlas& CanvasSystem::glyphAtlas() {
+    if (!glyphs_) {
+        glyphs_ = std::make_unique<GlyphAtlas>();
+    }
+    return *glyphs_;
+}
+
+TextLayout& CanvasSystem::textLayout() {
+    if (!layout_) {
+        layout_ = std::make_unique<TextLayout>();
+    }
+    return *layout_;
+}
+
+CanvasTextureSource CanvasSystem::spriteSource() const {
+    return sprites_ ? sprites_->source() : CanvasTextureSource{};
+}
+
+std::size_t CanvasSystem::glyphPageCount() const {
+    return glyphs_ ? glyphs_->pageCount() : 0;
+}
+
+CanvasTextureSource CanvasSystem::glyphPageSource(std::size_t page) const {
+    const AtlasPage& p = glyphs_->page(page);
+    return CanvasTextureSource{p.width(), p.height(), 1, p.pixels(), p.revision()};
+}
+
+// ---- canvases -------------------------------------------------------------------------
+
+void CanvasSystem::Register(Canvas& canvas) {
+    canvas.enableOrder_ = nextEnableOrder_++;
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
+        canvases_.push_back(&canvas);
+    }
+}
+
+void CanvasSystem::Unregister(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
+
+std::vector<Canvas*> CanvasSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : canvases_) {
+        if (Live(c) && c->isRootCanvas()) {
+            out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder
+                                            : a->enableOrder() < b->enableOrder();
+    });
+    return out;
+}
+
+// ---- layout ---------------------------------------------------------------------------
+
+void CanvasSystem::UpdateLayout() {
+    entries_.clear();
+    for (Canvas* canvas : canvases()) {
+        if (RectTransform* root = canvas->object().GetComponent<RectTransform>(); Live(root)) {
+            VisitRoot(*canvas, *root);
+        }
+    }
+}
+
+void CanvasSystem::VisitRoot(Canvas& canvas, RectTransform& root) {
+    const float scale = canvas.effectiveScaleFactor();
+    const Vec2 center = canvas.size() * 0.5f;
+    root.WriteLocalPosition(center);
+    const Mat4 matrix = glm::scale(Mat4(1.f), Vec3(scale, scale, 1.f)) * root.LocalMatrix(center);
+    VisitNode(root, canvas.rootRect(), matrix, NodeState{}, scale);
+}
+
+void CanvasSystem::Visit(RectTransform& node, const Rect& parentRect, const Mat4& parentMatrix,
+                         NodeState state, float scaleFactor) {
+    if (const ContentSizeFitter* fitter = node.parts().fitter; Live(fitter)) {
+        fitter->Apply(node, parentRect.size());
+    }
+    const Rect rect = node.ComputeRect(parentRect);
+    const Vec2 pivot = node.PivotPositionIn(parentRect);
+    node.WriteLocalPosition(pivot);
+    VisitNode(node, rect, parentMatrix * node.LocalMatrix(pivot), std::move(state), scaleFactor);
+}
+
+void CanvasSystem::VisitNode(RectTransform& node, const Rect& rect, const Mat4& matrix, NodeState state,
+                             float scaleFactor) {
+    const RectTransform::Parts& parts = node.parts();
+    if (const CanvasGroup* group = parts.group; Live(group)) {
+        if (group->ignoreParentGroups) {
+            state.alpha = group->alpha();
+            state.blocksRaycasts = group->blocksRaycasts;
+        } else {
+            state.alpha *= group->alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+        }
+    }
+    if (Graphic* graphic = parts.graphic; Live(graphic)) {
+        entries_.push_back(
+            Entry{graphic, matrix, rect, state.clip, state.alpha, scaleFactor, state.blocksRaycasts});
+    }
+    if (Live(parts.mask)) {
+        const Rect box = ScreenBox(matrix, rect);
+        state.clip = state.clip ? Intersect(*state.clip, box) : box;
+    }
+    if (LayoutGroup* group = parts.layoutGroup; Live(group)) {
+        group->Arrange(node, rect);
+    }
+    const Object& o = node.object();
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+        Object& child = o.child(i);
+        if (!child.activeInHierarchy() || child.destroying()) {
+            continue;
+        }
+        if (RectTransform* rt = child.GetComponent<RectTransform>(); Live(rt)) {
+            Visit(*rt, rect, matrix, state, scaleFactor);
+        }
+    }
+}
+
+// ---- drawing --------------------------------------------------------------------------
+
+const CanvasDrawList& CanvasSystem::BuildDrawList() {
+    UpdateLayout();
+    drawList_.clear();
+    drawList_.screenSize = screenSize();
+    for (const Entry& e : entries_) {
+        if (e.alpha <= 0.f || (e.clip && (e.clip->width <= 0.f || e.clip->height <= 0.f))) {
+            continue;
+        }
+        scratch_.clear();
+        e.graphic->Populate(GraphicContext{*this, e.rect, e.scaleFactor}, scratch_);
+        const Color tint = e.graphic->tint();
+        const std::size_t first = drawList_.quads.size();
+        for (CanvasQuad& q : scratch_) {
+            bool visible = false;
+            for (CanvasVertex& v : q.corners) {
+                v.position = Apply(e.matrix, v.position);
+                v.color = Multiply(v.color, tint);
+                v.color.a *= e.alpha;
+                visible = visible || v.color.a > 0.f;
+            }
+            if (visible) {
+                q.clip = e.clip;
+                drawList_.quads.push_back(q);
+            }
+        }
+        drawList_.graphics.push_back(DrawnGraphic{e.graphic, first, drawList_.quads.size() - first});
+    }
+    onDrawList.Invoke(drawList_);
+    return drawList_;
+}
+
+// ---- hit tests ------------------------------------------------------------------------
+
+bool CanvasSystem::HitsEntry(const Entry& e, Vec2 p) const {
+    if (!e.blocksRaycasts || !e.graphic->raycastTarget) {
+        return false;
+    }
+    if (e.clip && !e.clip->Contains(p)) {
+        return false;
+    }
+    const Mat4& m = e.matrix;
+    const float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    if (std::abs(det) < 1e-9f) {
+        return false;
+    }
+    const Vec2 d = p - Vec2(m[3][0], m[3][1]);
+    const Vec2 local((m[1][1] * d.x - m[1][0] * d.y) / det, (-m[0][1] * d.x + m[0][0] * d.y) / det);
+    return e.rect.Contains(local);
+}
+
+Graphic* CanvasSystem::RaycastLaidOut(Vec2 screenPoint) const {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (HitsEntry(*it, screenPoint)) {
+            return it->graphic;
+        }
+    }
+    return nullptr;
+}
+
+Graphic* CanvasSystem::Raycast(Vec2 screenPoint) {
+    UpdateLayout();
+    return RaycastLaidOut(screenPoint);
+}
+
+std::vector<Graphic*> CanvasSystem::RaycastAll(Vec2 screenPoint) {
+    UpdateLayout();
+    std::vector<Graphic*> out;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (HitsEntry(*it, screenPoint)) {
+            out.push_back(it->graphic);
+        }
+    }
+    return out;
+}
+
+void CanvasSystem::FeedTouches() {
+    if (!feedFromInput) {
+        return;
+    }
+    // A finger fed earlier that Input no longer reports went away unseen.
+    std::erase_if(fedPointers_, [this](int id) {
+        if (input_.FindTouch(id) != nullptr) {
+            return false;
+        }
+        pointers_.PointerCancel(id);
+        return true;
+    });
+    for (const Touch& t : input_.touches()) {
+        switch (t.phase) {
+            case TouchPhase::Began:
+                fedPointers_.push_back(t.fingerId);
+                pointers_.PointerDown(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+                pointers_.PointerMove(t.fingerId, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                std::erase(fedPointers_, t.fingerId);
+                pointers_.PointerUp(t.fingerId, t.position);
+                break;
+            case TouchPhase::Canceled:
+                std::erase(fedPointers_, t.fingerId);
+                pointers_.PointerCancel(t.fingerId);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

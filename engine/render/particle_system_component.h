@@ -1,0 +1,59 @@
+// A particle effect on a scene object: the low-level ParticleSystem run on the engine
+// clock at the object's pose, drawn as camera-facing quads.
+//
+// The system advances once a frame in OnLateFrame (after tweens have moved things) by
+// the scaled frame time, or the unscaled one with `useUnscaledTime`. With `playOnEnable`
+// it restarts each time the component is enabled. The modules are read and written
+// through `system()` or the shortcuts (`main().startColor = ...`). Without a material
+// it draws with the built-in "Particles/Alpha". Seeds come from the RenderSystem in
+// creation order, so runs are repeatable and two effects do not move in step.
+//
+//   auto& sparks = car.AddComponent<ParticleSystemComponent>();
+//   sparks.playOnEnable = false;
+//   sparks.emission().bursts = {{0.f, 40}};
+//   sparks.Play();
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/render/fwd.h"
+#include "engine/render/particle_system.h"
+
+namespace engine {
+
+class ParticleSystemComponent : public Component {
+  public:
+    bool playOnEnable = true;
+    bool useUnscaledTime = false;
+    std::shared_ptr<const Material> material;  // null: the built-in "Particles/Alpha"
+    int sortingOrder = 0;
+
+    ParticleSystem& system() { return system_; }
+    const ParticleSystem& system() const { return system_; }
+    ParticleMainModule& main() { return system_.main(); }
+    ParticleEmissionModule& emission() { return system_.emission(); }
+    ParticleShapeModule& shape() { return system_.shape(); }
+    ParticleColorModule& colorOverLifetime() { return system_.colorOverLifetime(); }
+    ParticleSizeModule& sizeOverLifetime() { return system_.sizeOverLifetime(); }
+
+    void Play() { system_.play(); }
+    void Stop(ParticleStop how = ParticleStop::StopEmitting) { system_.stop(how); }
+    void Pause() { system_.pause(); }
+    void Clear() { system_.clear(); }
+    void Emit(int count) { system_.emit(count, transform().localToWorldMatrix()); }
+    bool isPlaying() const { return system_.isPlaying(); }
+    bool isEmitting() const { return system_.isEmitting(); }
+    bool isAlive() const { return system_.isAlive(); }
+    std::size_t particleCount() const { return system_.particleCount(); }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnLateFrame() override;
+    void OnDisable() override;
+
+  private:
+    ParticleSystem system_;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "game/fx/fx_manager.h"
+
+#include "app/application_manager.h"
+#include "engine/canvas/canvas_tweens.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+
+namespace Zorvan {
+
+void FXManager::OnCreate() {
+    if (s_instance && s_instance.get() != this) {
+        isDuplicate_ = true;
+        world().Destroy(object());
+        return;
+    }
+    s_instance = this;
+    if (engine::Graphic* curtain = m_fadeImg.get()) {
+        curtain->SetColor(m_fadeColors[0]);
+        curtain->object().SetActive(false);
+    }
+}
+
+void FXManager::OnDestroy() {
+    if (isDuplicate_) {
+        return;
+    }
+    m_fadeTween.Kill();
+    // Whatever waited for a fade of this manager can no longer be told: the fade is gone,
+    // and what registered most likely went with the same scene.
+    onFadeInFinishedAction.Clear();
+    onFadeOutFinishedAction.Clear();
+}
+
+void FXManager::FadeTo(const engine::Color& color, float delay, std::function<void()> onDone) {
+    engine::Graphic* curtain = m_fadeImg.get();
+    if (curtain == nullptr) {
+        // Nothing to animate: the change the caller waits for happens at once.
+        if (onDone) {
+            onDone();
+        }
+        return;
+    }
+    // A new fade takes over from one still running, so two never fight over the curtain.
+    m_fadeTween.Kill();
+    const float duration = ApplicationManager::config().ui.fadeTransitionDuration;
+    m_fadeTween = engine::ColorTo(*curtain, color, duration).SetDelay(delay).OnComplete(std::move(onDone));
+}
+
+void FXManager::FadeIn(float delay) {
+    if (engine::Graphic* curtain = m_fadeImg.get()) {
+        curtain->object().SetActive(true);
+    }
+    FadeTo(m_fadeColors[1], delay, [] { onFadeInFinishedAction.InvokeAndClear(); });
+}
+
+void FXManager::FadeOut() {
+    FadeTo(m_fadeColors[0], 0.f, [this] {
+        if (engine::Graphic* curtain = m_fadeImg.get()) {
+            curtain->object().SetActive(false);
+        }
+        onFadeOutFinishedAction.InvokeAndClear();
+    });
+}
+
+void FXManager::LaunchVibration(engine::HapticType type) {
+    if (!ApplicationManager::datas().isVibrationActive()) {
+        return;
+    }
+    world().Get<engine::Platform>().haptics.Pulse(type);
+}
+
+void FXManager::LaunchVibrationOnFrame(engine::HapticType type) {
+    ContinuousVibration(type, time().frameDeltaTime);
+}
+
+void FXManager::LaunchVibrationOnPhysicsStep(engine::HapticType type) {
+    ContinuousVibration(type, time().fixedDeltaTime);
+}
+
+void FXManager::ContinuousVibration(engine::HapticType type, float elapsed) {
+    if (!ApplicationManager::datas().isVibrationActive()) {
+        return;
+    }
+    const ApplicationConfig& settings = ApplicationManager::config().application;
+    m_currentVibrationSpamTime += elapsed;
+    if (m_currentVibrationSpamTime >= settings.vibrationOnUpdateTick) {
+        m_currentVibrationSpamTime -= settings.vibrationOnUpdateTick;
+        LaunchVibration(type);
+    }
+    if (m_currentVibrationResetTimer <= 0.f) {
+        m_currentVibrationResetTimer = settings.vibrationOnUpdateResetTimer;
+        StartRoutine(VibrationResetCR());
+    } else {
+        m_currentVibrationResetTimer = settings.vibrationOnUpdateResetTimer;
+    }
+}
+
+// Once the calls have stopped for the reset time, primes the accumulator so that the
+// next call pulses at once.
+engine::Routine FXManager::VibrationResetCR() {
+    while (m_currentVibrationResetTimer > 0.f) {
+        m_currentVibrationResetTimer -= time().frameDeltaTime;
+        co_await engine::NextFrame();
+    }
+    m_currentVibrationResetTimer = 0.f;
+    m_currentVibrationSpamTime = ApplicationManager::config().application.vibrationOnUpdateTick;
+}
+
+void FXManager::SpawnConffetiOnCameraPos() {
+    engine::Object* camera = ApplicationManager::mainCamera();
+    if (!m_confettiPSPrefab || camera == nullptr) {
+        return;
+    }
+    world().Instantiate(*m_confettiPSPrefab, camera);
+}
+
+void FXManager::ShakeScreen(Helpers::ShakePreset preset) {
+    if (Helpers::ScreenShakeHelper* shake = m_screenShakeHelper.get()) {
+        shake->Shake(preset);
+    }
+}
+
+}  // namespace Zorvan

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/application_manager.h"
+#include "content/levels/course_info.h"
+#include "content/templates/end_volume_info.h"
+#include "content/templates/layers.h"
+#include "content/templates/model_catalog.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/level/level.h"
+#include "game/level/level_end_trigger.h"
+#include "game/objects/bridge.h"
+#include "game/objects/collectible_key.h"
+#include "game/objects/collectible_soft_currency.h"
+#include "game/objects/jump_zone.h"
+#include "game/vehicle/player_controller.h"
+#include "tests/content/game_world.h"
+
+namespace Zorvan::Content {
+namespace {
+
+using test::GameWorld;
+
+struct LevelBuild : ::testing::Test {
+    GameWorld game;
+
+    engine::Object& Build(std::size_t index) {
+        engine::Object& root = game.world->Instantiate(*game.content.assets->gameLevels.at(index));
+        game.Frames(2);
+        return root;
+    }
+    std::uint32_t WheelMask() const {
+        return static_cast<std::uint32_t>(ApplicationManager::config().game.wheelDetectionLayerMask);
+    }
+};
+
+template <class T>
+std::size_t Count(const engine::Object& root) {
+    return root.GetComponentsInChildren<T>(true).size();
+}
+
+std::size_t CountObjects(const LevelDesc& desc, ObjectKind kind) {
+    std::size_t n = 0;
+    for (const ObjectDesc& o : desc.objects) {
+        n += o.kind == kind ? 1 : 0;
+    }
+    return n;
+}
+
+// What the game's components look for in a level is there, with the tags and layers the
+// wheels, pick-ups and volumes test.
+TEST_F(LevelBuild, EveryShippedLevelIsWiredAsTheGameExpects) {
+    ASSERT_EQ(game.content.assets->gameLevels.size(), 3u);
+    for (std::size_t i = 0; i < game.content.assets->gameLevels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        engine::Object& root = Build(i);
+        const Level* level = root.GetComponent<Level>();
+        const CourseInfo* course = root.GetComponent<CourseInfo>();
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(course, nullptr);
+        const LevelDesc& desc = *course->desc;
+
+        const std::set<const void*> cameras = {level->m_startVirtualCamera.get(), level->m_levelVirtualCamera.get(),
+                                               level->m_finisherVirtualCamera.get(),
+                                               level->m_levelWonVirtualCamera.get(),
+                                               level->m_levelFailedVirtualCamera.get()};
+        EXPECT_EQ(cameras.size(), 5u);
+        EXPECT_EQ(cameras.count(nullptr), 0u);
+        EXPECT_NE(level->m_finisher.get(), nullptr);
+        ASSERT_NE(level->wheelTransform.get(), nullptr);
+        ASSERT_NE(level->leverTransform.get(), nullptr);
+        ASSERT_NE(level->speedArrowTransform.get(), nullptr);
+        EXPECT_EQ(level->m_levelVirtualCamera->follow(), &level->player()->object());
+        EXPECT_EQ(level->wheelTransform->parent()->parent(), &level->m_levelVirtualCamera->object())
+            << "the dashboard rides on the driving camera";
+
+        // The car: its body and every one of its colliders are the player's, and none of
+        // them is something its own wheels could stand on.
+        const PlayerController* player = level->player();
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(player->m_rb.get(), nullptr);
+        EXPECT_TRUE(player->m_rb->object().CompareTag("Player"));
+        EXPECT_TRUE(player->m_rb->isKinematic()) << "the level start hands the car to physics";
+        EXPECT_EQ(player->m_frontWheelCoupleArray.at(0).wheelTransformArray.size(), 2u);
+        EXPECT_EQ(player->m_backWheelCoupleArray.at(0).wheelTrailArray.size(), 2u);
+        EXPECT_EQ(player->m_loadRBArray.size(), 2u);
+        for (const engine::Collider* c : player->object().GetComponentsInChildren<engine::Collider>(true)) {
+            EXPECT_TRUE(c->object().CompareTag("Player")) << c->object().name();
+            EXPECT_EQ(c->attachedRigidbody(), player->m_rb.get()) << c->object().name();
+            EXPECT_FALSE(engine::LayerMask(WheelMask()).Contains(c->object().layer())) << c->object().name();
+        }
+
+        // Every static mesh the car can stand on is in the wheels' mask; every trigger is not.
+        std::size_t ground = 0;
+        for (const engine::Collider* c : root.GetComponentsInChildren<engine::Collider>(true)) {
+            const bool wheelsSeeIt = engine::LayerMask(WheelMask()).Contains(c->object().layer());
+            if (c->isTrigger()) {
+                EXPECT_FALSE(wheelsSeeIt) << c->object().name();
+            }
+            if (dynamic_cast<const engine::MeshCollider*>(c) != nullptr && wheelsSeeIt) {
+                ++ground;
+            }
+        }
+        EXPECT_GE(ground, 2u) << "the road and the breakable bridge's deck";
+
+        EXPECT_EQ(Count<CollectibleSoftCurrency>(root), CountObjects(desc, ObjectKind::Coin));
+        EXPECT_EQ(Count<CollectibleKey>(root), CountObjects(desc, ObjectKind::Key));
+        EXPECT_EQ(Count<JumpZone>(root), CountObjects(desc, ObjectKind::JumpZone));
+        std::size_t finishes = 0;
+        std::size_t falls = 0;
+        for (const EndVolumeInfo* v : root.GetComponentsInChildren<EndVolumeInfo>(true)) {
+            const LevelEndTrigger* end = v->object().GetComponent<LevelEndTrigger>();
+            ASSERT_NE(end, nullptr);
+            EXPECT_EQ(end->m_triggerWin, v->kind == EndVolumeKind::Finish);
+            finishes += v->kind == EndVolumeKind::Finish ? 1 : 0;
+            falls += v->kind == EndVolumeKind::Fall ? 1 : 0;
+        }
+        EXPECT_EQ(finishes, 1u);
+        EXPECT_EQ(falls, 1u);
+        for (const Bridge* bridge : root.GetComponentsInChildren<Bridge>(true)) {
+            EXPECT_EQ(bridge->m_trigger->enabled(), bridge->m_isBreakable);
+            EXPECT_FALSE(bridge->m_rbArray.empty());
+            EXPECT_NE(bridge->m_collidersGO.get(), nullptr);
+        }
+
+        // Nothing visible names a model the renderer could not find.
+        const ModelCatalog& models = game.world->Get<ModelCatalog>();
+        for (const ModelRenderer* r : root.GetComponentsInChildren<ModelRenderer>(true)) {
+            EXPECT_TRUE(models.Contains(r->mesh)) << r->mesh;
+        }
+        game.world->Destroy(root);
+        game.Frames(1);
+    }
+}
+
+// The car waits on the road with all four probes touching it; the road surface rises
+// along the ramp as its file says.
+TEST_F(LevelBuild, TheRoadCarriesTheCarAndTheRamp) {
+    engine::Object& root = Build(0);
+    const PlayerController& player = *root.GetComponent<Level>()->player();
+    engine::PhysicsWorld& physics = game.world->Get<engine::PhysicsWorld>();
+    const engine::LayerMask mask(WheelMask());
+    for (const auto* couples : {&player.m_frontWheelCoupleArray, &player.m_backWheelCoupleArray}) {
+        for (const engine::Ref<engine::Object>& wheel : couples->at(0).wheelTransformArray) {
+            const engine::Vec3 at = wheel->transform().position();
+            EXPECT_TRUE(physics.CheckSphere(at, PlayerController::kWheelProbeRadius, mask));
+            EXPECT_FALSE(physics.CheckSphere(at + engine::Vec3(0.f, 1.f, 0.f), PlayerController::kWheelProbeRadius,
+                                             mask));
+        }
+    }
+
+    const CourseInfo& course = *root.GetComponent<CourseInfo>();
+    const PieceDesc* ramp = nullptr;
+    for (const PieceDesc& p : course.desc->pieces) {
+        ramp = p.kind == PieceKind::Ramp ? &p : ramp;
+    }
+    ASSERT_NE(ramp, nullptr);
+    const PathFrame middle = course.line->FrameAt((ramp->from + ramp->to) * 0.5f);
+    const auto hit = physics.Raycast(middle.Point(1.f, 10.f), -middle.up, 20.f, mask);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(glm::dot(hit->point - middle.position, middle.up), ramp->height * 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace Zorvan::Content

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/ui/ui_fixture.h"
+#include "ui/type_name.h"
+
+namespace Zorvan::test {
+namespace {
+
+using UI::UIManagerError;
+
+struct UIManagerTest : UiFixture {
+    UIManagerTest() {
+        BuildScene();
+        ui->OpenPanel<HomePanel>();
+        Seconds(0.4f);
+    }
+    std::vector<std::string> History() const {
+        std::vector<std::string> names;
+        for (std::type_index t : ui->previousPanels()) {
+            names.push_back(UI::ShortTypeName(t));
+        }
+        return names;
+    }
+};
+
+TEST_F(UIManagerTest, SetUpRegistersScreensHiddenAndTheFirstPanelBecomesTheRoot) {
+    for (engine::Component* screen :
+         std::vector<engine::Component*>{shop, game, win, notice, rating, tutorial}) {
+        EXPECT_FALSE(screen->object().activeSelf()) << screen->object().name();
+    }
+    EXPECT_TRUE(bar->object().activeSelf());  // top canvases stay as they are
+    EXPECT_EQ(ui->rootPanel(), home);
+    EXPECT_EQ(ui->currentPanel(), home);
+    EXPECT_TRUE(home->CanClick());
+    EXPECT_EQ(&ui->GetPanel<ShopPanel>(), shop);
+    EXPECT_EQ(&ui->GetPopup<TutorialPopup>(), tutorial);
+}
+
+TEST_F(UIManagerTest, ShopOpenedAdditivelyAndClosedByBackReturnsToTheUntouchedHomePanel) {
+    ShopPanel& opened = ui->OpenPanel<ShopPanel>(0.f, false, true, /*additive=*/true);
+    EXPECT_EQ(&opened, shop);
+    Seconds(0.4f);
+    EXPECT_TRUE(home->object().activeSelf()) << "an additive opening leaves the previous panel on screen";
+    EXPECT_FALSE(home->isHiding());
+    EXPECT_EQ(ui->currentPanel(), shop);
+    EXPECT_EQ(History(), std::vector<std::string>{"HomePanel"});
+
+    PressBack();
+    EXPECT_TRUE(shop->isHiding());
+    Seconds(0.4f);
+    EXPECT_FALSE(shop->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), home);
+    EXPECT_EQ(home->shows, 1) << "the panel beneath becomes current again without a new show";
+    EXPECT_TRUE(History().empty());
+    EXPECT_EQ(ui->leaveRootCount, 0);
+}
+
+TEST_F(UIManagerTest, BackOnTheRootAsksTheSceneOnlyWhenThePanelAcceptsBack) {
+    PressBack();
+    EXPECT_EQ(ui->leaveRootCount, 1);
+    home->acceptsBack = false;
+    PressBack();
+    EXPECT_EQ(ui->leaveRootCount, 1);
+    ui->Back(/*force=*/true);
+    EXPECT_EQ(ui->leaveRootCount, 2);
+}
+
+TEST_F(UIManagerTest, PlainOpeningClosesThePreviousPanelAndPushesIt) {
+    ui->OpenPanel<GamePanel>();
+    EXPECT_TRUE(game->object().activeSelf());
+    EXPECT_TRUE(home->isHiding());
+    Seconds(0.4f);
+    EXPECT_FALSE(home->object().activeSelf());
+    EXPECT_EQ(History(), std::vector<std::string>{"HomePanel"});
+
+    // Without history the leaving panel stays (and is not remembered).
+    ui->OpenPanel<WinPanel>(0.f, false, /*pushHistory=*/false);
+    Seconds(0.4f);
+    EXPECT_TRUE(game->object().activeSelf());
+    EXPECT_EQ(History(), std::vector<std::string>{"HomePanel"});
+    EXPECT_EQ(ui->currentPanel(), win);
+}
+
+TEST_F(UIManagerTest, DeferredOpeningWaitsForTheEndOfTheOldPanelsHide) {
+    GamePanel& next = ui->OpenPanel<GamePanel>(0.f, false, true, false, /*closePreviousInstant=*/false,
+                                               /*closeAndOpenSimultaneous=*/false);
+    EXPECT_EQ(&next, game);
+    Seconds(0.3f);
+    EXPECT_FALSE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), home);
+    Seconds(0.1f);
+    EXPECT_FALSE(home->object().activeSelf());
+    EXPECT_TRUE(game->object().activeSelf());
+    EXPECT_EQ(game->shows, 1);
+    EXPECT_EQ(ui->currentPanel(), game);
+    EXPECT_TRUE(home->OnCloseAnimationFinishedAction.empty()) << "the one-shot opening removed itself";
+}
+
+TEST_F(UIManagerTest, OpeningTheCurrentPanelRestartsItsShowAndPushesItself) {
+    ui->OpenPanel<HomePanel>();
+    EXPECT_EQ(home->shows, 2);
+    Seconds(0.4f);
+    EXPECT_TRUE(home->object().activeSelf()) << "the new show cancelled the hide";
+    EXPECT_EQ(History(), std::vector<std::string>{"HomePanel"});
+}
+
+TEST_F(UIManagerTest, ClosingPanelsByHand) {
+    engine::LogCapture captured;
+    ui->ClosePanel<HomePanel>();
+    EXPECT_TRUE(home->object().activeSelf());
+    EXPECT_EQ(captured.texts(engine::LogLevel::Warning),
+              std::vector<std::string>{"TestUIManager - You attempting to close manually the root panel"});
+
+    ui->OpenPanel<ShopPanel>(0.f, false, true, true);
+    ui->OpenPanel<GamePanel>(0.f, false, true, true);
+    ui->ClosePanel<ShopPanel>();  // not current: closed and dropped from the history
+    Seconds(0.4f);
+    EXPECT_FALSE(shop->object().activeSelf());
+    EXPECT_EQ(History(), std::vector<std::string>{"HomePanel"});
+    EXPECT_EQ(ui->currentPanel(), game);
+}
+
+TEST_F(UIManagerTest, PopupsOpenOneAtATimeAndQueue) {
+    NoticePopup& a = ui->OpenPopup<NoticePopup>();
+    EXPECT_TRUE(notice->object().activeSelf());
+    RatingPopup& b = ui->OpenPopup<RatingPopup>();
+    EXPECT_EQ(&b, rating);
+    EXPECT_FALSE(rating->object().activeSelf());
+    ASSERT_EQ(ui->succesivePopups().size(), 1u);
+    EXPECT_EQ(&ui->OpenPopup<NoticePopup>(), &a) << "the active popup is left alone";
+    EXPECT_EQ(ui->succesivePopups().size(), 1u);
+
+    a.Close();
+    Seconds(0.4f);
+    EXPECT_FALSE(notice->object().activeSelf());
+    EXPECT_TRUE(rating->object().activeSelf()) << "released from the queue when the first is disabled";
+    EXPECT_TRUE(ui->succesivePopups().empty());
+    Seconds(0.4f);
+    EXPECT_TRUE(rating->CanClick()) << "and it showed itself";
+    ui->CloseActivePopup();
+    EXPECT_TRUE(rating->isHiding()) << "the released popup is the active one";
+}
+
+TEST_F(UIManagerTest, AQueuedPopupAskedForAgainTakesOverAtOnce) {
+    ui->OpenPopup<NoticePopup>();
+    ui->OpenPopup<RatingPopup>();
+    ui->OpenPopup<RatingPopup>();
+    EXPECT_TRUE(rating->object().activeSelf());
+    EXPECT_TRUE(rating->isShowing());
+    EXPECT_TRUE(notice->isHiding()) << "the newly enabled popup closes the active one";
+    Seconds(0.4f);
+    EXPECT_FALSE(notice->object().activeSelf());
+    EXPECT_TRUE(rating->object().activeSelf());
+    EXPECT_TRUE(ui->succesivePopups().empty());
+    ui->CloseActivePopup();
+    EXPECT_TRUE(rating->isHiding());
+}
+
+TEST_F(UIManagerTest, BackKeyGoesToTheBusyOverlayFirstThenToTheActivePopup) {
+    ui->OpenPopup<NoticePopup>();
+    ui->OpenProcessingPopup("Restoring purchases");
+    EXPECT_TRUE(busy->object().activeSelf());
+    EXPECT_EQ(busy->m_message->text(), "Restoring purchases");
+
+    PressBack();
+    EXPECT_FALSE(busy->object().activeSelf());
+    EXPECT_TRUE(notice->object().activeSelf());
+    EXPECT_FALSE(notice->isHiding());
+
+    PressBack();
+    EXPECT_TRUE(notice->isHiding());
+    EXPECT_EQ(ui->leaveRootCount, 0);
+}
+
+TEST_F(UIManagerTest, AnUnclosablePopupSwallowsTheBackKey) {
+    ui->OpenPanel<ShopPanel>(0.f, false, true, true);
+    ui->OpenPopup<TutorialPopup>();
+    Seconds(0.4f);
+    PressBack();
+    PressBack();
+    EXPECT_TRUE(tutorial->object().activeSelf());
+    EXPECT_FALSE(tutorial->isHiding());
+    EXPECT_EQ(ui->currentPanel(), shop) << "the history is not walked either";
+
+    ui->CloseActivePopup(/*forceClose=*/true);
+    EXPECT_TRUE(tutorial->isHiding());
+}
+
+TEST_F(UIManagerTest, ClassesThatAreNotRegisteredRaiseTheirErrors) {
+    const std::string panel = "TestUIManager - Do not have panel [UnregisteredPanel].";
+    const std::string popup = "TestUIManager - Do not have popup [UnregisteredPopup].";
+    const std::string top = "TestUIManager - Do not have topCanvas [UnregisteredTopCanvas].";
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { ui->OpenPanel<UnregisteredPanel>(); }, panel},
+        {[&] { ui->OpenPanelAllTime<UnregisteredPanel>(); }, panel},
+        {[&] { ui->OpenPanelWithFade<UnregisteredPanel>(); }, panel},
+        {[&] { ui->ClosePanel<UnregisteredPanel>(); }, panel},
+        {[&] { ui->GetPanel<UnregisteredPanel>(); }, panel},
+        {[&] { ui->OpenPopup<UnregisteredPopup>(); }, popup},
+        {[&] { ui->ClosePopup<UnregisteredPopup>(); }, popup},
+        {[&] { ui->GetPopup<UnregisteredPopup>(); }, popup},
+        {[&] { ui->ShowTopCanvas<UnregisteredTopCanvas>(); }, top},
+        {[&] { ui->HideTopCanvas<UnregisteredTopCanvas>(); }, top},
+        {[&] { ui->GetTopCanvas<UnregisteredTopCanvas>(); }, top},
+    };
+    for (const auto& [call, message] : cases) {
+        try {
+            call();
+            ADD_FAILURE() << "no error for: " << message;
+        } catch (const UIManagerError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+    EXPECT_EQ(ui->currentPanel(), home);
+    EXPECT_TRUE(ui->previousPanels().list.empty());
+    EXPECT_FALSE(curtain->object().activeSelf()) << "nothing changes before the error";
+}
+
+TEST_F(UIManagerTest, APanelClassRegisteredTwiceStopsTheSetUp) {
+    engine::Template t{"Twice", [](engine::Object& root) {
+                           engine::RectTransform& rt = engine::RequireRectTransform(root);
+                           auto& manager = root.AddComponent<TestUIManager>();
+                           manager.m_panels = {&AddPanel<ShopPanel>(rt, "A"), &AddPanel<ShopPanel>(rt, "B")};
+                       }};
+    EXPECT_THROW(world->Instantiate(t), UIManagerError);
+}
+
+TEST_F(UIManagerTest, TopCanvasesAreShownAndHiddenByClass) {
+    EXPECT_EQ(&ui->ShowTopCanvas<BarTopCanvas>(), bar);
+    EXPECT_TRUE(bar->Visible());
+    ui->HideTopCanvas<BarTopCanvas>();
+    EXPECT_FALSE(bar->Visible());
+}
+
+TEST_F(UIManagerTest, PanelChangeBehindTheFade) {
+    int actions = 0;
+    WinPanel& target = ui->OpenPanelWithFade<WinPanel>([&] {
+        ++actions;
+        EXPECT_EQ(ui->currentPanel(), win) << "the action runs once the panel is open";
+    });
+    EXPECT_EQ(&target, win);
+    EXPECT_FALSE(win->object().activeSelf());
+    EXPECT_TRUE(curtain->object().activeSelf());
+
+    Seconds(config->ui.fadeTransitionDuration);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(ui->currentPanel(), win);
+    EXPECT_TRUE(home->isHiding()) << "the previous panel is closed instantly behind the curtain";
+    EXPECT_EQ(History(), std::vector<std::string>{"HomePanel"});
+    EXPECT_TRUE(fx->isFading()) << "and the screen is being uncovered";
+
+    Seconds(config->ui.fadeTransitionDuration);
+    EXPECT_FALSE(curtain->object().activeSelf());
+    EXPECT_FALSE(home->object().activeSelf());
+    EXPECT_EQ(actions, 1);
+}
+
+}  // namespace
+}  // namespace Zorvan::test
