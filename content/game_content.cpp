@@ -1,12 +1,15 @@
 #include "content/game_content.h"
 
 #include "app/config/config_loader.h"
+#include "content/art/showcase_scene.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_parser.h"
 #include "content/scenes/init_scene.h"
+#include "content/scenes/main_scene.h"
 #include "content/templates/content_templates.h"
 #include "content/templates/layers.h"
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/widget_gallery.h"
 
 namespace Zorvan::Content {
 
@@ -32,8 +35,13 @@ void RegisterScenes(engine::World& world, GameContent& content) {
     }
     world.RegisterScene("InitScene",
                         [&content](engine::World& w, engine::Scene&) { BuildInitScene(w, content); });
-    // The main scene's screens and level arrive with the screen flow; for now it is empty.
-    world.RegisterScene("MainScene", [](engine::World&, engine::Scene&) {});
+    world.RegisterScene("MainScene",
+                        [&content](engine::World& w, engine::Scene&) { BuildMainScene(w, content); });
+    // Review scenes: every widget kind of the UI, and the art on a sample course.
+    world.RegisterScene("gallery", [](engine::World& w, engine::Scene&) { engine::BuildWidgetGallery(w); });
+    world.RegisterScene("showcase", [&content](engine::World& w, engine::Scene&) {
+        Art::BuildShowcase(w, *content.assets->themes.front());
+    });
 }
 
 }  // namespace Zorvan::Content

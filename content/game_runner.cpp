@@ -10,23 +10,43 @@
 #include <nlohmann/json.hpp>
 
 #include "app/config/content_error.h"
+#include "content/art/art.h"
+#include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
 #include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
+#include "content/templates/model_catalog.h"
+#include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_render_link.h"
+#include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_host.h"
 
 namespace Zorvan::Content {
 
 namespace {
 
-constexpr float kFixedFrameSeconds = 1.f / 60.f;
+constexpr const char* kGalleryScene = "gallery";
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+volatile int g_stopRequested = 0;
+
+std::string SceneNames(const engine::World& world) {
+    std::string names;
+    for (int i = 0; i < world.sceneCount(); ++i) {
+        names += (i ? ", " : "") + world.SceneName(i);
+    }
+    return names;
+}
 
 void OnStopSignal(int) {
     g_stopRequested = 1;
@@ -86,11 +106,25 @@ int RunGame(const std::vector<std::string>& args) {
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
     }
-    if (cl.scene || cl.screenshot || cl.screenshotFrame) {
-        return Fail("--scene and --screenshot need the renderer, which this build does not include yet", 2);
+    if (cl.screenshot && cl.noRender) {
+        return Fail("--screenshot needs rendering: leave out --no-render", 2);
     }
-    if (!cl.headless || !cl.noRender) {
-        return Fail("this build runs headless only: use --headless --no-render", 2);
+
+    // The window outlives the world, whose renderer draws into its context.
+    std::unique_ptr<engine::Window> window;
+    if (!cl.noRender) {
+        engine::WindowConfig windowConfig;
+        windowConfig.headless = cl.headless;
+        if (cl.headless && cl.scene == kGalleryScene) {
+            // The gallery is checked at the phone's full resolution.
+            windowConfig.width = 1080;
+            windowConfig.height = 1920;
+        }
+        try {
+            window = engine::Window::open(windowConfig);
+        } catch (const engine::WindowError& e) {
+            return Fail(e.what(), 1);
+        }
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -99,6 +133,7 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
+    std::optional<bool> screenshotWritten;
     {
         engine::World world;
         world.profile().enabled = cl.report.has_value();
@@ -115,30 +150,88 @@ int RunGame(const std::vector<std::string>& args) {
         platform.utcClock = std::make_unique<engine::SystemUtcClock>();
         platform.systemLanguage = engine::SystemLanguageName();
 
+        // Drawing: the art's materials and theme look, the renderer on the window (or the
+        // null device), and the UI canvas drawn through it.
+        Art::InstallArt(world);
+        std::optional<engine::RenderHost> host;
+        if (window) {
+            host.emplace(world, *window);
+        } else {
+            host.emplace(world);
+        }
+        world.Get<Art::ViewBridge>().SetMeshSource(
+            [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
+                const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
+                return shape ? Art::MeshFromModelShape(*shape) : nullptr;
+            });
+        try {
+            world.Get<engine::CanvasSystem>().LoadFonts(engine::AssetFolder() / "fonts");
+        } catch (const std::exception& e) {
+            return Fail(e.what(), 2);
+        }
+        world.Get<engine::CanvasRenderLink>();
+
+        if (window) {
+            // Touches and the canvas use the drawable's pixels (SdlInput keeps this up to date).
+            world.Get<engine::Input>().SetScreenSize(window->drawableSize());
+        }
+        // A player's run has sound and real input; headless runs have neither.
+        std::optional<engine::SdlInput> sdlInput;
+        if (window && !cl.headless) {
+            engine::SdlInput::DisableTouchMouseEmulation();
+            sdlInput.emplace(world.Get<engine::Input>());
+            sdlInput->SetWindowMetrics(window->sdlWindow());
+            if (auto backend = engine::SdlAudioBackend::Open()) {
+                world.Get<engine::AudioSystem>().SetBackend(std::move(backend));
+            }
+        }
+
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
 
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
-        // Without the screens, the autopilot (or --level alone) plays straight in the main scene.
         Autopilot* pilot = nullptr;
-        if (cl.autoplay || cl.level) {
+        if (cl.scene) {
+            if (world.SceneIndex(*cl.scene) < 0) {
+                return Fail("unknown scene \"" + *cl.scene + "\"; scenes: " + SceneNames(world), 2);
+            }
+            world.LoadSceneNow(*cl.scene);
+        } else {
+            // Without the menus, the main scene plays its levels with the autopilot at the
+            // wheel: --autoplay=N or --level K choose which, a plain run shows them all.
             world.LoadSceneNow("MainScene");
             AutopilotOptions options;
             options.firstLevel = cl.level.value_or(0);
-            options.levelCount = cl.autoplay.value_or(0);
-            options.drive = cl.autoplay.has_value();
+            const int available = static_cast<int>(content.assets->gameLevels.size()) - options.firstLevel;
+            options.levelCount = cl.autoplay.value_or(cl.level ? 1 : std::max(available, 0));
+            options.drive = true;
             pilot = &StartAutopilot(world, std::move(options));
         }
         const engine::Ref<Autopilot> pilotRef(pilot);
-        while (!world.quitRequested() && !g_stopRequested && (!cl.frames || framesRun < *cl.frames) &&
-               !(cl.autoplay && pilotRef && pilotRef->done())) {
-            world.RunFrame(kFixedFrameSeconds);
-            ++framesRun;
+        if (cl.screenshot) {
+            host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
         }
-        if (cl.autoplay) {
+
+        engine::AppLoopOptions loopOptions;
+        loopOptions.fixedFrameTime = cl.fixedDt;
+        loopOptions.maxFrames = cl.frames;
+        loopOptions.afterFrame = [&](std::int64_t) {
+            if (pilotRef && pilotRef->done()) {
+                return false;
+            }
+            // A screenshot run without the autopilot ends once the picture is taken.
+            return !(cl.screenshot && !cl.autoplay && host->screenshotResult().has_value());
+        };
+        engine::AppLoop loop(world, window.get(), sdlInput ? &*sdlInput : nullptr);
+        framesRun = loop.Run(loopOptions, &g_stopRequested);
+        screenshotWritten = host->screenshotResult();
+
+        if (cl.autoplay || cl.level) {
             levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
-            allWon = pilotRef && pilotRef->done() && pilotRef->allWon();
+            // A run cut short by --frames or a signal has lost nothing; only a finished
+            // autopilot run with a lost level fails.
+            allWon = !pilotRef || !pilotRef->done() || pilotRef->allWon();
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
@@ -147,6 +240,9 @@ int RunGame(const std::vector<std::string>& args) {
             phases[engine::FrameProfile::kNames[s]] =
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
+    }
+    if (cl.screenshot && !screenshotWritten.value_or(false)) {
+        return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
     }
 
     if (cl.report) {
@@ -162,7 +258,7 @@ int RunGame(const std::vector<std::string>& args) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
     }
-    if (!allWon) {
+    if ((cl.autoplay || cl.level) && !allWon) {
         return Fail("the autopilot did not win every level", 1);
     }
     return 0;

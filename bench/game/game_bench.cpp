@@ -17,10 +17,12 @@
 #include "content/levels/centerline.h"
 #include "content/levels/course_info.h"
 #include "content/levels/level_parser.h"
+#include "content/templates/layers.h"
 #include "engine/core/log.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/platform.h"
@@ -117,6 +119,24 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
+// Instantiating the longest level's template and its first physics step (the colliders
+// enter the simulation there), then destroying it: the cost of a level load.
+void BM_LevelInstantiate(benchmark::State& state) {
+    const int level = LongestLevel();
+    GameSession session(level);
+    const engine::TemplateRef& level_template = Content().assets->gameLevels[static_cast<std::size_t>(level)];
+    for (auto _ : state) {
+        engine::Object& root = session.world->Instantiate(*level_template);
+        session.world->RunFrame(kFrame);
+        state.PauseTiming();
+        session.world->Destroy(root);
+        session.world->RunFrame(kFrame);
+        state.ResumeTiming();
+    }
+    state.SetLabel(Content().assets->gameLevelFiles[static_cast<std::size_t>(level)]);
+}
+BENCHMARK(BM_LevelInstantiate)->Unit(benchmark::kMillisecond);
+
 btVector3 Bt(const engine::Vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -125,17 +145,28 @@ btTransform Bt(const engine::Transform& t) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(t.position()));
 }
 
-// The level's colliders and bodies copied into a plain Bullet world: static triangle
-// meshes and boxes, the car's compound driven along the centreline by its velocity, the
-// police cars and the car's load free, the bridge planks kinematic, the pick-ups, jump
-// zones and end volumes as contact-free objects, and the wheels' four probes each step.
+// The level's colliders and bodies copied into a plain Bullet world, with the game's layer
+// collision matrix as Bullet filter masks: static triangle meshes and boxes, the car's
+// compound steered along the centreline and driven by its velocity as the controller does,
+// the police cars and the car's load free, the bridge planks kinematic, the pick-ups, jump
+// zones and end volumes as contact-free objects, and the wheels' four ground probes.
 class BareLevel {
   public:
     explicit BareLevel(int level) {
         GameSession game(level);
         const engine::Object& root = Zorvan::GameManager::Instance()->level()->object();
         line_ = root.GetComponent<Zorvan::Content::CourseInfo>()->line;
+        engine::PhysicsWorld& physics = game.world->Get<engine::PhysicsWorld>();
+        for (int a = 0; a < 32; ++a) {
+            for (int b = 0; b < 32; ++b) {
+                if (!physics.GetIgnoreLayerCollision(a, b)) {
+                    collidesWith_[a] |= 1 << b;
+                }
+            }
+        }
         world_.setGravity({0.f, -9.81f, 0.f});
+        // Static bounds are computed once, as the engine does.
+        world_.setForceUpdateAllAabbs(false);
         for (const engine::MeshCollider* m : root.GetComponentsInChildren<engine::MeshCollider>(true)) {
             AddMesh(*m);
         }
@@ -150,7 +181,7 @@ class BareLevel {
         for (const engine::SphereCollider* s : root.GetComponentsInChildren<engine::SphereCollider>(true)) {
             if (s->attachedRigidbody() == nullptr) {
                 auto shape = std::make_unique<btSphereShape>(s->radius());
-                AddObject(std::move(shape), Bt(s->transform()), s->isTrigger());
+                AddObject(std::move(shape), Bt(s->transform()), s->isTrigger(), s->object().layer());
             }
         }
         probe_ = std::make_unique<btSphereShape>(Zorvan::PlayerController::kWheelProbeRadius);
@@ -162,21 +193,35 @@ class BareLevel {
     }
 
     void Step() {
-        // The car follows the road as the controller would make it: velocity along the road.
-        distance_ += 20.f * kFrame;
-        if (distance_ > line_->length() - 10.f) {
+        // As the controller does: turn the car about its own up towards the road ahead, and
+        // set its velocity along its forward pressed down a quarter; back to the start when
+        // it reaches the end or leaves the road.
+        btTransform pose = car_->getWorldTransform();
+        const engine::Vec3 at(pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z());
+        distance_ = line_->ClosestDistance(at, distance_, 30.f);
+        if (distance_ > line_->length() - 15.f || at.y < line_->FrameAt(distance_).position.y - 3.f) {
             distance_ = 5.f;
+            const Zorvan::Content::PathFrame start = line_->FrameAt(distance_);
+            const engine::Quat q = start.Rotation();
+            pose = btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(start.position + start.up * 0.05f));
         }
-        const Zorvan::Content::PathFrame f = line_->FrameAt(distance_);
-        const engine::Quat q = f.Rotation();
-        car_->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(f.position + f.up * 0.01f)));
-        car_->setLinearVelocity(Bt((f.forward - f.up * 0.25f) * 20.f));
-        for (const engine::Vec3 wheel : {engine::Vec3(-0.82f, 0.36f, 1.25f), engine::Vec3(0.82f, 0.36f, 1.25f),
-                                         engine::Vec3(-0.82f, 0.36f, -1.2f), engine::Vec3(0.82f, 0.36f, -1.2f)}) {
+        const btVector3 forward = pose.getBasis().getColumn(2);
+        const btVector3 up = pose.getBasis().getColumn(1);
+        const btVector3 toAhead = Bt(line_->FrameAt(distance_ + 8.f).position) - pose.getOrigin();
+        const btScalar yaw = btAtan2(toAhead.dot(pose.getBasis().getColumn(0)), toAhead.dot(forward));
+        pose.setRotation(btQuaternion(up, btClamped(yaw, -0.05f, 0.05f)) * pose.getRotation());
+        car_->setWorldTransform(pose);
+        car_->setLinearVelocity((pose.getBasis().getColumn(2) - up * 0.25f) * 20.f);
+        // The wheels' ground probes: a sphere test against the Ground layer each.
+        for (const engine::Vec3 wheel :
+             {engine::Vec3(-0.82f, 0.36f, 1.25f), engine::Vec3(0.82f, 0.36f, 1.25f),
+              engine::Vec3(-0.82f, 0.36f, -1.2f), engine::Vec3(0.82f, 0.36f, -1.2f)}) {
             btCollisionObject probe;
             probe.setCollisionShape(probe_.get());
-            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), car_->getWorldTransform() * Bt(wheel)));
+            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), pose * Bt(wheel)));
             Touch touch;
+            touch.m_collisionFilterGroup = -1;
+            touch.m_collisionFilterMask = StaticGroup(Zorvan::Content::Layers::kGround);
             world_.contactTest(&probe, touch);
         }
         world_.stepSimulation(kFrame, 0);
@@ -192,6 +237,12 @@ class BareLevel {
         }
     };
 
+    // Bodies that never move sit in the upper half of the filter bits, so they meet what
+    // moves on the layers they collide with and never each other (the game's layers all
+    // lie in the lower half).
+    int StaticGroup(int layer) const { return 1 << (layer + 16); }
+    int StaticMask(int layer) const { return collidesWith_[layer] & 0xFFFF; }
+
     void AddMesh(const engine::MeshCollider& m) {
         const auto& mesh = *m.mesh();
         auto arrays = std::make_unique<btTriangleMesh>();
@@ -202,24 +253,28 @@ class BareLevel {
         }
         auto shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
         meshes_.push_back(std::move(arrays));
-        AddObject(std::move(shape), Bt(m.transform()), false);
+        AddObject(std::move(shape), Bt(m.transform()), false, m.object().layer());
     }
 
     void AddStatic(const engine::BoxCollider& b, bool trigger) {
         auto shape = std::make_unique<btBoxShape>(Bt(b.size() * 0.5f));
         btTransform t = Bt(b.transform());
         t.setOrigin(t * Bt(b.center()));
-        AddObject(std::move(shape), t, trigger);
+        AddObject(std::move(shape), t, trigger, b.object().layer());
     }
 
-    void AddObject(std::unique_ptr<btCollisionShape> shape, const btTransform& at, bool trigger) {
+    void AddObject(std::unique_ptr<btCollisionShape> shape, const btTransform& at, bool trigger, int layer) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shape.get());
         object->setWorldTransform(at);
+        object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        // As Bullet does for static bodies: a sleeping body resting on it is then left alone.
+        object->setActivationState(ISLAND_SLEEPING);
         if (trigger) {
-            object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
         }
-        world_.addCollisionObject(object.get());
+        world_.addCollisionObject(object.get(), StaticGroup(layer), StaticMask(layer));
         shapes_.push_back(std::move(shape));
         objects_.push_back(std::move(object));
     }
@@ -263,13 +318,17 @@ class BareLevel {
         auto body = std::make_unique<btRigidBody>(info);
         if (kinematic) {
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
         }
         if (isCar) {
             body->setActivationState(DISABLE_DEACTIVATION);
             car_ = body.get();
         }
-        world_.addRigidBody(body.get());
+        const int layer = rb.object().layer();
+        if (kinematic) {
+            world_.addRigidBody(body.get(), StaticGroup(layer), StaticMask(layer));
+        } else {
+            world_.addRigidBody(body.get(), 1 << layer, collidesWith_[layer] | (collidesWith_[layer] << 16));
+        }
         shapes_.push_back(std::move(compound));
         states_.push_back(std::move(state));
         objects_.push_back(std::move(body));
@@ -288,6 +347,7 @@ class BareLevel {
     std::shared_ptr<const Zorvan::Content::Centerline> line_;
     btRigidBody* car_ = nullptr;
     float distance_ = 5.f;
+    int collidesWith_[32] = {};
 };
 
 void BM_BareBulletStep(benchmark::State& state) {

@@ -93,7 +93,8 @@ MeshData BodyMesh(const CarLookSpec& spec) {
 MeshData RearLightMesh() {
     MeshData mesh;
     for (float s : {-1.f, 1.f}) {
-        kit::Add(mesh, engine::meshes::box({0.32f, 0.15f, 0.05f}, C(Colors::kRearLight)), {s * 0.62f, 0.82f, -1.985f});
+        kit::Add(mesh, engine::meshes::box({0.32f, 0.15f, 0.05f}, C(Colors::kRearLight)),
+                 {s * 0.62f, 0.82f, -1.985f});
     }
     return mesh;
 }

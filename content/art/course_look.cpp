@@ -33,8 +33,8 @@ void AddChevron(MeshData& mesh, float z, float width, float depth, float y, engi
     // Two slanted bars meeting at the front.
     addFlatQuad(mesh, {-half, y, z - half * 0.6f}, {-half, y, z - half * 0.6f + bar}, {0.f, y, z + bar},
                 {0.f, y, z}, color, up);
-    addFlatQuad(mesh, {0.f, y, z}, {0.f, y, z + bar}, {half, y, z - half * 0.6f + bar}, {half, y, z - half * 0.6f},
-                color, up);
+    addFlatQuad(mesh, {0.f, y, z}, {0.f, y, z + bar}, {half, y, z - half * 0.6f + bar},
+                {half, y, z - half * 0.6f}, color, up);
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ engine::MeshRenderer& AddRampLook(engine::Object& ramp, Vec3 size) {
     for (int i = 0; i < 3; ++i) {
         const float t = (static_cast<float>(i) + 0.7f) / 3.6f;
         const Vec3 at(0.f, size.y * t, -size.z * 0.5f + size.z * t);
-        kit::Add(mesh, box({size.x * 0.86f, 0.03f, along * 0.09f}, C(Colors::kRampStripe)), at + normal * 0.016f,
-                 {-slope * 180.f / std::numbers::pi_v<float>, 0.f, 0.f});
+        kit::Add(mesh, box({size.x * 0.86f, 0.03f, along * 0.09f}, C(Colors::kRampStripe)),
+                 at + normal * 0.016f, {-slope * 180.f / std::numbers::pi_v<float>, 0.f, 0.f});
     }
     for (float s : {-1.f, 1.f}) {
         MeshData side = engine::meshes::ramp({0.12f, size.y + 0.06f, size.z}, C(Colors::kTrim));
@@ -127,7 +127,8 @@ engine::MeshRenderer& AddFinishLook(engine::Object& finish, float width) {
     }
     const float postX = width * 0.5f + 0.5f;
     for (float s : {-1.f, 1.f}) {
-        kit::Add(mesh, engine::meshes::cylinder(0.16f, 4.6f, 8, C(Colors::kFinishLight)), {s * postX, 2.3f, 0.f});
+        kit::Add(mesh, engine::meshes::cylinder(0.16f, 4.6f, 8, C(Colors::kFinishLight)),
+                 {s * postX, 2.3f, 0.f});
     }
     const int flags = columns * 2;
     const float flag = (postX * 2.f) / static_cast<float>(flags);
@@ -135,7 +136,8 @@ engine::MeshRenderer& AddFinishLook(engine::Object& finish, float width) {
         for (int col = 0; col < flags; ++col) {
             const engine::Vec4 c = C((row + col) % 2 == 0 ? Colors::kFinishDark : Colors::kFinishLight);
             kit::Add(mesh, box({flag, 0.4f, 0.1f}, c),
-                     {-postX + (static_cast<float>(col) + 0.5f) * flag, 4.1f - static_cast<float>(row) * 0.4f, 0.f});
+                     {-postX + (static_cast<float>(col) + 0.5f) * flag, 4.1f - static_cast<float>(row) * 0.4f,
+                      0.f});
         }
     }
     return Lit(finish, std::move(mesh));
@@ -162,8 +164,8 @@ engine::MeshRenderer& AddGroundLook(engine::Object& ground, engine::Vec2 size, s
             const engine::Vec4 c = glm::mix(C(Colors::kGrass), C(Colors::kGrassDark), t * t);
             const float x0 = -size.x * 0.5f + static_cast<float>(i) * dx;
             const float z0 = -size.y * 0.5f + static_cast<float>(j) * dz;
-            addFlatQuad(mesh, {x0, 0.f, z0}, {x0, 0.f, z0 + dz}, {x0 + dx, 0.f, z0 + dz}, {x0 + dx, 0.f, z0}, c,
-                        {0.f, 1.f, 0.f});
+            addFlatQuad(mesh, {x0, 0.f, z0}, {x0, 0.f, z0 + dz}, {x0 + dx, 0.f, z0 + dz}, {x0 + dx, 0.f, z0},
+                        c, {0.f, 1.f, 0.f});
         }
     }
     return Lit(ground, std::move(mesh));

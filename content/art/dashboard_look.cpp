@@ -34,8 +34,8 @@ void AddRing(MeshData& mesh, float radius, float thickness, float depth, int seg
     for (int i = 0; i < segments; ++i) {
         const float a = fromDegrees + (static_cast<float>(i) + 0.5f) * span;
         const float rad = a * kPi / 180.f;
-        kit::Add(mesh, box({chord, thickness, depth}, color), {std::cos(rad) * radius, std::sin(rad) * radius, 0.f},
-                 {0.f, 0.f, a + 90.f});
+        kit::Add(mesh, box({chord, thickness, depth}, color),
+                 {std::cos(rad) * radius, std::sin(rad) * radius, 0.f}, {0.f, 0.f, a + 90.f});
     }
 }
 
@@ -63,21 +63,24 @@ MeshData LeverMesh() {
 
 MeshData LeverBaseMesh() {
     MeshData mesh;
-    kit::Add(mesh, engine::meshes::roundedBox({0.5f, 0.24f, 0.3f}, 0.06f, 1, C(Colors::kDashDark)), {0.f, -0.04f, 0.05f});
+    kit::Add(mesh, engine::meshes::roundedBox({0.5f, 0.24f, 0.3f}, 0.06f, 1, C(Colors::kDashDark)),
+             {0.f, -0.04f, 0.05f});
     return mesh;
 }
 
 MeshData GaugeMesh(float radius) {
     MeshData mesh;
     kit::Add(mesh, cylinder(radius, 0.08f, 20, C(Colors::kDashDark)), {0.f, 0.f, 0.04f}, {90.f, 0.f, 0.f});
-    kit::Add(mesh, cylinder(radius * 0.9f, 0.08f, 20, C(Colors::kDashLight)), {0.f, 0.f, 0.f}, {90.f, 0.f, 0.f});
+    kit::Add(mesh, cylinder(radius * 0.9f, 0.08f, 20, C(Colors::kDashLight)), {0.f, 0.f, 0.f},
+             {90.f, 0.f, 0.f});
     // Ticks from the arrow's rest (lower right) round over the top to the left, where
     // the last ones are red: the game turns the arrow counter-clockwise as speed grows.
     for (int i = 0; i <= 8; ++i) {
         const float a = kArrowRest + static_cast<float>(i) * kArrowSweep / 8.f;
         const float rad = a * kPi / 180.f;
         const engine::Vec4 c = C(i >= 7 ? Colors::kDashAccent : Colors::kDashDark);
-        kit::Add(mesh, box({0.03f, 0.09f, 0.02f}, c), {std::cos(rad) * radius * 0.74f, std::sin(rad) * radius * 0.74f, -0.05f},
+        kit::Add(mesh, box({0.03f, 0.09f, 0.02f}, c),
+                 {std::cos(rad) * radius * 0.74f, std::sin(rad) * radius * 0.74f, -0.05f},
                  {0.f, 0.f, a - 90.f});
     }
     return mesh;
@@ -103,8 +106,9 @@ DashboardLook AddDashboardLook(engine::Object& dashboard, const DashboardLookSpe
     const float wheelRadius = halfWidth * 0.36f;
     DashboardLook look;
 
-    engine::Object& wheel = kit::Child(dashboard, "SteeringWheel",
-                                       {-halfWidth + wheelRadius * 1.15f, -halfHeight + wheelRadius * 1.2f, 0.f});
+    engine::Object& wheel =
+        kit::Child(dashboard, "SteeringWheel",
+                   {-halfWidth + wheelRadius * 1.15f, -halfHeight + wheelRadius * 1.2f, 0.f});
     kit::AddRenderer(wheel, kit::Share(WheelMesh(wheelRadius)), unlit);
     look.wheel = &wheel;
 
@@ -125,8 +129,10 @@ DashboardLook AddDashboardLook(engine::Object& dashboard, const DashboardLookSpe
     kit::AddRenderer(arrow, kit::Share(ArrowMesh(gaugeRadius * 0.8f)), unlit);
     look.speedArrow = &arrow;
 
-    look.leftPoint = &kit::Child(dashboard, "LeftPoint", wheel.transform().localPosition() - Vec3(wheelRadius * 1.1f, 0.f, 0.f));
-    look.downPoint = &kit::Child(dashboard, "DownPoint", wheel.transform().localPosition() - Vec3(0.f, wheelRadius * 1.1f, 0.f));
+    look.leftPoint = &kit::Child(dashboard, "LeftPoint",
+                                 wheel.transform().localPosition() - Vec3(wheelRadius * 1.1f, 0.f, 0.f));
+    look.downPoint = &kit::Child(dashboard, "DownPoint",
+                                 wheel.transform().localPosition() - Vec3(0.f, wheelRadius * 1.1f, 0.f));
     if (spec.fitToScreen) {
         auto& resizer = dashboard.AddComponent<UI3DResizer>();
         resizer.m_leftPoint = look.leftPoint;

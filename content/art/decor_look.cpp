@@ -69,7 +69,8 @@ MeshData Bush(std::uint32_t v) {
         const float r = 0.45f + 0.2f * kit::Hash01(v, 10 + i);
         MeshData ball = sphere(r, 1, i == 1 ? C(Colors::kLeafDark) : C(Colors::kLeaf));
         kit::Jitter(ball, 0.06f, v + i);
-        kit::Add(mesh, ball, {(static_cast<float>(i) - 1.f) * 0.5f, r * 0.8f, 0.15f * kit::Hash01(v, 20 + i)});
+        kit::Add(mesh, ball,
+                 {(static_cast<float>(i) - 1.f) * 0.5f, r * 0.8f, 0.15f * kit::Hash01(v, 20 + i)});
     }
     return mesh;
 }
@@ -90,10 +91,10 @@ MeshData Rock(std::uint32_t v) {
 MeshData House(std::uint32_t v) {
     MeshData mesh;
     const Vec3 size(3.2f, 2.4f, 3.6f);
-    const std::array<engine::Color, 4> walls{Colors::kWall, engine::Color::Hex(0xDCEBF7), engine::Color::Hex(0xFFE2B8),
-                                            engine::Color::Hex(0xE3F2D9)};
-    const std::array<engine::Color, 4> roofs{Colors::kRoof, engine::Color::Hex(0x4F7CAC), engine::Color::Hex(0x8E5A3C),
-                                            engine::Color::Hex(0x3E8E6A)};
+    const std::array<engine::Color, 4> walls{Colors::kWall, engine::Color::Hex(0xDCEBF7),
+                                             engine::Color::Hex(0xFFE2B8), engine::Color::Hex(0xE3F2D9)};
+    const std::array<engine::Color, 4> roofs{Colors::kRoof, engine::Color::Hex(0x4F7CAC),
+                                             engine::Color::Hex(0x8E5A3C), engine::Color::Hex(0x3E8E6A)};
     const engine::Vec4 wall = C(walls[v % 4]);
     const engine::Vec4 roof = C(roofs[(v / 4 + v) % 4]);
     kit::Add(mesh, box(size, wall), {0.f, size.y * 0.5f, 0.f});
@@ -104,8 +105,10 @@ MeshData House(std::uint32_t v) {
     // Door and windows on the front (-Z) face.
     kit::Add(mesh, box({0.7f, 1.3f, 0.06f}, C(Colors::kDoor)), {0.f, 0.65f, -size.z * 0.5f - 0.02f});
     for (float s : {-1.f, 1.f}) {
-        kit::Add(mesh, box({0.7f, 0.6f, 0.06f}, C(Colors::kWindow)), {s * 1.05f, 1.45f, -size.z * 0.5f - 0.02f});
-        kit::Add(mesh, box({0.06f, 0.6f, 0.9f}, C(Colors::kWindow)), {s * (size.x * 0.5f + 0.02f), 1.45f, 0.2f});
+        kit::Add(mesh, box({0.7f, 0.6f, 0.06f}, C(Colors::kWindow)),
+                 {s * 1.05f, 1.45f, -size.z * 0.5f - 0.02f});
+        kit::Add(mesh, box({0.06f, 0.6f, 0.9f}, C(Colors::kWindow)),
+                 {s * (size.x * 0.5f + 0.02f), 1.45f, 0.2f});
     }
     return mesh;
 }
@@ -157,7 +160,8 @@ void Icon(MeshData& mesh, std::string_view icon, float z) {
 MeshData Sign(std::string_view icon) {
     MeshData mesh;
     kit::Add(mesh, cylinder(0.07f, 2.2f, 6, C(Colors::kSignPost)), {0.f, 1.1f, 0.f});
-    kit::Add(mesh, engine::meshes::roundedBox({1.0f, 0.8f, 0.08f}, 0.08f, 1, C(Colors::kSignInk)), {0.f, 2.2f, 0.02f});
+    kit::Add(mesh, engine::meshes::roundedBox({1.0f, 0.8f, 0.08f}, 0.08f, 1, C(Colors::kSignInk)),
+             {0.f, 2.2f, 0.02f});
     kit::Add(mesh, engine::meshes::roundedBox({0.9f, 0.7f, 0.08f}, 0.06f, 1, C(Colors::kSignYellow)),
              {0.f, 2.2f, -0.01f});
     MeshData face;

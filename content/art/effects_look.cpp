@@ -93,10 +93,11 @@ bool ApplyEffectPreset(ParticleSystemComponent& ps, std::string_view name) {
         ps.main().gravityModifier = 0.35f;
         ps.shape().shape = ParticleShape::Cone;
         ps.shape().angle = 35.f;
-        ps.colorOverLifetime().color =
-            Gradient({{Vec3(1.f, 0.3f, 0.35f), 0.f}, {Vec3(1.f, 0.85f, 0.2f), 0.33f}, {Vec3(0.3f, 0.8f, 1.f), 0.66f},
-                      {Vec3(0.5f, 1.f, 0.4f), 1.f}},
-                     {{1.f, 0.f}, {1.f, 0.8f}, {0.f, 1.f}});
+        ps.colorOverLifetime().color = Gradient({{Vec3(1.f, 0.3f, 0.35f), 0.f},
+                                                 {Vec3(1.f, 0.85f, 0.2f), 0.33f},
+                                                 {Vec3(0.3f, 0.8f, 1.f), 0.66f},
+                                                 {Vec3(0.5f, 1.f, 0.4f), 1.f}},
+                                                {{1.f, 0.f}, {1.f, 0.8f}, {0.f, 1.f}});
         ps.material = ps.world().Get<ArtMaterials>().particles();
     } else if (name == "smoke" || name == "dust") {
         auto& main = ps.main();
@@ -104,7 +105,8 @@ bool ApplyEffectPreset(ParticleSystemComponent& ps, std::string_view name) {
         main.startLifetime = {0.8f, 1.4f};
         main.startSpeed = {0.4f, 1.f};
         main.startSize = {0.4f, 0.8f};
-        main.startColor = name == "smoke" ? engine::Vec4(0.55f, 0.55f, 0.6f, 0.5f) : engine::Vec4(0.8f, 0.72f, 0.6f, 0.45f);
+        main.startColor =
+            name == "smoke" ? engine::Vec4(0.55f, 0.55f, 0.6f, 0.5f) : engine::Vec4(0.8f, 0.72f, 0.6f, 0.45f);
         main.gravityModifier = -0.05f;
         main.simulationSpace = engine::SimulationSpace::World;
         ps.emission().rateOverTime = 12.f;

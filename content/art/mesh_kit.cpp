@@ -101,7 +101,9 @@ MeshData Blob(float radiusX, float radiusZ, float alpha, int sides) {
 }
 
 void Jitter(MeshData& mesh, float amount, std::uint32_t seed) {
-    auto key = [](float v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 1000.f))); };
+    auto key = [](float v) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 1000.f)));
+    };
     for (Vec3& p : mesh.positions) {
         const std::uint32_t h = key(p.x) * 73856093U ^ key(p.y) * 19349663U ^ key(p.z) * 83492791U;
         const Vec3 d(Hash01(h, seed) - 0.5f, Hash01(h, seed + 1) - 0.5f, Hash01(h, seed + 2) - 0.5f);

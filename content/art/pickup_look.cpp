@@ -88,7 +88,8 @@ void Spinner::OnStart() {
 
 void Spinner::OnFrame() {
     const float t = static_cast<float>(time().time);
-    transform().SetLocalRotation(engine::AngleAxis(std::fmod(t * degreesPerSecond + phase_ * 360.f, 360.f), engine::kUp));
+    transform().SetLocalRotation(
+        engine::AngleAxis(std::fmod(t * degreesPerSecond + phase_ * 360.f, 360.f), engine::kUp));
     if (bobHeight > 0.f && bobPeriod > 0.f) {
         const float s = std::sin((t / bobPeriod + phase_) * 2.f * std::numbers::pi_v<float>);
         transform().SetLocalPosition(rest_ + Vec3(0.f, s * bobHeight, 0.f));

@@ -67,7 +67,8 @@ PoliceLook AddPoliceCarLook(engine::Object& car) {
     static const std::shared_ptr<const MeshData> beacon =
         kit::Share(engine::meshes::roundedBox({0.42f, 0.16f, 0.28f}, 0.05f, 1, engine::Vec4(1.f)));
     auto makeBeacon = [&](const char* name, float x, const engine::Color& color) {
-        engine::MeshRenderer& r = kit::AddRenderer(kit::Child(car, name, {x, 1.71f, -0.2f}), beacon, materials.beacon());
+        engine::MeshRenderer& r =
+            kit::AddRenderer(kit::Child(car, name, {x, 1.71f, -0.2f}), beacon, materials.beacon());
         r.material()->setColor("_Color", C(color) * 0.55f + engine::Vec4(0.f, 0.f, 0.f, 0.45f));
         return &r;
     };

@@ -74,17 +74,20 @@ Showcase BuildShowcase(engine::World& world, const ThemeProfile& theme, const Sh
     AddBridgeRailsLook(Place(world, decor, "Rails", Centre(120.f), Heading(128.f)), 16.f, 7.6f);
     AddRampLook(Place(world, decor, "Ramp", Centre(78.f), Heading(78.f)), {5.f, 1.1f, 5.f});
     for (float side : {-1.f, 1.f}) {
-        engine::Object& b = Place(world, decor, "Barrier", Centre(168.f) + Vec3(side * 4.6f, 0.f, 0.f), Heading(168.f));
+        engine::Object& b =
+            Place(world, decor, "Barrier", Centre(168.f) + Vec3(side * 4.6f, 0.f, 0.f), Heading(168.f));
         AddBarrierLook(b, 24.f, 0.7f);
     }
     AddFinishLook(Place(world, decor, "Finish", Centre(205.f), Heading(205.f)), 8.f);
     AddJumpPadLook(Place(world, decor, "Jump Pad", Centre(70.f), Heading(70.f)), 6.f, 6.f);
 
     // Decor on both sides, nearer props (cones, signs) by the road edge.
-    static constexpr const char* kKinds[] = {"tree", "pine", "randomTree", "rock", "bush", "house", "pine", "tree"};
+    static constexpr const char* kKinds[] = {"tree", "pine",  "randomTree", "rock",
+                                             "bush", "house", "pine",       "tree"};
     for (int i = 0; i < options.decorCount; ++i) {
         const std::uint32_t seed = static_cast<std::uint32_t>(i);
-        const float z = 8.f + (kRoadLength - 10.f) * (static_cast<float>(i) + kit::Hash01(seed, 1)) / options.decorCount;
+        const float z =
+            8.f + (kRoadLength - 10.f) * (static_cast<float>(i) + kit::Hash01(seed, 1)) / options.decorCount;
         const float side = (i % 2 == 0) ? -1.f : 1.f;
         const int kind = static_cast<int>(kit::Hash01(seed, 2) * 8.f) % 8;
         const bool nearProp = i % 7 == 3;

@@ -18,7 +18,8 @@ namespace Zorvan::Content::Art {
 namespace {
 
 float Hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393U + static_cast<std::uint32_t>(y) * 668265263U + seed;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393U + static_cast<std::uint32_t>(y) * 668265263U + seed;
     h = (h ^ (h >> 13)) * 1274126177U;
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.f;
 }
@@ -128,12 +129,14 @@ ThemeMood MoodFor(const ThemeProfile& theme) {
 }
 
 const std::shared_ptr<const engine::Image>& CloudImage() {
-    static const std::shared_ptr<const engine::Image> image = std::make_shared<const engine::Image>(MakeClouds());
+    static const std::shared_ptr<const engine::Image> image =
+        std::make_shared<const engine::Image>(MakeClouds());
     return image;
 }
 
 const std::shared_ptr<const engine::Image>& StarImage() {
-    static const std::shared_ptr<const engine::Image> image = std::make_shared<const engine::Image>(MakeStars());
+    static const std::shared_ptr<const engine::Image> image =
+        std::make_shared<const engine::Image>(MakeStars());
     return image;
 }
 
@@ -166,7 +169,13 @@ void ThemeLook::Apply(const ThemeProfile& theme) {
     applied_ = true;
     auto& render = world_.Get<engine::RenderSystem>();
     std::shared_ptr<engine::Material>& sky = skies_[theme.name];
-    if (!sky || (!sky->getTexture("_MainTex") && mood_.layer != SkyLayer::None && render.device() != nullptr)) {
+    const bool sameColours = sky && sky->getColor("_TopColor") == theme.skybox.top.vec() &&
+                             sky->getColor("_HorizonColor") == theme.skybox.horizon.vec() &&
+                             sky->getColor("_BottomColor") == theme.skybox.bottom.vec();
+    // Made again when the colours differ, or when a device came after a sky without its layer.
+    const bool missingLayer =
+        sky && !sky->getTexture("_MainTex") && mood_.layer != SkyLayer::None && render.device() != nullptr;
+    if (!sameColours || missingLayer) {
         sky = MakeSkybox(render, theme.skybox, mood_);
     }
     auto& settings = world_.Get<engine::RenderSettingsService>();

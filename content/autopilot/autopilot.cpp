@@ -108,7 +108,8 @@ engine::Routine Autopilot::PlayCR() {
         });
     }
     GameManager* manager = GameManager::Instance();
-    if (!options.drive && !levels.empty() && manager != nullptr && manager->currentLevelIndex() != options.firstLevel) {
+    if (!options.drive && !levels.empty() && manager != nullptr &&
+        manager->currentLevelIndex() != options.firstLevel) {
         manager->LoadLevelWithIndex(options.firstLevel);
     }
     for (std::int32_t i = 0; options.drive && i < options.levelCount && !levels.empty(); ++i) {

@@ -21,9 +21,9 @@ struct DriveInput {
     engine::Vec3 position{0.f};
     engine::Vec3 forward{0.f, 0.f, 1.f};
     engine::Vec3 right{1.f, 0.f, 0.f};
-    float speed = 0.f;          // signed, along the car's forward
-    float progress = 0.f;       // distance along the centreline of the car's nearest point
-    float maxTurnAngle = 1.f;   // GameSettings
+    float speed = 0.f;         // signed, along the car's forward
+    float progress = 0.f;      // distance along the centreline of the car's nearest point
+    float maxTurnAngle = 1.f;  // GameSettings
     float dt = 0.f;
 };
 

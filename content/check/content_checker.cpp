@@ -55,8 +55,8 @@ class ConfigRules {
         const GameSettings& g = c_.game;
         const auto mask = static_cast<std::uint32_t>(g.wheelDetectionLayerMask);
         if ((mask & Layers::kWheelMask) == 0) {
-            Fail("game.wheelDetectionLayerMask", "must select the Ground layer (" +
-                                                     std::to_string(Layers::kWheelMask) + ") the road is on");
+            Fail("game.wheelDetectionLayerMask",
+                 "must select the Ground layer (" + std::to_string(Layers::kWheelMask) + ") the road is on");
         }
         if ((mask & Layers::kNotGround) != 0) {
             Fail("game.wheelDetectionLayerMask",
@@ -102,11 +102,13 @@ class ConfigRules {
         }
         if (typeSet && catalog_ != nullptr) {
             const auto& categories = catalog_->unlockableContentInfoArray;
-            if (u.firstChestItemTypeIndex < 0 || u.firstChestItemTypeIndex >= static_cast<int>(categories.size())) {
-                Fail("ui.firstChestItemTypeIndex", "the catalog has no category " +
-                                                       std::to_string(u.firstChestItemTypeIndex));
+            if (u.firstChestItemTypeIndex < 0 ||
+                u.firstChestItemTypeIndex >= static_cast<int>(categories.size())) {
+                Fail("ui.firstChestItemTypeIndex",
+                     "the catalog has no category " + std::to_string(u.firstChestItemTypeIndex));
             }
-            const auto& items = categories[static_cast<std::size_t>(u.firstChestItemTypeIndex)]->unlockableContentArray;
+            const auto& items =
+                categories[static_cast<std::size_t>(u.firstChestItemTypeIndex)]->unlockableContentArray;
             if (u.firstChestItemIndex < 0 || u.firstChestItemIndex >= static_cast<int>(items.size())) {
                 Fail("ui.firstChestItemIndex", "category " + std::to_string(u.firstChestItemTypeIndex) +
                                                    " of the catalog has no item " +
@@ -141,8 +143,8 @@ class ConfigRules {
         }
         if (t.selectedTheme >= 0 && catalog_ != nullptr &&
             t.selectedTheme >= static_cast<int>(catalog_->themes.size())) {
-            Fail("theme.selectedTheme", "the catalog has no theme " + std::to_string(t.selectedTheme) + " (it has " +
-                                            std::to_string(catalog_->themes.size()) + ")");
+            Fail("theme.selectedTheme", "the catalog has no theme " + std::to_string(t.selectedTheme) +
+                                            " (it has " + std::to_string(catalog_->themes.size()) + ")");
         }
     }
 
@@ -155,9 +157,8 @@ class ConfigRules {
 
 std::vector<ContentError> CheckContent(const std::filesystem::path& assetFolder) {
     std::vector<ContentError> problems;
-    const std::filesystem::path folderName = assetFolder.filename().empty()
-                                                 ? assetFolder.parent_path().filename()
-                                                 : assetFolder.filename();
+    const std::filesystem::path folderName =
+        assetFolder.filename().empty() ? assetFolder.parent_path().filename() : assetFolder.filename();
     const auto name = [&](const std::string& file) { return (folderName / file).string(); };
 
     std::unique_ptr<GameConfig> config;
@@ -187,7 +188,8 @@ std::vector<ContentError> CheckContent(const std::filesystem::path& assetFolder)
     });
 
     if (configRead) {
-        Check(problems, [&] { ConfigRules(*config, catalogRead ? catalog.get() : nullptr, configName).Run(); });
+        Check(problems,
+              [&] { ConfigRules(*config, catalogRead ? catalog.get() : nullptr, configName).Run(); });
     }
     if (catalogRead) {
         for (const std::string& file : catalog->gameLevelFiles) {

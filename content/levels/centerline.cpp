@@ -91,8 +91,9 @@ Centerline::Centerline(const std::vector<PathPoint>& points) {
         for (int k = 1; k <= steps; ++k) {
             const float u = static_cast<float>(k) / static_cast<float>(steps);
             PathPoint s;
-            s.position = k == steps ? points[i + 1].position
-                                    : CatmullRom(control(si - 1), control(si), control(si + 1), control(si + 2), u);
+            s.position = k == steps
+                             ? points[i + 1].position
+                             : CatmullRom(control(si - 1), control(si), control(si + 1), control(si + 2), u);
             s.width = points[i].width + (points[i + 1].width - points[i].width) * u;
             s.bank = points[i].bank + (points[i + 1].bank - points[i].bank) * u;
             samples_.push_back(s);
@@ -101,13 +102,15 @@ Centerline::Centerline(const std::vector<PathPoint>& points) {
 
     distances_.push_back(0.f);
     for (std::size_t i = 1; i < samples_.size(); ++i) {
-        distances_.push_back(distances_.back() + glm::distance(samples_[i - 1].position, samples_[i].position));
+        distances_.push_back(distances_.back() +
+                             glm::distance(samples_[i - 1].position, samples_[i].position));
     }
     const std::size_t m = samples_.size();
     joints_.resize(m);
     for (std::size_t i = 0; i < m; ++i) {
         const Vec3 in = i > 0 ? glm::normalize(samples_[i].position - samples_[i - 1].position) : Vec3(0.f);
-        const Vec3 out = i + 1 < m ? glm::normalize(samples_[i + 1].position - samples_[i].position) : Vec3(0.f);
+        const Vec3 out =
+            i + 1 < m ? glm::normalize(samples_[i + 1].position - samples_[i].position) : Vec3(0.f);
         Vec3 forward = in + out;
         if (glm::dot(forward, forward) < 1e-10f) {
             forward = out != Vec3(0.f) ? out : in;
@@ -126,7 +129,8 @@ PathFrame Centerline::FrameAt(float distance) const {
     distance = std::clamp(distance, 0.f, length());
     const auto it = std::upper_bound(distances_.begin(), distances_.end(), distance);
     const std::size_t i = std::min<std::size_t>(
-        static_cast<std::size_t>(std::max<std::ptrdiff_t>(it - distances_.begin(), 1) - 1), samples_.size() - 2);
+        static_cast<std::size_t>(std::max<std::ptrdiff_t>(it - distances_.begin(), 1) - 1),
+        samples_.size() - 2);
     const float span = distances_[i + 1] - distances_[i];
     const float t = span > 0.f ? (distance - distances_[i]) / span : 0.f;
     if (t <= 0.f) {

@@ -31,7 +31,9 @@ struct PathFrame {
     float bank = 0.f;
     float distance = 0.f;
 
-    engine::Vec3 Point(float offset, float height = 0.f) const { return position + right * offset + up * height; }
+    engine::Vec3 Point(float offset, float height = 0.f) const {
+        return position + right * offset + up * height;
+    }
     // Facing the direction of travel turned by `yaw` degrees about the road's up.
     engine::Quat Rotation(float yaw = 0.f) const;
     // Facing the direction of travel but standing upright (for signs, trees, cameras).

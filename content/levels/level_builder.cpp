@@ -137,7 +137,8 @@ std::vector<Run> SurfaceRuns(const LevelDesc& level) {
             decks.push_back(&p);
         }
     }
-    std::sort(decks.begin(), decks.end(), [](const PieceDesc* a, const PieceDesc* b) { return a->from < b->from; });
+    std::sort(decks.begin(), decks.end(),
+              [](const PieceDesc* a, const PieceDesc* b) { return a->from < b->from; });
     std::vector<Run> runs;
     for (const PieceDesc* p : decks) {
         if (!runs.empty() && std::abs(runs.back().to - p->from) <= kTouch) {
@@ -179,8 +180,8 @@ std::shared_ptr<Prepared> Prepare(std::shared_ptr<const LevelDesc> desc) {
                         (side > 0.f && piece.side == BarrierSide::Left)) {
                         continue;
                     }
-                    const TriangleMesh wall = WallMesh(p->line, piece.from, piece.to, side, piece.height,
-                                                       kBarrierThickness);
+                    const TriangleMesh wall =
+                        WallMesh(p->line, piece.from, piece.to, side, piece.height, kBarrierThickness);
                     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
                     mesh.vertices.insert(mesh.vertices.end(), wall.vertices.begin(), wall.vertices.end());
                     for (std::uint32_t i : wall.indices) {
@@ -209,7 +210,8 @@ engine::Object& Child(engine::Object& parent, const std::string& name) {
 }
 
 // An object at a placement on the road, turned with the road (banks and slopes included).
-engine::Object& OnRoad(engine::Object& parent, const std::string& name, const Centerline& line, const Placement& at) {
+engine::Object& OnRoad(engine::Object& parent, const std::string& name, const Centerline& line,
+                       const Placement& at) {
     engine::Object& o = Child(parent, name);
     const PathFrame f = line.FrameAt(at.at);
     o.transform().SetLocalPosition(f.Point(at.offset, at.height));
@@ -319,7 +321,8 @@ void BuildEnds(engine::Object& root, const Prepared& p) {
         AddModel(floor, "Model", p.floor.model, p.floor.shape);
         engine::Object& fall = Child(ends, "Fall");
         fall.transform().SetLocalPosition(p.floor.centre - Vec3(0.f, 1.f, 0.f));
-        BuildEndVolume(fall, EndVolumeKind::Fall, false, {p.floor.size.x, kFallVolumeHeight + 1.f, p.floor.size.z});
+        BuildEndVolume(fall, EndVolumeKind::Fall, false,
+                       {p.floor.size.x, kFallVolumeHeight + 1.f, p.floor.size.z});
     }
 }
 
@@ -356,11 +359,12 @@ const std::shared_ptr<const ModelShape>& SteeringWheelShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
         // Facing the camera: the rim lies in the XY plane.
-        s->parts = {Part(ShapeKind::Cylinder, {0.9f, 0.08f, 0.9f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
-                    Part(ShapeKind::Cylinder, {0.7f, 0.1f, 0.7f}, Vec3(0.f), Palette::kStone, {90.f, 0.f, 0.f}),
-                    Part(ShapeKind::Box, {0.75f, 0.1f, 0.1f}, Vec3(0.f), Palette::kCarDark),
-                    Part(ShapeKind::Box, {0.1f, 0.38f, 0.1f}, {0.f, -0.19f, 0.f}, Palette::kCarDark),
-                    Part(ShapeKind::Box, {0.12f, 0.1f, 0.12f}, {0.f, 0.42f, 0.f}, Palette::kCarRed)};
+        s->parts = {
+            Part(ShapeKind::Cylinder, {0.9f, 0.08f, 0.9f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Cylinder, {0.7f, 0.1f, 0.7f}, Vec3(0.f), Palette::kStone, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Box, {0.75f, 0.1f, 0.1f}, Vec3(0.f), Palette::kCarDark),
+            Part(ShapeKind::Box, {0.1f, 0.38f, 0.1f}, {0.f, -0.19f, 0.f}, Palette::kCarDark),
+            Part(ShapeKind::Box, {0.12f, 0.1f, 0.12f}, {0.f, 0.42f, 0.f}, Palette::kCarRed)};
         return s;
     }();
     return shape;
@@ -380,7 +384,8 @@ const std::shared_ptr<const ModelShape>& LeverShape() {
 const std::shared_ptr<const ModelShape>& SpeedArrowShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
-        s->parts = {Part(ShapeKind::Cylinder, {0.5f, 0.04f, 0.5f}, {0.f, 0.f, 0.02f}, Palette::kCarDark, {90.f, 0.f, 0.f}),
+        s->parts = {Part(ShapeKind::Cylinder, {0.5f, 0.04f, 0.5f}, {0.f, 0.f, 0.02f}, Palette::kCarDark,
+                         {90.f, 0.f, 0.f}),
                     Part(ShapeKind::Box, {0.03f, 0.22f, 0.02f}, {0.f, 0.1f, 0.f}, Palette::kHazard)};
         return s;
     }();
@@ -427,8 +432,8 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     // The dashboard rides on the driving camera, so it stays in view while that camera is live.
     engine::Object& dashboard = Child(driving.object(), "Dashboard");
     const DashboardDesc& d = p.desc->dashboard;
-    level.wheelTransform = &DashboardPart(dashboard, "SteeringWheel", d.steeringWheel, "dashboard/wheel",
-                                          SteeringWheelShape());
+    level.wheelTransform =
+        &DashboardPart(dashboard, "SteeringWheel", d.steeringWheel, "dashboard/wheel", SteeringWheelShape());
     level.leverTransform = &DashboardPart(dashboard, "Lever", d.lever, "dashboard/lever", LeverShape());
     level.speedArrowTransform =
         &DashboardPart(dashboard, "SpeedArrow", d.speedArrow, "dashboard/arrow", SpeedArrowShape());

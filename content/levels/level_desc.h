@@ -43,9 +43,9 @@ struct PieceDesc {
     PieceKind kind = PieceKind::Road;
     float from = 0.f;
     float to = 0.f;
-    float height = 0.f;         // ramp: rise at its end; barrier: wall height
-    bool breakable = false;     // bridge
-    float collapseFrom = 0.f;   // bridge: the deck collapses once the car reaches here
+    float height = 0.f;        // ramp: rise at its end; barrier: wall height
+    bool breakable = false;    // bridge
+    float collapseFrom = 0.f;  // bridge: the deck collapses once the car reaches here
     BarrierSide side = BarrierSide::Both;
 };
 
@@ -72,20 +72,20 @@ enum class EndKind { Finish, Fall, Hazard };
 
 struct EndDesc {
     EndKind kind = EndKind::Finish;
-    Placement place;          // finish and hazard
-    engine::Vec3 size{0.f};   // finish and hazard trigger volume; x = 0 spans the road
-    bool blast = false;       // a failing volume that also blasts the car
-    float depth = 0.f;        // fall: how far below the lowest road point the volume lies
+    Placement place;         // finish and hazard
+    engine::Vec3 size{0.f};  // finish and hazard trigger volume; x = 0 spans the road
+    bool blast = false;      // a failing volume that also blasts the car
+    float depth = 0.f;       // fall: how far below the lowest road point the volume lies
 };
 
 enum class CameraRole { Start, Driving, Finisher, Won, Failed };
 inline constexpr std::size_t kCameraRoleCount = 5;
 inline constexpr const char* kCameraRoleNames[kCameraRoleCount] = {"start", "driving", "finisher", "won",
-                                                                    "failed"};
+                                                                   "failed"};
 
 struct CameraDesc {
-    Placement place;                   // where the camera stands before it follows anything
-    bool followCar = false;            // keeps `followOffset` from the car (turning with its heading)
+    Placement place;         // where the camera stands before it follows anything
+    bool followCar = false;  // keeps `followOffset` from the car (turning with its heading)
     engine::Vec3 followOffset{0.f};
     engine::Vec3 followDamping{0.f};
     bool lookAtCar = false;

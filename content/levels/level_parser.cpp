@@ -157,8 +157,8 @@ class LevelReader {
                 r.Read("breakable", p.breakable);
                 r.Read("collapseFrom", p.collapseFrom);
                 if (p.collapseFrom < p.from || p.collapseFrom >= p.to) {
-                    r.Fail(r.FieldPath("collapseFrom"), "must lie on the bridge, from " + Metres(p.from) +
-                                                            " to before " + Metres(p.to));
+                    r.Fail(r.FieldPath("collapseFrom"),
+                           "must lie on the bridge, from " + Metres(p.from) + " to before " + Metres(p.to));
                 }
             } else {
                 p.kind = PieceKind::Barrier;
@@ -221,8 +221,8 @@ class LevelReader {
     }
 
     void ReadObjects() {
-        static constexpr std::array<const char*, 7> kKinds = {"coin", "coins",  "key", "jumpZone",
-                                                              "police", "sign", "decor"};
+        static constexpr std::array<const char*, 7> kKinds = {"coin",   "coins", "key",  "jumpZone",
+                                                              "police", "sign",  "decor"};
         const nlohmann::json& objects = root_.Array("objects");
         for (std::size_t i = 0; i < objects.size(); ++i) {
             FieldReader r(objects[i], file_, Index("objects", i));

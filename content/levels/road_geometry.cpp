@@ -146,7 +146,8 @@ TriangleMesh RampMesh(const Centerline& line, const RampProfile& ramp) {
     });
 }
 
-TriangleMesh WallMesh(const Centerline& line, float from, float to, float side, float height, float thickness) {
+TriangleMesh WallMesh(const Centerline& line, float from, float to, float side, float height,
+                      float thickness) {
     constexpr float kFooting = 0.3f;  // down the slab's side, so no gap shows under the wall
     return Extrude(line, from, to, [=](const PathFrame& f, float) {
         const float inner = side * f.width * 0.5f;

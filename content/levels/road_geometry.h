@@ -42,6 +42,7 @@ TriangleMesh DeckMesh(const Centerline& line, float from, float to, float thickn
 TriangleMesh RampMesh(const Centerline& line, const RampProfile& ramp);
 
 // A wall standing on one edge of the road (side -1 left, +1 right), outside the surface.
-TriangleMesh WallMesh(const Centerline& line, float from, float to, float side, float height, float thickness);
+TriangleMesh WallMesh(const Centerline& line, float from, float to, float side, float height,
+                      float thickness);
 
 }  // namespace Zorvan::Content

@@ -28,9 +28,11 @@ constexpr engine::PhysicMaterial kBodySurface{0.f, 0.1f};
 const std::shared_ptr<const ModelShape>& BodyShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
-        ShapePart body = Part(ShapeKind::RoundedBox, {1.8f, 0.55f, 3.9f}, {0.f, 0.75f, 0.f}, Palette::kCarRed);
+        ShapePart body =
+            Part(ShapeKind::RoundedBox, {1.8f, 0.55f, 3.9f}, {0.f, 0.75f, 0.f}, Palette::kCarRed);
         body.radius = 0.18f;
-        ShapePart cabin = Part(ShapeKind::RoundedBox, {1.5f, 0.5f, 1.9f}, {0.f, 1.27f, -0.25f}, Palette::kGlass);
+        ShapePart cabin =
+            Part(ShapeKind::RoundedBox, {1.5f, 0.5f, 1.9f}, {0.f, 1.27f, -0.25f}, Palette::kGlass);
         cabin.radius = 0.15f;
         s->parts = {body,
                     cabin,

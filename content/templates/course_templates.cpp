@@ -38,10 +38,10 @@ std::shared_ptr<const ModelShape> JumpArrows(const Vec3& size) {
     const float w = size.x * 0.3f;
     for (int i = 0; i < 2; ++i) {
         const float z = (static_cast<float>(i) - 0.5f) * size.z * 0.45f;
-        s->parts.push_back(
-            Part(ShapeKind::Box, {w, 0.04f, 0.35f}, {-w * 0.35f, 0.03f, z}, Palette::kJumpArrow, {0.f, 40.f, 0.f}));
-        s->parts.push_back(
-            Part(ShapeKind::Box, {w, 0.04f, 0.35f}, {w * 0.35f, 0.03f, z}, Palette::kJumpArrow, {0.f, -40.f, 0.f}));
+        s->parts.push_back(Part(ShapeKind::Box, {w, 0.04f, 0.35f}, {-w * 0.35f, 0.03f, z},
+                                Palette::kJumpArrow, {0.f, 40.f, 0.f}));
+        s->parts.push_back(Part(ShapeKind::Box, {w, 0.04f, 0.35f}, {w * 0.35f, 0.03f, z}, Palette::kJumpArrow,
+                                {0.f, -40.f, 0.f}));
     }
     return s;
 }
@@ -58,16 +58,16 @@ std::shared_ptr<const ModelShape> FinishArch(const Vec3& size) {
     for (int i = 0; i < kSquares; ++i) {
         for (int row = 0; row < 2; ++row) {
             const engine::Color c = (i + row) % 2 == 0 ? Palette::kFinish : Palette::kFinishDark;
-            s->parts.push_back(Part(ShapeKind::Box, {square, 0.45f, 0.15f},
-                                    {-half + square * (static_cast<float>(i) + 0.5f), h - 0.25f - 0.45f * row, 0.f},
-                                    c));
+            s->parts.push_back(
+                Part(ShapeKind::Box, {square, 0.45f, 0.15f},
+                     {-half + square * (static_cast<float>(i) + 0.5f), h - 0.25f - 0.45f * row, 0.f}, c));
         }
     }
     // The line on the road.
     for (int i = 0; i < kSquares; ++i) {
         const engine::Color c = i % 2 == 0 ? Palette::kFinish : Palette::kFinishDark;
-        s->parts.push_back(
-            Part(ShapeKind::Box, {square, 0.03f, 1.f}, {-half + square * (static_cast<float>(i) + 0.5f), 0.02f, 0.f}, c));
+        s->parts.push_back(Part(ShapeKind::Box, {square, 0.03f, 1.f},
+                                {-half + square * (static_cast<float>(i) + 0.5f), 0.02f, 0.f}, c));
     }
     return s;
 }
@@ -76,8 +76,8 @@ std::shared_ptr<const ModelShape> Barrels(const Vec3& size) {
     auto s = std::make_shared<ModelShape>();
     const float d = std::min(size.x, size.z) * 0.45f;
     for (float x : {-0.5f, 0.5f}) {
-        s->parts.push_back(Part(ShapeKind::Cylinder, {d, size.y * 0.8f, d}, {x * size.x * 0.5f, size.y * 0.4f, 0.f},
-                                Palette::kHazard));
+        s->parts.push_back(Part(ShapeKind::Cylinder, {d, size.y * 0.8f, d},
+                                {x * size.x * 0.5f, size.y * 0.4f, 0.f}, Palette::kHazard));
         s->parts.push_back(Part(ShapeKind::Cylinder, {d * 1.02f, 0.12f, d * 1.02f},
                                 {x * size.x * 0.5f, size.y * 0.55f, 0.f}, Palette::kSignYellow));
     }

@@ -22,9 +22,10 @@ std::shared_ptr<const ModelShape> Shape(std::vector<ShapePart> parts) {
 }
 
 const std::shared_ptr<const ModelShape>& TreeShape() {
-    static const std::shared_ptr<const ModelShape> shape = Shape({Part(ShapeKind::Cylinder, {0.4f, 2.f, 0.4f}, {0.f, 1.f, 0.f}, Palette::kTrunk),
-                                     Part(ShapeKind::Sphere, {2.6f, 2.6f, 2.6f}, {0.f, 3.f, 0.f}, Palette::kLeaf),
-                                     Part(ShapeKind::Sphere, {1.6f, 1.6f, 1.6f}, {0.6f, 3.9f, 0.3f}, Palette::kLeaf)});
+    static const std::shared_ptr<const ModelShape> shape =
+        Shape({Part(ShapeKind::Cylinder, {0.4f, 2.f, 0.4f}, {0.f, 1.f, 0.f}, Palette::kTrunk),
+               Part(ShapeKind::Sphere, {2.6f, 2.6f, 2.6f}, {0.f, 3.f, 0.f}, Palette::kLeaf),
+               Part(ShapeKind::Sphere, {1.6f, 1.6f, 1.6f}, {0.6f, 3.9f, 0.3f}, Palette::kLeaf)});
     return shape;
 }
 
@@ -37,8 +38,9 @@ const std::shared_ptr<const ModelShape>& PineShape() {
 }
 
 const std::shared_ptr<const ModelShape>& BushShape() {
-    static const std::shared_ptr<const ModelShape> shape = Shape({Part(ShapeKind::Sphere, {1.4f, 1.2f, 1.4f}, {0.f, 0.5f, 0.f}, Palette::kLeaf),
-                                     Part(ShapeKind::Sphere, {1.f, 0.9f, 1.f}, {0.7f, 0.4f, 0.2f}, Palette::kLeaf)});
+    static const std::shared_ptr<const ModelShape> shape =
+        Shape({Part(ShapeKind::Sphere, {1.4f, 1.2f, 1.4f}, {0.f, 0.5f, 0.f}, Palette::kLeaf),
+               Part(ShapeKind::Sphere, {1.f, 0.9f, 1.f}, {0.7f, 0.4f, 0.2f}, Palette::kLeaf)});
     return shape;
 }
 
@@ -53,12 +55,12 @@ const std::shared_ptr<const ModelShape>& RockShape() {
 }
 
 const std::shared_ptr<const ModelShape>& HouseShape() {
-    static const std::shared_ptr<const ModelShape> shape =
-        Shape({Part(ShapeKind::Box, {4.f, 2.6f, 3.4f}, {0.f, 1.3f, 0.f}, Palette::kWall),
-               Part(ShapeKind::Box, {4.4f, 0.25f, 2.3f}, {0.f, 3.1f, -0.85f}, Palette::kRoof, {-35.f, 0.f, 0.f}),
-               Part(ShapeKind::Box, {4.4f, 0.25f, 2.3f}, {0.f, 3.1f, 0.85f}, Palette::kRoof, {35.f, 0.f, 0.f}),
-               Part(ShapeKind::Box, {0.8f, 1.5f, 0.06f}, {0.6f, 0.75f, 1.71f}, Palette::kWoodDark),
-               Part(ShapeKind::Box, {0.7f, 0.6f, 0.06f}, {-1.f, 1.5f, 1.71f}, Palette::kGlass)});
+    static const std::shared_ptr<const ModelShape> shape = Shape(
+        {Part(ShapeKind::Box, {4.f, 2.6f, 3.4f}, {0.f, 1.3f, 0.f}, Palette::kWall),
+         Part(ShapeKind::Box, {4.4f, 0.25f, 2.3f}, {0.f, 3.1f, -0.85f}, Palette::kRoof, {-35.f, 0.f, 0.f}),
+         Part(ShapeKind::Box, {4.4f, 0.25f, 2.3f}, {0.f, 3.1f, 0.85f}, Palette::kRoof, {35.f, 0.f, 0.f}),
+         Part(ShapeKind::Box, {0.8f, 1.5f, 0.06f}, {0.6f, 0.75f, 1.71f}, Palette::kWoodDark),
+         Part(ShapeKind::Box, {0.7f, 0.6f, 0.06f}, {-1.f, 1.5f, 1.71f}, Palette::kGlass)});
     return shape;
 }
 
@@ -67,9 +69,10 @@ std::vector<ShapePart> IconParts(std::string_view icon) {
     const engine::Color c = Palette::kCarDark;
     if (icon == "arrowLeft" || icon == "arrowRight") {
         const float s = icon == "arrowRight" ? 1.f : -1.f;
-        return {Part(ShapeKind::Box, {0.6f, 0.16f, 0.04f}, {-0.1f * s, 0.f, 0.f}, c),
-                Part(ShapeKind::Box, {0.36f, 0.14f, 0.04f}, {0.18f * s, 0.11f, 0.f}, c, {0.f, 0.f, -40.f * s}),
-                Part(ShapeKind::Box, {0.36f, 0.14f, 0.04f}, {0.18f * s, -0.11f, 0.f}, c, {0.f, 0.f, 40.f * s})};
+        return {
+            Part(ShapeKind::Box, {0.6f, 0.16f, 0.04f}, {-0.1f * s, 0.f, 0.f}, c),
+            Part(ShapeKind::Box, {0.36f, 0.14f, 0.04f}, {0.18f * s, 0.11f, 0.f}, c, {0.f, 0.f, -40.f * s}),
+            Part(ShapeKind::Box, {0.36f, 0.14f, 0.04f}, {0.18f * s, -0.11f, 0.f}, c, {0.f, 0.f, 40.f * s})};
     }
     if (icon == "warning") {
         return {Part(ShapeKind::Box, {0.14f, 0.4f, 0.04f}, {0.f, 0.08f, 0.f}, c),
@@ -85,7 +88,8 @@ std::vector<ShapePart> IconParts(std::string_view icon) {
 
 engine::TemplateRef Template(const char* name, const char* model,
                              const std::shared_ptr<const ModelShape>& (*shape)()) {
-    return engine::MakeTemplate(name, [model, shape](engine::Object& root) { AddModel(root, "Model", model, shape()); });
+    return engine::MakeTemplate(
+        name, [model, shape](engine::Object& root) { AddModel(root, "Model", model, shape()); });
 }
 
 }  // namespace
@@ -119,10 +123,12 @@ void BuildDecor(engine::Object& root, std::string_view model) {
 }
 
 void BuildSign(engine::Object& root, std::string_view icon) {
-    static const auto post = Shape({Part(ShapeKind::Cylinder, {0.12f, 2.2f, 0.12f}, {0.f, 1.1f, 0.f}, Palette::kSignPost)});
+    static const auto post =
+        Shape({Part(ShapeKind::Cylinder, {0.12f, 2.2f, 0.12f}, {0.f, 1.1f, 0.f}, Palette::kSignPost)});
     static const auto back =
         Shape({Part(ShapeKind::RoundedBox, {1.2f, 1.f, 0.08f}, {0.f, 0.f, 0.f}, Palette::kSignYellow)});
-    static const auto stroke = Shape({Part(ShapeKind::Box, {1.3f, 1.1f, 0.05f}, {0.f, 0.f, -0.05f}, Palette::kCarDark)});
+    static const auto stroke =
+        Shape({Part(ShapeKind::Box, {1.3f, 1.1f, 0.05f}, {0.f, 0.f, -0.05f}, Palette::kCarDark)});
 
     engine::World& world = root.world();
     AddModel(root, "Post", "sign/post", post);

@@ -8,8 +8,8 @@
 namespace Zorvan::Content {
 
 // "randomTree" becomes one of the trees, drawn when the level is built.
-inline constexpr std::array<std::string_view, 6> kDecorModels = {"tree", "pine", "bush", "rock", "house",
-                                                                 "randomTree"};
+inline constexpr std::array<std::string_view, 6> kDecorModels = {"tree", "pine",  "bush",
+                                                                 "rock", "house", "randomTree"};
 inline constexpr std::array<std::string_view, 5> kSignIcons = {"arrowLeft", "arrowRight", "warning", "jump",
                                                                "police"};
 

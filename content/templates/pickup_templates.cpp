@@ -21,9 +21,10 @@ const std::shared_ptr<const ModelShape>& CoinShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
         // Standing on edge, facing the road.
-        s->parts = {Part(ShapeKind::Cylinder, {0.9f, 0.12f, 0.9f}, Vec3(0.f), Palette::kGold, {90.f, 0.f, 0.f}),
-                    Part(ShapeKind::Cylinder, {0.55f, 0.16f, 0.55f}, Vec3(0.f), Palette::kGoldDark,
-                         {90.f, 0.f, 0.f})};
+        s->parts = {
+            Part(ShapeKind::Cylinder, {0.9f, 0.12f, 0.9f}, Vec3(0.f), Palette::kGold, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Cylinder, {0.55f, 0.16f, 0.55f}, Vec3(0.f), Palette::kGoldDark,
+                 {90.f, 0.f, 0.f})};
         return s;
     }();
     return shape;
@@ -32,7 +33,8 @@ const std::shared_ptr<const ModelShape>& CoinShape() {
 const std::shared_ptr<const ModelShape>& KeyShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
-        s->parts = {Part(ShapeKind::Cylinder, {0.6f, 0.14f, 0.6f}, {0.f, 0.35f, 0.f}, Palette::kKey, {90.f, 0.f, 0.f}),
+        s->parts = {Part(ShapeKind::Cylinder, {0.6f, 0.14f, 0.6f}, {0.f, 0.35f, 0.f}, Palette::kKey,
+                         {90.f, 0.f, 0.f}),
                     Part(ShapeKind::Box, {0.14f, 0.8f, 0.14f}, {0.f, -0.2f, 0.f}, Palette::kKey),
                     Part(ShapeKind::Box, {0.25f, 0.12f, 0.12f}, {0.18f, -0.45f, 0.f}, Palette::kKey),
                     Part(ShapeKind::Box, {0.2f, 0.12f, 0.12f}, {0.16f, -0.25f, 0.f}, Palette::kKey)};

@@ -19,9 +19,11 @@ using engine::Vec3;
 const std::shared_ptr<const ModelShape>& PoliceShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
-        ShapePart body = Part(ShapeKind::RoundedBox, {1.85f, 0.6f, 4.1f}, {0.f, 0.72f, 0.f}, Palette::kPoliceWhite);
+        ShapePart body =
+            Part(ShapeKind::RoundedBox, {1.85f, 0.6f, 4.1f}, {0.f, 0.72f, 0.f}, Palette::kPoliceWhite);
         body.radius = 0.18f;
-        ShapePart cabin = Part(ShapeKind::RoundedBox, {1.55f, 0.52f, 2.f}, {0.f, 1.28f, -0.2f}, Palette::kGlass);
+        ShapePart cabin =
+            Part(ShapeKind::RoundedBox, {1.55f, 0.52f, 2.f}, {0.f, 1.28f, -0.2f}, Palette::kGlass);
         cabin.radius = 0.14f;
         s->parts = {body,
                     cabin,
@@ -31,7 +33,8 @@ const std::shared_ptr<const ModelShape>& PoliceShape() {
                     Part(ShapeKind::Box, {0.5f, 0.16f, 0.3f}, {0.3f, 1.68f, -0.2f}, Palette::kLampRed)};
         for (float x : {-0.82f, 0.82f}) {
             for (float z : {1.3f, -1.3f}) {
-                s->parts.push_back(Part(ShapeKind::Wheel, {0.28f, 0.72f, 0.72f}, {x, 0.36f, z}, Palette::kCarDark));
+                s->parts.push_back(
+                    Part(ShapeKind::Wheel, {0.28f, 0.72f, 0.72f}, {x, 0.36f, z}, Palette::kCarDark));
             }
         }
         return s;
@@ -63,7 +66,8 @@ void BuildPoliceCar(engine::Object& root) {
     AddModel(root, "Model", "police/car", PoliceShape());
 
     auto& police = root.AddComponent<CarPolice>();
-    police.m_lightArray.emplace_back(&AddLight(root, "LightBlue", {-0.3f, 1.8f, -0.2f}, Palette::kPoliceBlue));
+    police.m_lightArray.emplace_back(
+        &AddLight(root, "LightBlue", {-0.3f, 1.8f, -0.2f}, Palette::kPoliceBlue));
     police.m_lightArray.emplace_back(&AddLight(root, "LightRed", {0.3f, 1.8f, -0.2f}, Palette::kLampRed));
     root.SetLayerRecursively(Layers::kProps);
 }

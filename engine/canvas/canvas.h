@@ -40,7 +40,9 @@ class Canvas final : public Component {
     bool isRootCanvas() const;
     std::uint64_t enableOrder() const { return enableOrder_; }
 
+    // At creation: adds a RectTransform when the object has none.
     void OnCreate() override;
+    // Each time it is enabled or disabled: joins or leaves the CanvasSystem's canvases.
     void OnEnable() override;
     void OnDisable() override;
 

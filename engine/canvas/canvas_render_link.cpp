@@ -24,7 +24,7 @@ CanvasRenderLink::CanvasRenderLink(World& world)
         if (!bridge_) {
             bridge_ = std::make_unique<CanvasOverlayBridge>(*device_);
         }
-        canvas_.BuildDrawList();
+        canvas_.BuildFrameDrawList();
         bridge_->Submit(canvas_, frame.overlay);
     });
 }

@@ -59,13 +59,12 @@ CanvasSystem::CanvasSystem(World& world)
     : world_(world), input_(world.Get<Input>()), pointers_(*this) {
     inputPhase_ = world.phase(FramePhase::Input).Subscribe([this] { FeedTouches(); });
     layoutPhase_ = world.phase(FramePhase::Layout).Subscribe([this] {
-        if (!canvases_.empty()) {
-            UpdateLayout();
-        }
+        UpdateLayout();
+        laidOutInFrame_ = world_.time().frameCount;
     });
     renderPhase_ = world.phase(FramePhase::Render).Subscribe([this] {
         if (buildDrawListEachFrame) {
-            BuildDrawList();
+            BuildFrameDrawList();
         }
     });
 }
@@ -246,6 +245,19 @@ void CanvasSystem::VisitNode(RectTransform& node, const Rect& rect, const Mat4& 
 
 const CanvasDrawList& CanvasSystem::BuildDrawList() {
     UpdateLayout();
+    Draw();
+    return drawList_;
+}
+
+const CanvasDrawList& CanvasSystem::BuildFrameDrawList() {
+    if (laidOutInFrame_ != world_.time().frameCount) {
+        UpdateLayout();
+    }
+    Draw();
+    return drawList_;
+}
+
+void CanvasSystem::Draw() {
     drawList_.clear();
     drawList_.screenSize = screenSize();
     for (const Entry& e : entries_) {
@@ -272,7 +284,6 @@ const CanvasDrawList& CanvasSystem::BuildDrawList() {
         drawList_.graphics.push_back(DrawnGraphic{e.graphic, first, drawList_.quads.size() - first});
     }
     onDrawList.Invoke(drawList_);
-    return drawList_;
 }
 
 // ---- hit tests ------------------------------------------------------------------------

@@ -87,6 +87,9 @@ class CanvasSystem final : public WorldService {
     void UpdateLayout();
     // Lays out, rebuilds the draw list, raises onDrawList and returns the list.
     const CanvasDrawList& BuildDrawList();
+    // The same for the Render phase: reuses the layout pass of this frame's Layout phase
+    // (nothing of the game runs between the two) instead of laying out again.
+    const CanvasDrawList& BuildFrameDrawList();
     const CanvasDrawList& drawList() const { return drawList_; }
     Event<const CanvasDrawList&> onDrawList;
     // Off: the Render phase leaves the list alone (BuildDrawList still works).
@@ -140,6 +143,7 @@ class CanvasSystem final : public WorldService {
     Graphic* RaycastLaidOut(Vec2 screenPoint) const;
     void FeedTouches();
     void RegenerateSprites();
+    void Draw();
 
     World& world_;
     Input& input_;
@@ -147,6 +151,7 @@ class CanvasSystem final : public WorldService {
     std::vector<Canvas*> canvases_;
     std::uint64_t nextEnableOrder_ = 1;
     std::vector<Entry> entries_;
+    std::int64_t laidOutInFrame_ = -1;  // frame of the last Layout-phase pass
     CanvasDrawList drawList_;
     std::vector<CanvasQuad> scratch_;
     PointerRouter pointers_;

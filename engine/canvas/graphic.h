@@ -5,7 +5,7 @@
 // touches stop at it. A graphic takes touches even when fully transparent, so an
 // invisible image makes a touch area. Subclasses produce quads in the node's own space
 // in Populate; the canvas maps them to the screen, multiplies in the tint and the
-// group alpha and applies masks.
+// group alpha and applies masks. A node draws one graphic: the first enabled one.
 #pragma once
 
 #include <vector>
@@ -43,6 +43,7 @@ class Graphic : public Component {
     // Appends this graphic's quads in its node's space, with the graphic's colour.
     virtual void Populate(const GraphicContext& context, std::vector<CanvasQuad>& out) = 0;
 
+    // At creation: adds a RectTransform when the object has none.
     void OnCreate() override;
 
   private:

@@ -46,8 +46,10 @@ class InputField : public Selectable,
     void ActivateInputField();
     void DeactivateInputField();
 
+    // Enabled: shows the text or the placeholder. Disabled: an edit in progress ends.
     void OnEnable() override;
     void OnDisable() override;
+    // Every frame while editing: applies the text and keys Input received this frame.
     void OnFrame() override;
     void OnPointerClick(PointerEventData& event) override;
     void OnSelect(PointerEventData& event) override;

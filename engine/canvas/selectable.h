@@ -3,7 +3,8 @@
 //
 // State: Disabled when not interactable (its own flag, or a CanvasGroup above it with
 // interactable off); else Pressed while a finger that pressed it is over it; else
-// Highlighted while a finger is over it; else Normal. The target graphic (the graphic
+// Highlighted while a finger is over it (one that pressed elsewhere: a touch screen has
+// no hover, and the mouse counts only while its button is held); else Normal. The target graphic (the graphic
 // on the same object unless set) is tinted with the state's colour times
 // colorMultiplier, fading over fadeDuration seconds of unscaled time (0 snaps); the
 // tint moves in OnLateFrame, so it shows the state of the frame's input.
@@ -39,9 +40,13 @@ class Selectable : public Component,
     void SnapTint();
     RectTransform& rectTransform() const;
 
+    // At creation: takes the graphic on its object as target unless one was set.
     void OnCreate() override;
+    // Enabled: the next tint snaps to the state's colour instead of fading.
     void OnEnable() override;
+    // Disabled: forgets the fingers on it and clears its target's tint.
     void OnDisable() override;
+    // Every frame: moves the target's tint towards the state's colour.
     void OnLateFrame() override;
     void OnPointerDown(PointerEventData& event) override;
     void OnPointerUp(PointerEventData& event) override;

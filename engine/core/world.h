@@ -82,6 +82,9 @@ class World {
     void RegisterScene(std::string name, SceneBuilder builder);
     int sceneCount() const { return static_cast<int>(sceneBuilders_.size()); }
     int SceneIndex(std::string_view name) const;
+    const std::string& SceneName(int buildIndex) const {
+        return sceneBuilders_.at(static_cast<std::size_t>(buildIndex)).first;
+    }
     Scene& activeScene() { return *activeScene_; }
     Scene& persistentScene() { return *persistentScene_; }
     // Replaces the active scene at the end of this frame. Throws for an unknown scene.

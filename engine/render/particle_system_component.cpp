@@ -20,7 +20,8 @@ void ParticleSystemComponent::OnEnable() {
 
 void ParticleSystemComponent::OnLateFrame() {
     const Time& t = time();
-    system_.update(useUnscaledTime ? t.unscaledDeltaTime : t.frameDeltaTime, transform().localToWorldMatrix());
+    system_.update(useUnscaledTime ? t.unscaledDeltaTime : t.frameDeltaTime,
+                   transform().localToWorldMatrix());
 }
 
 void ParticleSystemComponent::OnDisable() {

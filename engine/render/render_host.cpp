@@ -18,7 +18,9 @@ RenderHost::RenderHost(World& world, Window& window)
 }
 
 RenderHost::RenderHost(World& world, IVec2 screenSize)
-    : world_(world), device_(std::make_unique<NullDevice>()), system_(world.Get<RenderSystem>()),
+    : world_(world),
+      device_(std::make_unique<NullDevice>()),
+      system_(world.Get<RenderSystem>()),
       fixedSize_(screenSize) {
     Connect();
 }

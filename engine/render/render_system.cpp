@@ -267,7 +267,8 @@ void RenderSystem::GatherStreamed(const Camera* viewer) {
         }
         DrawItem item;
         item.mesh = p.mesh;
-        item.material = c->material ? c->material : DefaultMaterial(defaultParticles_, shader_names::kParticlesAlpha);
+        item.material =
+            c->material ? c->material : DefaultMaterial(defaultParticles_, shader_names::kParticlesAlpha);
         item.layer = LayerOf(*c);
         item.sortOrder = c->sortingOrder;
         frame_.items.push_back(std::move(item));
@@ -425,16 +426,6 @@ void RenderSystem::Remove(TrailRenderer& c) {
         }
         return gone;
     });
-}
-
-void PostProcessVolume::OnEnable() {
-    world().Get<RenderSystem>().Add(*this);
-}
-
-void PostProcessVolume::OnDisable() {
-    if (RenderSystem* system = world().TryGet<RenderSystem>()) {
-        system->Remove(*this);
-    }
 }
 
 }  // namespace engine

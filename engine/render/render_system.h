@@ -92,7 +92,8 @@ class RenderSystem final : public WorldService {
     // The device handle of an image, uploaded on first use with the given sampling and
     // freed once nothing holds the image (empty without a device). A handle kept in a
     // material goes stale if the device is replaced.
-    TextureHandle UploadTexture(const std::shared_ptr<const Image>& image, TextureFilter filter = TextureFilter::Linear,
+    TextureHandle UploadTexture(const std::shared_ptr<const Image>& image,
+                                TextureFilter filter = TextureFilter::Linear,
                                 TextureWrap wrap = TextureWrap::Clamp, bool mipmaps = false);
 
     // Seeds for particle systems, in creation order.
@@ -137,7 +138,8 @@ class RenderSystem final : public WorldService {
     // Frees the meshes and textures nothing holds any more.
     void ReleaseUnused();
     void ReleaseDeviceResources();
-    const std::shared_ptr<Material>& DefaultMaterial(std::shared_ptr<Material>& slot, std::string_view shader);
+    const std::shared_ptr<Material>& DefaultMaterial(std::shared_ptr<Material>& slot,
+                                                     std::string_view shader);
 
     World& world_;
     ShaderLibrary shaders_;

@@ -60,7 +60,8 @@ void ZorvanCamera::InitZorvanCamera(const ThemeProfile& /*theme*/) {
 }
 
 void ZorvanCamera::OnStart() {
-    const bool on = ApplicationManager::isInitialized() && ApplicationManager::config().application.enablePostProcessing;
+    const bool on =
+        ApplicationManager::isInitialized() && ApplicationManager::config().application.enablePostProcessing;
     if (engine::PostProcessLayer* layer = m_postProcessingLayer.get()) {
         layer->SetEnabled(on);
     }

@@ -62,32 +62,46 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
         {kConfig, [](json& j) { j["game"]["wheelDetectionLayerMask"] = 256 + 1024; },
          "game.wheelDetectionLayerMask", "not ground"},
         {kConfig, [](json& j) { j["game"]["maxSpeed"] = "fast"; }, "game.maxSpeed", "expected a number"},
-        {kConfig, [](json& j) { j["game"]["speedForDrifting"] = 1.5; }, "game.speedForDrifting", "expected 0 to 1"},
+        {kConfig, [](json& j) { j["game"]["speedForDrifting"] = 1.5; }, "game.speedForDrifting",
+         "expected 0 to 1"},
         {kConfig, [](json& j) { j["ui"]["chestSmallCoinsGainArray"] = {1, 2, 3, 4, 5, 6, 7}; },
          "ui.chestSmallCoinsGainArray", "needs at least 8 amounts"},
         {kConfig, [](json& j) { j["ui"]["bonusCardGemBigRewardAvailableArray"] = json::array(); },
          "ui.bonusCardGemBigRewardAvailableArray", "must not be empty"},
-        {kConfig, [](json& j) { j["ui"]["firstChestItemIndex"] = 9; }, "ui.firstChestItemIndex", "has no item 9"},
+        {kConfig, [](json& j) { j["ui"]["firstChestItemIndex"] = 9; }, "ui.firstChestItemIndex",
+         "has no item 9"},
         {kConfig, [](json& j) { j["theme"]["selectedTheme"] = 3; }, "theme.selectedTheme", "has no theme 3"},
         {kCatalog, [](json& j) { j["levels"] = json::array(); }, "levels", "needs at least one level"},
-        {kCatalog, [](json& j) { j["levels"][1] = "levels/missing.json"; }, "levels[1]", "which is not a file"},
+        {kCatalog, [](json& j) { j["levels"][1] = "levels/missing.json"; }, "levels[1]",
+         "which is not a file"},
         {kCatalog, [](json& j) { j["levels"][2] = kMeadow; }, "levels[2]", "a second time"},
         {kMeadow, [](json& j) { j["cameras"].erase("won"); }, "cameras.won", "missing"},
-        {kMeadow, [](json& j) { j["ends"] = json::parse(R"([{"kind": "fall"}])"); }, "ends", "needs a finish"},
+        {kMeadow, [](json& j) { j["ends"] = json::parse(R"([{"kind": "fall"}])"); }, "ends",
+         "needs a finish"},
         {kMeadow, [](json& j) { j.erase("car"); }, "car", "missing"},
         {kMeadow, [](json& j) { j["dashboard"].erase("lever"); }, "dashboard.lever", "missing"},
         {kMeadow, [](json& j) { j["objects"][0]["to"] = 999; }, "objects[0].to", "expected 0 to 354"},
         {kMeadow, [](json& j) { j["objcts"] = json::array(); }, "objcts", "unknown field"},
-        {kMeadow, [](json& j) { j["pieces"].push_back(json::parse(R"({"kind": "road", "from": 300, "to": 310})")); },
+        {kMeadow,
+         [](json& j) { j["pieces"].push_back(json::parse(R"({"kind": "road", "from": 300, "to": 310})")); },
          "pieces[6].from", "overlaps pieces[3]"},
-        {kMeadow, [](json& j) { j["path"][1]["position"] = {0, 0, 0.2}; }, "path[1].position",
-         "less than 0.5 m from the point before"},
+        {kMeadow,
+         [](json& j) {
+             j["path"][1]["position"] = {0, 0, 0.2};
+         },
+         "path[1].position", "less than 0.5 m from the point before"},
         {kHills, [](json& j) { j["car"]["at"] = 179; }, "car.at", "must start on a road or bridge"},
-        {kHills, [](json& j) { j["objects"][13]["model"] = "castle"; }, "objects[13].model", "expected one of"},
+        {kHills, [](json& j) { j["objects"][13]["model"] = "castle"; }, "objects[13].model",
+         "expected one of"},
         {kHills, [](json& j) { j["ends"][1]["kind"] = "lava"; }, "ends[1].kind", "expected one of finish"},
-        {kRidge, [](json& j) { j["pieces"][1]["from"] = 190; j["pieces"][1]["to"] = 195; }, "pieces[1].from",
-         "a ramp must lie on a single road piece"},
-        {kRidge, [](json& j) { j["objects"][4]["blastRange"] = 0; }, "objects[4].blastRange", "must be above 0"},
+        {kRidge,
+         [](json& j) {
+             j["pieces"][1]["from"] = 190;
+             j["pieces"][1]["to"] = 195;
+         },
+         "pieces[1].from", "a ramp must lie on a single road piece"},
+        {kRidge, [](json& j) { j["objects"][4]["blastRange"] = 0; }, "objects[4].blastRange",
+         "must be above 0"},
     };
     for (const Case& c : cases) {
         AssetCopy copy;
@@ -107,9 +121,11 @@ TEST(ContentChecker, ReportsEveryBadFileOnce) {
     copy.Edit(kConfig, [](json& j) { j["ui"]["bonusCardGemSmallRewardAvailableArray"] = json::array(); });
     const std::vector<std::string> problems = copy.Problems();
     ASSERT_EQ(problems.size(), 3u);
-    EXPECT_NE(problems[0].find("assets/config.json: ui.bonusCardGemSmallRewardAvailableArray"), std::string::npos);
+    EXPECT_NE(problems[0].find("assets/config.json: ui.bonusCardGemSmallRewardAvailableArray"),
+              std::string::npos);
     EXPECT_NE(problems[1].find("assets/levels/02-hills.json: is not valid JSON"), std::string::npos);
-    EXPECT_NE(problems[2].find("assets/levels/03-night-ridge.json: cameras.start: missing"), std::string::npos);
+    EXPECT_NE(problems[2].find("assets/levels/03-night-ridge.json: cameras.start: missing"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ TEST_F(LevelBuild, EveryShippedLevelIsWiredAsTheGameExpects) {
         ASSERT_NE(course, nullptr);
         const LevelDesc& desc = *course->desc;
 
-        const std::set<const void*> cameras = {level->m_startVirtualCamera.get(), level->m_levelVirtualCamera.get(),
-                                               level->m_finisherVirtualCamera.get(),
-                                               level->m_levelWonVirtualCamera.get(),
-                                               level->m_levelFailedVirtualCamera.get()};
+        const std::set<const void*> cameras = {
+            level->m_startVirtualCamera.get(), level->m_levelVirtualCamera.get(),
+            level->m_finisherVirtualCamera.get(), level->m_levelWonVirtualCamera.get(),
+            level->m_levelFailedVirtualCamera.get()};
         EXPECT_EQ(cameras.size(), 5u);
         EXPECT_EQ(cameras.count(nullptr), 0u);
         EXPECT_NE(level->m_finisher.get(), nullptr);
@@ -149,8 +149,8 @@ TEST_F(LevelBuild, TheRoadCarriesTheCarAndTheRamp) {
         for (const engine::Ref<engine::Object>& wheel : couples->at(0).wheelTransformArray) {
             const engine::Vec3 at = wheel->transform().position();
             EXPECT_TRUE(physics.CheckSphere(at, PlayerController::kWheelProbeRadius, mask));
-            EXPECT_FALSE(physics.CheckSphere(at + engine::Vec3(0.f, 1.f, 0.f), PlayerController::kWheelProbeRadius,
-                                             mask));
+            EXPECT_FALSE(physics.CheckSphere(at + engine::Vec3(0.f, 1.f, 0.f),
+                                             PlayerController::kWheelProbeRadius, mask));
         }
     }
 

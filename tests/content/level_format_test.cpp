@@ -13,8 +13,8 @@ namespace {
 using engine::Vec3;
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance, const std::string& what) {
-    EXPECT_LT(glm::distance(actual, expected), tolerance) << what << ": (" << actual.x << ", " << actual.y << ", "
-                                                          << actual.z << ")";
+    EXPECT_LT(glm::distance(actual, expected), tolerance)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 TEST(Centerline, RunsThroughItsPointsWithTheRoadConventions) {

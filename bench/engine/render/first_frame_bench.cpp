@@ -1,8 +1,10 @@
 // Start-up: time from spawning a process to its first presented frame, for the game's
-// render path (bench_first_frame_game: engine window, render host, a level-like scene)
-// against a bare SDL window with a GL context cleared once (bench_first_frame_bare).
-// Each child prints the monotonic clock after its first frame; the difference from the
-// moment it was spawned is the measure. The goal is a ratio of at most 1.5.
+// render path (bench_first_frame_game: engine window, render host, the loading frame
+// through the whole engine, then a level-like scene) against a bare SDL window with a GL
+// context cleared once (bench_first_frame_bare). Each child prints the monotonic clock
+// after its frames; the difference from the moment it was spawned is the measure. The
+// goal is a ratio of at most 1.5 for the first presented frame; the first frame of the
+// scene is reported beside it.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -30,11 +32,15 @@ long long NowNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Milliseconds from spawn to the child's first frame, or -1 when it failed.
-double TimeToFirstFrame(const std::filesystem::path& program) {
+struct Startup {
+    double firstFrameMs = -1.0;  // from spawn to the first frame; -1 when the child failed
+    double sceneFrameMs = -1.0;  // to the second stamp, when the child prints one
+};
+
+Startup TimeToFirstFrame(const std::filesystem::path& program) {
     int out[2];
     if (pipe(out) != 0) {
-        return -1.0;
+        return {};
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -49,7 +55,7 @@ double TimeToFirstFrame(const std::filesystem::path& program) {
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return -1.0;
+        return {};
     }
     std::string text;
     char buffer[64];
@@ -61,24 +67,36 @@ double TimeToFirstFrame(const std::filesystem::path& program) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
-        return -1.0;
+        return {};
     }
-    return static_cast<double>(std::stoll(text) - start) / 1e6;
+    Startup result;
+    std::size_t end = 0;
+    result.firstFrameMs = static_cast<double>(std::stoll(text, &end) - start) / 1e6;
+    if (end < text.size() && text.find_first_of("0123456789", end) != std::string::npos) {
+        result.sceneFrameMs = static_cast<double>(std::stoll(text.substr(end)) - start) / 1e6;
+    }
+    return result;
 }
 
 void Measure(benchmark::State& state, const char* program) {
     const std::filesystem::path path = Sibling(program);
     double total = 0.0;
+    double scene = 0.0;
     for (auto _ : state) {
-        const double ms = TimeToFirstFrame(path);
-        if (ms < 0.0) {
+        const Startup s = TimeToFirstFrame(path);
+        if (s.firstFrameMs < 0.0) {
             state.SkipWithError((std::string(program) + " failed").c_str());
             return;
         }
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
+        state.SetIterationTime(s.firstFrameMs / 1000.0);
+        total += s.firstFrameMs;
+        scene += s.sceneFrameMs;
     }
-    state.counters["first_frame_ms"] = total / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = total / n;
+    if (scene > 0.0) {
+        state.counters["scene_frame_ms"] = scene / n;
+    }
 }
 
 void BM_FirstFrameBareSdl(benchmark::State& state) {
@@ -97,20 +115,25 @@ void BM_FirstFrameRatio(benchmark::State& state) {
     const std::filesystem::path game = Sibling("bench_first_frame_game");
     double bareTotal = 0.0;
     double gameTotal = 0.0;
+    double sceneTotal = 0.0;
     for (auto _ : state) {
-        const double b = TimeToFirstFrame(bare);
-        const double g = TimeToFirstFrame(game);
-        if (b < 0.0 || g < 0.0) {
+        const Startup b = TimeToFirstFrame(bare);
+        const Startup g = TimeToFirstFrame(game);
+        if (b.firstFrameMs < 0.0 || g.firstFrameMs < 0.0) {
             state.SkipWithError("a child failed");
             return;
         }
-        bareTotal += b;
-        gameTotal += g;
-        state.SetIterationTime((b + g) / 1000.0);
+        bareTotal += b.firstFrameMs;
+        gameTotal += g.firstFrameMs;
+        sceneTotal += g.sceneFrameMs;
+        state.SetIterationTime((b.firstFrameMs + g.firstFrameMs) / 1000.0);
     }
-    state.counters["bare_ms"] = bareTotal / static_cast<double>(state.iterations());
-    state.counters["game_ms"] = gameTotal / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareTotal / n;
+    state.counters["game_ms"] = gameTotal / n;
     state.counters["ratio"] = gameTotal / bareTotal;  // goal: <= 1.5
+    state.counters["scene_ms"] = sceneTotal / n;
+    state.counters["scene_ratio"] = sceneTotal / bareTotal;
 }
 BENCHMARK(BM_FirstFrameRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,6 +1,8 @@
-// The game's side of the start-up benchmark: the engine's headless window, the render
-// host and a level-like scene built with the art, one frame run, drawn and presented.
-// Prints the monotonic clock (nanoseconds) right after that first frame, then exits.
+// The game's side of the start-up benchmark. Like the game, it presents a first frame as
+// soon as its window and renderer exist (the loading screen's frame: a camera clearing to
+// the loading colour through the whole engine path: world frame, render system,
+// renderer), then builds a level-like scene with the art and presents its first frame.
+// Prints the monotonic clock (nanoseconds) after each of the two frames, one per line.
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -10,8 +12,20 @@
 #include "content/art/showcase_scene.h"
 #include "engine/core/world.h"
 #include "engine/platform/window.h"
+#include "engine/render/camera_component.h"
 #include "engine/render/device.h"
 #include "engine/render/render_host.h"
+
+namespace {
+
+void Stamp() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int /*argc*/, char** /*argv*/) {
     engine::WindowConfig config;
@@ -20,8 +34,21 @@ int main(int /*argc*/, char** /*argv*/) {
     {
         engine::World world;
         engine::RenderHost host(world, *window);
+        engine::Image pixel;
+
+        engine::Object& loading = world.CreateObject("Loading Camera");
+        auto& camera = loading.AddComponent<engine::CameraComponent>();
+        camera.clearFlags = engine::ClearFlags::SolidColor;
+        camera.backgroundColor = engine::Color::Hex(0x3D8BEA);
+        world.RunFrame(1.f / 60.f);
+        window->swapBuffers();
+        host.device().readPixels({}, {0, 0, 1, 1}, pixel);  // the frame is finished
+        Stamp();
+
+        world.Destroy(loading);
         Zorvan::ThemeProfile theme;
-        for (const auto& p : Zorvan::LoadGameAssets("assets/catalog.json")->themes) {
+        const std::shared_ptr<Zorvan::GameAssets> assets = Zorvan::LoadGameAssets("assets/catalog.json");
+        for (const auto& p : assets->themes) {
             if (p->name == "day") {
                 theme = *p;
             }
@@ -29,12 +56,8 @@ int main(int /*argc*/, char** /*argv*/) {
         Zorvan::Content::Art::BuildShowcase(world, theme);
         world.RunFrame(1.f / 60.f);
         window->swapBuffers();
-        engine::Image pixel;
-        host.device().readPixels({}, {0, 0, 1, 1}, pixel);  // the frame is finished
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-        std::fflush(stdout);
+        host.device().readPixels({}, {0, 0, 1, 1}, pixel);
+        Stamp();
     }
     return 0;
 }

@@ -26,7 +26,8 @@ using Zorvan::Content::Art::BuildShowcase;
 const Zorvan::ThemeProfile& DayTheme() {
     static const Zorvan::ThemeProfile theme = [] {
         Zorvan::ThemeProfile t;
-        for (const auto& p : Zorvan::LoadGameAssets("assets/catalog.json")->themes) {
+        const std::shared_ptr<Zorvan::GameAssets> assets = Zorvan::LoadGameAssets("assets/catalog.json");
+        for (const auto& p : assets->themes) {
             if (p->name == "day") {
                 t = *p;
             }

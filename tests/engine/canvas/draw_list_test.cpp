@@ -98,6 +98,19 @@ TEST_F(DrawListTest, MasksClipTheirDescendantsToTheIntersection) {
     EXPECT_EQ(QuadOf(list, "Deep").clip, (Rect{300.f, 300.f, 200.f, 200.f}));
 }
 
+TEST_F(DrawListTest, ImagesFollowTheAtlasWhenItIsRegenerated) {
+    RectTransform& root = MakeCanvas();
+    UiImage& image = Box(root, "Image", {0.f, 0.f, 100.f, 100.f});
+    EXPECT_FALSE(image.SetSprite("icon-star")) << "no icons without fonts";
+    ASSERT_TRUE(image.SetSprite("coin"));
+    ui.UseFonts(GameFonts());  // the atlas is painted again, icons included
+    const Sprite& now = ui.sprite("coin");
+    const CanvasQuad& q = QuadOf(ui.BuildDrawList(), "Image");
+    EXPECT_EQ(q.corners[0].uv, now.uvBottomLeft);
+    EXPECT_EQ(q.corners[2].uv, now.uvTopRight);
+    EXPECT_EQ(image.sprite(), now);
+}
+
 TEST_F(DrawListTest, TheBridgeUploadsTheAtlasesAndTurnsQuadsIntoOverlayQuads) {
     ui.UseFonts(GameFonts());
     RectTransform& root = MakeCanvas();

@@ -22,6 +22,7 @@
 #include "engine/render/post_process.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_settings_service.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/static_batch.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/vcam/camera_brain.h"
@@ -67,7 +68,8 @@ struct RenderScene : ::testing::Test {
 
     int Draws(std::string_view program) const {
         const auto& d = device.recordedDraws();
-        return static_cast<int>(std::count_if(d.begin(), d.end(), [&](const auto& r) { return r.program == program; }));
+        return static_cast<int>(
+            std::count_if(d.begin(), d.end(), [&](const auto& r) { return r.program == program; }));
     }
 };
 
@@ -172,6 +174,24 @@ TEST_F(RenderScene, LightsFollowTheirObjectsAndSwitchOff) {
     EXPECT_TRUE(render.frame().lights.empty());
 }
 
+TEST_F(RenderScene, SpritesBecomeQuadsOnTheirObjectsLayer) {
+    Object& glowObject = world.CreateObject("Glow");
+    glowObject.transform().SetPosition({1, 2, 10});
+    glowObject.SetLayer(4);
+    auto& glow = glowObject.AddComponent<SpriteRenderer>();
+    glow.billboard = true;
+    glow.color = Color(1.f, 0.9f, 0.6f, 0.5f);
+    glow.size = {2.f, 2.f};
+    Frame();
+    ASSERT_EQ(render.frame().sprites.size(), 1u);
+    const SpriteQuad& quad = render.frame().sprites[0];
+    EXPECT_EQ(quad.layer, 4);
+    EXPECT_TRUE(quad.billboard);
+    EXPECT_EQ(quad.color, Vec4(1.f, 0.9f, 0.6f, 0.5f));
+    EXPECT_EQ(Vec3(quad.world[3]), Vec3(1, 2, 10));
+    EXPECT_EQ(Draws("Sprite"), 1);
+}
+
 TEST_F(RenderScene, RenderSettingsGiveTheFrameItsSkyAndFog) {
     Box("Box", {0, 0, 10});
     auto& settings = world.Get<RenderSettingsService>();
@@ -188,7 +208,8 @@ TEST_F(RenderScene, RenderSettingsGiveTheFrameItsSkyAndFog) {
     EXPECT_EQ(s.fogColor, Vec4(0.5f, 0.6f, 0.7f, 1.f));
     EXPECT_EQ(Draws("Skybox/Gradient"), 1);
     const auto& draws = device.recordedDraws();
-    const auto box = std::find_if(draws.begin(), draws.end(), [](const auto& d) { return d.program == "Lit"; });
+    const auto box =
+        std::find_if(draws.begin(), draws.end(), [](const auto& d) { return d.program == "Lit"; });
     ASSERT_NE(box, draws.end());
     EXPECT_EQ(box->get<Vec4>("u_fogParams"), Vec4(20.f, 120.f, 1.f, 0.f));
 

@@ -89,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 60 x (9/16) / (9/19.5)
         FitCase{"TallPhoneZoom", {900, 1950}, Mode::None, Mode::Zoom, 73.125f, {0, 0, 1, 1}},
-        FitCase{"TallPhoneCrop", {900, 1950}, Mode::None, Mode::Crop, 60.f, {0, (1 - 16 / 19.5f) / 2, 1, 16 / 19.5f}},
+        FitCase{"TallPhoneCrop",
+                {900, 1950},
+                Mode::None,
+                Mode::Crop,
+                60.f,
+                {0, (1 - 16 / 19.5f) / 2, 1, 16 / 19.5f}},
         FitCase{"TabletCrop", {1536, 2048}, Mode::Crop, Mode::None, 60.f, {0.125f, 0, 0.75f, 1}},
         FitCase{"TabletZoom", {1536, 2048}, Mode::Zoom, Mode::Zoom, 45.f, {0, 0, 1, 1}},
         FitCase{"TabletNone", {1536, 2048}, Mode::None, Mode::Crop, 60.f, {0, 0, 1, 1}},
@@ -229,7 +234,8 @@ TEST_F(SkyboxCamera, TheWaterfallRunsThePreOffsetWithGameTime) {
 
 TEST(ZorvanCamera, ASkyboxWithoutTilingKeepsTheOffsetsAtZero) {
     CameraWorld w;
-    w.world.Get<engine::RenderSettingsService>().SetSkybox(w.render.CreateMaterial(engine::shader_names::kUnlit));
+    w.world.Get<engine::RenderSettingsService>().SetSkybox(
+        w.render.CreateMaterial(engine::shader_names::kUnlit));
     engine::Object& o = w.camera->object();
     o.SetActive(false);
     auto& zorvan = o.AddComponent<Helpers::ZorvanCamera>();
@@ -246,7 +252,8 @@ TEST(ZorvanCamera, SetsTheDepthFlagAndLeavesTheOthers) {
     CameraWorld w;
     w.camera->depthTextureMode = engine::DepthTextureMode::DepthNormals;
     auto& zorvan = w.camera->object().AddComponent<Helpers::ZorvanCamera>();
-    EXPECT_EQ(w.camera->depthTextureMode, engine::DepthTextureMode::Depth | engine::DepthTextureMode::DepthNormals);
+    EXPECT_EQ(w.camera->depthTextureMode,
+              engine::DepthTextureMode::Depth | engine::DepthTextureMode::DepthNormals);
     zorvan.m_renderDepth = false;
     zorvan.SetCameraDepth();
     EXPECT_EQ(w.camera->depthTextureMode, engine::DepthTextureMode::DepthNormals);
