@@ -31,6 +31,8 @@
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 
 namespace Zorvan::Content {
 
@@ -134,6 +136,9 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
     std::optional<bool> screenshotWritten;
+    struct {
+        std::uint64_t frames = 0, total = 0, most = 0;
+    } drawCalls;
     {
         engine::World world;
         world.profile().enabled = cl.report.has_value();
@@ -209,6 +214,12 @@ int RunGame(const std::vector<std::string>& args) {
             pilot = &StartAutopilot(world, std::move(options));
         }
         const engine::Ref<Autopilot> pilotRef(pilot);
+        engine::Subscription countDrawCalls = host->system().onRendered.Subscribe(
+            [&](const engine::RenderFrame&, const engine::FrameStats& stats) {
+                drawCalls.frames += 1;
+                drawCalls.total += stats.drawCalls;
+                drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
+            });
         if (cl.screenshot) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
         }
@@ -253,6 +264,9 @@ int RunGame(const std::vector<std::string>& args) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
+        report["drawCallsPerFrame"] = {
+            {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
+            {"max", drawCalls.most}};
         report["levels"] = levels;
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
