@@ -6,7 +6,7 @@
 // the rear lights are a second renderer ("RearLights") whose own material copy carries
 // "_EmissionColor", with a game-side ModelRenderer beside it (`rearLightModel`) so the
 // car's controller can switch them through its plain-data view (the view bridge copies
-// the colour across). Wheels go on the four objects given in the spec (the template's
+// the colour across). Wheels go on the four objects named in `spec` (the template's
 // wheel probes) or on new children; each gets a "Tyre" child that spins with the car's
 // motion. A blob shadow and, optionally, crates in the bed finish it.
 //
