@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include "tests/support/shell.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,26 +17,8 @@
 namespace Zorvan::Content {
 namespace {
 
-struct ShellRun {
-    int exitCode;
-    std::string output;  // standard output and error together
-};
-
-// Runs a command through the shell from the build folder (the tests' working directory).
-ShellRun Shell(const std::string& command) {
-    ShellRun run{-1, {}};
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof(buffer), pipe)) {
-        run.output.append(buffer, n);
-    }
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testing_support::Shell;
+using testing_support::ShellRun;
 
 TEST(CommandLine, BadArgumentsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {

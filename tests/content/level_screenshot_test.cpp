@@ -8,23 +8,20 @@
 
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/support/png_stats.h"
+#include "tests/support/shell.h"
 
 namespace Zorvan::Content {
 namespace {
 
 using testing_support::Vec3;
 
-int RunCommand(const std::string& command) {
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(LevelScreenshot, ShowsTheSkyAboveTheRoadWithTheCarOnIt) {
     engine::testing::TempFolder folder;
     const auto shot = folder / "level.png";
-    ASSERT_EQ(RunCommand("./zorvan-drive --headless --level 0 --autoplay=1 --frames 200 --screenshot " +
-                         shot.string() + " --screenshot-frame 150 --seed 3 --data-dir " +
-                         (folder / "data").string()),
+    ASSERT_EQ(testing_support::Shell(
+                  "./zorvan-drive --headless --level 0 --autoplay=1 --frames 200 --screenshot " +
+                  shot.string() + " --screenshot-frame 150 --seed 3 --data-dir " + (folder / "data").string())
+                  .exitCode,
               0);
     const testing_support::Png png = testing_support::Load(shot);
     ASSERT_EQ(png.width, 540);
