@@ -54,9 +54,14 @@ void AppLoop::OnWatchedTransition(bool background) {
     if (SDL_ThreadID() == loopThread_) {
         RunQueuedTransitions();  // keep the order of anything posted before
         background ? EnterBackground() : EnterForeground();
+        std::lock_guard lock(queueMutex_);
+        pausedForWatch_ = paused_;
         return;
     }
     std::unique_lock lock(queueMutex_);
+    if (background && pausedForWatch_ && queued_.empty()) {
+        return;  // already in the background and saved
+    }
     queued_.push_back(background);
     const std::uint64_t mine = ++posted_;
     if (background) {
@@ -81,6 +86,7 @@ void AppLoop::RunQueuedTransitions() {
         {
             std::lock_guard lock(queueMutex_);
             ++handled_;
+            pausedForWatch_ = paused_;
         }
         queueDone_.notify_all();
     }
@@ -89,8 +95,13 @@ void AppLoop::RunQueuedTransitions() {
 // Returns false when the application must close.
 bool AppLoop::PumpEvents() {
     RunQueuedTransitions();
+    // SDL runs event watches while holding its watch lock, and SDL_PollEvent pushes
+    // an event of its own (taking that lock): a watch waiting on another thread for
+    // this loop would stall it. Pumping and then taking the queued events pushes
+    // nothing.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (input_ != nullptr && input_->Handle(event)) {
             continue;
         }
@@ -128,7 +139,7 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
             break;
         }
         if (paused_) {
-            SDL_WaitEventTimeout(nullptr, 20);  // nothing to draw; sleep until something happens
+            SDL_Delay(10);  // nothing to draw; look again soon
             continue;
         }
         const std::uint64_t now = SDL_GetPerformanceCounter();

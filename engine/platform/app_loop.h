@@ -80,6 +80,7 @@ class AppLoop {
     std::deque<bool> queued_;
     std::uint64_t posted_ = 0;
     std::uint64_t handled_ = 0;
+    bool pausedForWatch_ = false;  // paused_, as last seen under the queue's lock
 };
 
 }  // namespace engine
