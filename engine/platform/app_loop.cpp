@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/app_lifecycle.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 
@@ -92,6 +93,23 @@ void AppLoop::RunQueuedTransitions() {
     }
 }
 
+double AppLoop::MinFrameSeconds(int targetFrameRate, bool vsyncPaces) {
+    return vsyncPaces || targetFrameRate <= 0 ? 0.0 : 1.0 / targetFrameRate;
+}
+
+double AppLoop::ApplyDisplaySettings(bool fixedFrameTime) {
+    const DisplaySettings& display = world_.Get<Platform>().display;
+    bool vsyncPaces = false;
+    if (window_ != nullptr && !window_->headless()) {
+        if (display.vSyncCount != appliedVSync_) {
+            appliedVSync_ = display.vSyncCount;
+            window_->gl().requestVsync(display.vSyncCount > 0);
+        }
+        vsyncPaces = window_->gl().vsync();
+    }
+    return fixedFrameTime ? 0.0 : MinFrameSeconds(display.targetFrameRate, vsyncPaces);
+}
+
 // Returns false when the application must close.
 bool AppLoop::PumpEvents() {
     RunQueuedTransitions();
@@ -142,7 +160,12 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
             SDL_Delay(10);  // nothing to draw; look again soon
             continue;
         }
-        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double minFrame = ApplyDisplaySettings(options.fixedFrameTime);
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        if (const double early = minFrame - static_cast<double>(now - last) / frequency; early > 0.0) {
+            SDL_Delay(static_cast<std::uint32_t>(early * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (resumed_) {

@@ -1,5 +1,7 @@
 // The app loop: pumps the platform's events, advances the world one frame at a time
-// and presents, until the game quits.
+// and presents, until the game quits. It applies what the game asks of the display
+// (Platform::display): the vertical sync, and the frame rate, which it keeps by
+// waiting out frames that would come too soon.
 //
 // In play the frame time is measured with the high-resolution counter and clamped
 // (at most 0.25 s a frame, so a frame after a long pause does not fast-forward the
@@ -57,6 +59,11 @@ class AppLoop {
     void EnterForeground();
     bool paused() const { return paused_; }
 
+    // The shortest time a frame may take in play, so the loop runs no faster than the
+    // game's requested frame rate: 0 when the display's vertical sync paces frames,
+    // no rate is asked (-1, the platform default) or frames are fixed.
+    static double MinFrameSeconds(int targetFrameRate, bool vsyncPaces);
+
     // What the event watch does: on the loop's thread the transition happens at
     // once; on another thread it is queued for the loop, and a move to the
     // background waits until the loop has paused the game, at most `backgroundWait`.
@@ -66,13 +73,17 @@ class AppLoop {
   private:
     bool PumpEvents();
     void RunQueuedTransitions();
+    // Applies the game's display requests (Platform::display); returns the frame's
+    // minimum duration.
+    double ApplyDisplaySettings(bool fixedFrameTime);
 
     World& world_;
     Window* window_;
     SdlInput* input_;
     unsigned long loopThread_;
     bool paused_ = false;
-    bool resumed_ = false;  // the next frame's duration restarts from now
+    bool resumed_ = false;   // the next frame's duration restarts from now
+    int appliedVSync_ = -1;  // the vertical-sync request last passed to the window
 
     // Transitions posted from other threads, and how many of them the loop has run.
     std::mutex queueMutex_;

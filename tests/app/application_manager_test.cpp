@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/app/app_fixture.h"
@@ -248,6 +249,34 @@ TEST_F(AppFixture, UnreadableSaveIsKeptAsideAndTheBackupIsUsed) {
     StartNewProcess(kMarch10Noon + 180);
     EXPECT_EQ(datas->softCurrency(), 0u);
     EXPECT_EQ(datas->levelProgression(), 0);
+}
+
+TEST_F(AppFixture, ADamagedSettingsFileIsReportedAndItsVolumesClamped) {
+    engine::testing::WriteRaw(folder / "prefs.json", "{\"ints\":");
+    platform().preferences = std::make_unique<engine::JsonFilePreferences>(folder / "prefs.json");
+    Launch();
+    Frames(3);
+    const std::vector<std::string> warnings = log.texts(engine::LogLevel::Warning);
+    const std::string expected = "settings: " + (folder / "prefs.json").string() + " is malformed";
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {
+        return w.starts_with(expected);
+    })) << ::testing::PrintToString(warnings);
+
+    engine::testing::WriteRaw(
+        folder / "prefs.json",
+        "{\"floats\":{\"387649jvukg3563jv2gvhjkh\":\"nan\",\"35ljnmh3546754jkbj078jh\":1e300}}");
+    world = std::make_unique<engine::World>();
+    datas = std::make_shared<GameDatas>();
+    ResetPlatform();
+    platform().preferences = std::make_unique<engine::JsonFilePreferences>(folder / "prefs.json");
+    Launch();
+    Frames(3);
+    EXPECT_EQ(datas->musicVolume(), 1.f);
+    EXPECT_EQ(datas->sfxVolume(), 1.f);
+    datas->SetIsVibrationActive(false);
+    datas->SaveDatas();
+    const std::string written = engine::testing::ReadRaw(folder / "prefs.json");
+    EXPECT_EQ(written.find("nan"), std::string::npos) << written;
 }
 
 TEST_F(AppFixture, MuteAndUnmute) {

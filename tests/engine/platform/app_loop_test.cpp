@@ -69,6 +69,19 @@ TEST_F(SdlEvents, BackgroundPausesOnceAndTheWatchSeesPhoneEvents) {
     EXPECT_EQ(loop.Run(Fixed(2)), 2);
 }
 
+TEST(AppLoopPacing, TheRequestedFrameRateBoundsFramesUnlessVSyncPacesThem) {
+    struct Case {
+        int targetFrameRate;
+        bool vsync;
+        double minSeconds;
+    };
+    const Case cases[] = {{60, false, 1.0 / 60}, {30, false, 1.0 / 30}, {60, true, 0.0}, {-1, false, 0.0}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(AppLoop::MinFrameSeconds(c.targetFrameRate, c.vsync), c.minSeconds)
+            << c.targetFrameRate << (c.vsync ? " with" : " without") << " vsync";
+    }
+}
+
 // Records on which thread the pause ran and whether the poster was still waiting.
 class PauseThread : public Component {
   public:

@@ -104,7 +104,8 @@ TEST(SaveTool, WriteKeepsThePreviousFileAsTheBackupAndLeavesAHeldFolderAlone) {
     const ToolRun damaged = SaveTool({"write", file}, "{\"n\":3}");
     EXPECT_EQ(damaged.exitCode, 0);
     EXPECT_THAT(damaged.err, HasSubstr("moved aside as product.sav.corrupt-"));
-    EXPECT_EQ(ReadRaw(file + ".bak"), engine::nrbf::EncodeString("{\"n\":1}")) << "a damaged file is no backup";
+    EXPECT_EQ(ReadRaw(file + ".bak"), engine::nrbf::EncodeString("{\"n\":1}"))
+        << "a damaged file is no backup";
 
     const std::optional<engine::FolderLock> game = engine::FolderLock::TryAcquire(folder.path());
     ASSERT_TRUE(game);
@@ -167,8 +168,9 @@ TEST(SaveTool, CheckAcceptsOnlyAJsonObject) {
          "field softCurrency: out of range"},
         {file("huge.sav", engine::nrbf::EncodeString("{\"softCurrency\":1e999}")),
          "field softCurrency: number out of range"},
-        {file("listed.sav", engine::nrbf::EncodeString(
-                                "{\"unlockableContentDataList\":[{\"unlockedContentList\":[18446744073709551615]}]}")),
+        {file("listed.sav",
+              engine::nrbf::EncodeString(
+                  "{\"unlockableContentDataList\":[{\"unlockedContentList\":[18446744073709551615]}]}")),
          "unlockedContentList: out of range"},
         {[&] {
              const std::string fifo = (folder / "fifo.sav").string();
