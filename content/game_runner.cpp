@@ -36,6 +36,7 @@
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/game_manager.h"
 
 namespace Zorvan::Content {
 
@@ -264,7 +265,16 @@ int RunGame(const std::vector<std::string>& args) {
         engine::AppLoopOptions loopOptions;
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
+        // Each win is announced after the frame it happened in, once the game has saved it, so
+        // a run cut short can be checked against what reached the disk.
+        int winsToAnnounce = 0;
+        int winsAnnounced = 0;
+        engine::Subscription countWins =
+            GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
+            for (; winsAnnounced < winsToAnnounce; ++winsAnnounced) {
+                engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
+            }
             if (pilotRef && pilotRef->done()) {
                 return false;
             }

@@ -148,6 +148,16 @@ TEST(SavedDatas, RepairTable) {
     }
 }
 
+// A damaged configuration (a negative theme period) and a damaged count must not
+// reach the one 32-bit division that overflows.
+TEST(SavedDatas, ThemeRotationSurvivesTheExtremeCounts) {
+    const auto catalog = test::SmallCatalog();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(catalog->ThemeFor(-1, kMin, -1).name, "night");  // 2^31 levels: 2^31 % 3 = 2
+    EXPECT_THROW(catalog->ThemeFor(-1, kMin, 1), std::out_of_range) << "a negative index is no theme";
+    EXPECT_EQ(catalog->ThemeFor(-1, std::numeric_limits<std::int32_t>::max(), 1).name, "sunset");
+}
+
 struct DataFixture : AppFixture {
     void SetUp() override {
         Launch();
