@@ -37,6 +37,10 @@ void Level::OnDestroy() {
 }
 
 void Level::OnStart() {
+    if (engine::VirtualCamera* failed = m_levelFailedVirtualCamera.get()) {
+        m_failedFollow = failed->follow();
+        m_failedLookAt = failed->lookAt();
+    }
     MakeCurrent(m_startVirtualCamera.get());
 }
 
@@ -56,6 +60,16 @@ void Level::SetGameVirtualCamera() {
 }
 
 void Level::OnRevive() {
+    // The car is put back on the road: the shots that follow it start from there, and the
+    // failure shot follows it again so that a second failure is filmed where it happens.
+    if (engine::VirtualCamera* failed = m_levelFailedVirtualCamera.get()) {
+        failed->SetFollow(m_failedFollow.get());
+        failed->SetLookAt(m_failedLookAt.get());
+        failed->SnapToTargets();
+    }
+    if (engine::VirtualCamera* driving = m_levelVirtualCamera.get()) {
+        driving->SnapToTargets();
+    }
     SetGameVirtualCamera();
 }
 

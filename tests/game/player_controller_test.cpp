@@ -230,5 +230,26 @@ TEST_F(CarFixture, ABlastTakesControlForFiveSecondsFreezesTheTimerAndThrowsTheCa
     EXPECT_FLOAT_EQ(car->m_rb->angularDrag(), 0.7f) << "nothing restores the drag";
 }
 
+TEST_F(CarFixture, AReviveGivesBackControlTheTimerAndTheDragAtTheStartSpeed) {
+    const float startDrag = car->m_rb->angularDrag();
+    const GameSettings& g = config->game;
+    car->Blast(g.blastValue, g.blastPosition, g.blastRange, 0.7f, g.blastTorqueValue);
+    manager().LevelFailed();
+    Frames(180);  // 3 s into the blast's five
+
+    manager().Revive();
+    EXPECT_TRUE(car->canMove);
+    EXPECT_FLOAT_EQ(car->m_rb->angularDrag(), startDrag);
+    EXPECT_FLOAT_EQ(car->gameOverTimer(), g.timeBeforeGameOver);
+    EXPECT_FLOAT_EQ(car->currentSpeed(), g.maxSpeed * g.startSpeedRatio);
+    EXPECT_FLOAT_EQ(car->targetSpeed, g.maxSpeed * g.startSpeedRatio);
+    EXPECT_GT(glm::dot(car->transform().up(), engine::Vec3(0.f, 1.f, 0.f)), 0.999f) << "upright";
+
+    // The first blast's hand-back went with the revive: it cannot end a second blast early.
+    car->Blast(g.blastValue, g.blastPosition, g.blastRange, 0.7f, g.blastTorqueValue);
+    Frames(150);
+    EXPECT_FALSE(car->canMove);
+}
+
 }  // namespace
 }  // namespace Zorvan
