@@ -102,6 +102,34 @@ TEST_F(UIManagerTest, DeferredOpeningWaitsForTheEndOfTheOldPanelsHide) {
     EXPECT_TRUE(home->OnCloseAnimationFinishedAction.empty()) << "the one-shot opening removed itself";
 }
 
+TEST_F(UIManagerTest, ADeferredOpeningOvertakenByAnotherChangeNeverHappens) {
+    const auto deferred = [&] {
+        ui->OpenPanel<GamePanel>(0.f, false, true, false, /*closePreviousInstant=*/false,
+                                 /*closeAndOpenSimultaneous=*/false);
+    };
+    // Another panel opened meanwhile: the old panel's hide ends under it.
+    deferred();
+    Seconds(0.1f);
+    ui->OpenPanel<ShopPanel>(0.f, false, true, /*additive=*/true);
+    Seconds(0.4f);
+    EXPECT_FALSE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), shop);
+
+    // The leaving panel opened again: its next, unrelated hide opens nothing either.
+    PressBack();
+    Seconds(0.4f);
+    ASSERT_EQ(ui->currentPanel(), home);
+    ui->OpenPanel<HomePanel>();
+    deferred();
+    Seconds(0.1f);
+    ui->OpenPanel<HomePanel>();
+    Seconds(0.4f);
+    ui->OpenPanel<WinPanel>();
+    Seconds(0.4f);
+    EXPECT_FALSE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), win);
+}
+
 TEST_F(UIManagerTest, OpeningTheCurrentPanelRestartsItsShowAndPushesItself) {
     ui->OpenPanel<HomePanel>();
     EXPECT_EQ(home->shows, 2);
