@@ -46,8 +46,12 @@ void Level::OnStart() {
 
 void Level::StartGame() {
     MakeCurrent(m_levelVirtualCamera.get());
+    m_player->SetTargetSpeedRatio(ApplicationManager::config().game.startSpeedRatio);
+    TurnLeverToTheStartSpeed();
+}
+
+void Level::TurnLeverToTheStartSpeed() {
     const GameSettings& settings = ApplicationManager::config().game;
-    m_player->SetTargetSpeedRatio(settings.startSpeedRatio);
     engine::Transform& lever = leverTransform->transform();
     const engine::Vec3 current = lever.localEulerAngles();
     engine::LocalRotateTo(lever,
@@ -71,6 +75,8 @@ void Level::OnRevive() {
         driving->SnapToTargets();
     }
     SetGameVirtualCamera();
+    // The car goes on at the start speed: the lever shows it.
+    TurnLeverToTheStartSpeed();
 }
 
 void Level::OnLevelEnd(bool isWin) {

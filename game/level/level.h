@@ -78,6 +78,7 @@ class Level : public engine::Component {
 
   private:
     static void MakeCurrent(engine::VirtualCamera* camera);
+    void TurnLeverToTheStartSpeed();
 
     // The failure shot's targets, which a failure clears and a revive gives back.
     engine::Ref<engine::Object> m_failedFollow;
