@@ -213,10 +213,15 @@ void AUIManager::ReOpenPreviousPanel() {
         return;
     }
     AUIPanel& panel = Panel(*previous);
-    // No show routine: a panel left on screen beneath (an additive opening) just becomes
-    // current again.
+    // A panel left on screen beneath (an additive opening) just becomes current again,
+    // without a show. One that was closed (or is closing) would come back hidden behind
+    // its click blocker, a screen nobody can see or press: that one shows again.
+    const bool closed = !panel.object().activeSelf() || panel.isHiding();
     if (!panel.object().activeSelf()) {
         panel.object().SetActive(true);
+    }
+    if (closed) {
+        panel.ShowPanel(0.f, false);
     }
     m_currentPanel = &panel;
 }

@@ -61,6 +61,26 @@ TEST_F(UIManagerTest, ShopOpenedAdditivelyAndClosedByBackReturnsToTheUntouchedHo
     EXPECT_EQ(ui->leaveRootCount, 0);
 }
 
+TEST_F(UIManagerTest, BackToAPanelThatWasClosedShowsItAgain) {
+    ui->OpenPanel<GamePanel>();
+    Seconds(0.4f);
+    ASSERT_FALSE(home->object().activeSelf());
+    PressBack();
+    EXPECT_EQ(ui->currentPanel(), home);
+    EXPECT_EQ(home->shows, 2);
+    Seconds(0.4f);
+    EXPECT_TRUE(home->CanClick()) << "on screen and pressable, not hidden behind its blocker";
+    EXPECT_FALSE(game->object().activeSelf());
+
+    // Back while the previous panel is still on its way out brings it back too.
+    ui->OpenPanel<GamePanel>();
+    Seconds(0.1f);
+    PressBack();
+    Seconds(0.5f);
+    EXPECT_TRUE(home->object().activeSelf());
+    EXPECT_TRUE(home->CanClick());
+}
+
 TEST_F(UIManagerTest, BackOnTheRootAsksTheSceneOnlyWhenThePanelAcceptsBack) {
     PressBack();
     EXPECT_EQ(ui->leaveRootCount, 1);
