@@ -300,6 +300,8 @@ void AUIManager::OnPopupClosed(AUIPopup& popup) {
 
 void AUIManager::ClosePopup(std::type_index type, float delay, bool instant) {
     AUIPopup& popup = Popup(type);
+    // Closing a popup that still waits in the queue cancels its turn.
+    std::erase_if(m_succesivePopups, [&](const QueuedPopup& queued) { return queued.popup.get() == &popup; });
     if (popup.object().activeInHierarchy()) {
         popup.Close(delay, instant);
     }

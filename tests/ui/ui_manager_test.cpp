@@ -371,6 +371,17 @@ TEST_F(UIManagerTest, AQueuedPopupThatIsDestroyedIsSkipped) {
     EXPECT_TRUE(ui->succesivePopups().empty());
 }
 
+TEST_F(UIManagerTest, ClosingAQueuedPopupCancelsItsTurn) {
+    ui->OpenPopup<NoticePopup>();
+    ui->OpenPopup<RatingPopup>();
+    ui->OpenPopup<TutorialPopup>();
+    ui->ClosePopup<RatingPopup>();
+    ui->CloseActivePopup();
+    Seconds(0.4f);
+    EXPECT_FALSE(rating->object().activeSelf()) << "it was closed before its turn came";
+    EXPECT_TRUE(tutorial->object().activeSelf());
+}
+
 TEST_F(UIManagerTest, ADeferredOpeningOverAPanelThatIsNotOnScreenOpensAtOnce) {
     home->object().SetActive(false);
     ui->OpenPanel<GamePanel>(0.f, false, true, false, /*closePreviousInstant=*/false,
