@@ -74,6 +74,11 @@ TEST_F(LevelPlay, TheLoadRidesOnTheCarAndABlastThrowsItOff) {
     for (const engine::Vec3& at : LoadOnCar()) {
         EXPECT_GT(glm::length(at - seats[0]), 1.f) << "the blast threw the load off";
     }
+    game.Frames(300);
+    for (const auto& crate : car().m_loadRBArray) {
+        // Frictionless, it would still slide at about the speed the car had.
+        EXPECT_LT(glm::length(crate->velocity()), 2.f) << "a thrown crate comes to rest";
+    }
 }
 
 TEST_F(LevelPlay, ARevivePutsTheCarBackOnTheRoadReadyToDrive) {
