@@ -168,6 +168,7 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
+    bool playedNothing = false;
     std::optional<bool> screenshotWritten;
     struct {
         int written = 0, failed = 0;
@@ -290,6 +291,8 @@ int RunGame(const std::vector<std::string>& args) {
             // A run cut short by --frames or a signal has lost nothing; only a finished
             // autopilot run with a lost level fails.
             allWon = !pilotRef || !pilotRef->done() || pilotRef->allWon();
+            // ...but one that never got to start a level played nothing, which is no success.
+            playedNothing = pilotRef && !pilotRef->startedAny();
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
@@ -330,6 +333,9 @@ int RunGame(const std::vector<std::string>& args) {
         return Fail("the game could not save its progress (" + std::to_string(saves.failed) +
                         " failed writes); see the log above",
                     1);
+    }
+    if ((cl.autoplay || cl.level) && playedNothing) {
+        return Fail("the autopilot played no level", 1);
     }
     if ((cl.autoplay || cl.level) && !allWon) {
         return Fail("the autopilot did not win every level", 1);
