@@ -77,7 +77,8 @@ int Fail(const std::string& message, int code) {
 }
 
 // A run that only the autopilot or a test watches. Without --data-dir it keeps its
-// save in a temporary folder, never in the player's.
+// save in a temporary folder, never in the player's. A plain run counts as long as
+// it hands the wheel to the autopilot (no --scene).
 bool UnattendedRun(const CommandLine& cl) {
     const bool autopilotDrives = !cl.scene;
     return autopilotDrives || cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot ||
