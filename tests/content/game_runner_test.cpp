@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/save/saved_datas.h"
 #include "content/command_line.h"
 #include "content/game_runner.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/nrbf_string.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -66,9 +68,59 @@ TEST(GameRunner, ReportAndCheckContent) {
     const auto report = nlohmann::json::parse(in);
     EXPECT_EQ(report["frames"], 30);
     EXPECT_TRUE(report["cpuSecondsPerFramePhase"].contains("physics"));
+    EXPECT_EQ(report["saves"]["failed"], 0);
+    EXPECT_EQ(report["saves"]["unsaved"], false);
     EXPECT_GT(report["peakMemoryKilobytes"].get<long>(), 0);
     const ShellRun check = Shell("./zorvan-drive --check-content");
     EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+TEST(GameRunner, BotAndTestRunsWithoutADataFolderLeaveThePlayersAlone) {
+    engine::testing::TempFolder home;
+    std::filesystem::create_directories(home / "tmp");
+    const ShellRun run =
+        Shell("HOME=" + home.path().string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
+              " TMPDIR=" + (home / "tmp").string() + " ./zorvan-drive --headless --no-render --frames 30");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(home / "xdg" / "ZorvanCrew"))
+        << "the per-user folder is the player's";
+    EXPECT_FALSE(std::filesystem::exists(home / ".local"));
+    EXPECT_TRUE(std::filesystem::is_empty(home / "tmp")) << "the temporary folder goes with the run";
+}
+
+TEST(GameRunner, ASecondGameOnTheSameDataFolderRefusesToStart) {
+    engine::testing::TempFolder data;
+    ASSERT_EQ(Shell("./zorvan-drive --headless --no-render --frames 10 --data-dir " + data.path().string())
+                  .exitCode,
+              0);
+    const std::string before = engine::testing::ReadRaw(data / "product.sav");
+    const std::optional<engine::FolderLock> running = engine::FolderLock::TryAcquire(data.path());
+    ASSERT_TRUE(running);
+    const ShellRun second =
+        Shell("./zorvan-drive --headless --no-render --frames 10 --data-dir " + data.path().string());
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.output.find("is in use by another running game"), std::string::npos) << second.output;
+    EXPECT_EQ(engine::testing::ReadRaw(data / "product.sav"), before);
+}
+
+// Root writes through permissions; an immutable folder refuses every new entry.
+TEST(GameRunner, ARunWhoseSavesFailedSaysSoAndFails) {
+    engine::testing::TempFolder data;
+    engine::testing::TempFolder out;
+    engine::testing::WriteRaw(data / "game.lock", "");
+    if (Shell("chattr +i " + data.path().string()).exitCode != 0) {
+        GTEST_SKIP() << "this file system cannot make a folder immutable";
+    }
+    const ShellRun run = Shell("./zorvan-drive --headless --no-render --frames 30 --data-dir " +
+                               data.path().string() + " --report " + (out / "r.json").string());
+    Shell("chattr -i " + data.path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("could not save its progress"), std::string::npos) << run.output;
+    std::ifstream in(out / "r.json");
+    const auto report = nlohmann::json::parse(in);
+    EXPECT_GE(report["saves"]["failed"].get<int>(), 1);
+    EXPECT_EQ(report["saves"]["written"], 0);
+    EXPECT_EQ(report["saves"]["unsaved"], true);
 }
 
 // A copy of the executable beside a broken asset folder stops with one clear line.
