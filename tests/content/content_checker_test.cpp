@@ -123,7 +123,7 @@ TEST(ContentChecker, ReportsEveryBadFileOnce) {
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("assets/config.json: ui.bonusCardGemSmallRewardAvailableArray"),
               std::string::npos);
-    EXPECT_NE(problems[1].find("assets/levels/02-hills.json: is not valid JSON"), std::string::npos);
+    EXPECT_NE(problems[1].find("assets/levels/02-hills.json: name: is not valid JSON"), std::string::npos);
     EXPECT_NE(problems[2].find("assets/levels/03-night-ridge.json: cameras.start: missing"),
               std::string::npos);
 }
