@@ -159,14 +159,16 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string
     if (!in) {
         throw ContentError(displayName, "", "cannot be opened");
     }
-    // Read at most one byte past the cap: a huge file (or a device that never ends) is
+    // Read in chunks up to one past the cap: a huge file (or a device that never ends) is
     // refused without being loaded.
-    std::string text(kMaxContentFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    std::string text;
+    char chunk[64 * 1024];
+    while (text.size() <= kMaxContentFileBytes && in.read(chunk, sizeof(chunk)).gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         throw ContentError(displayName, "", "cannot be read");
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxContentFileBytes) {
         throw ContentError(displayName, "",
                            "is larger than " + std::to_string(kMaxContentFileBytes >> 20) +
