@@ -7,8 +7,10 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/application_manager.h"
 #include "app/config/content_error.h"
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
@@ -25,6 +27,7 @@
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/culture.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
@@ -70,6 +73,14 @@ long PeakMemoryKilobytes() {
 int Fail(const std::string& message, int code) {
     std::cerr << "zorvan-drive: " << message << "\n";
     return code;
+}
+
+// A run that only the autopilot or a test watches. Without --data-dir it keeps its
+// save in a temporary folder, never in the player's.
+bool UnattendedRun(const CommandLine& cl) {
+    const bool autopilotDrives = !cl.scene;
+    return autopilotDrives || cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot ||
+           cl.frames || cl.report;
 }
 
 bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) {
@@ -139,6 +150,27 @@ int RunGame(const std::vector<std::string>& args) {
         }
     }
 
+    // The data folder, claimed for this run so two games never write one save.
+    std::optional<engine::TemporaryFolder> temporaryData;
+    std::filesystem::path dataFolder;
+    std::optional<engine::FolderLock> dataLock;
+    try {
+        if (!cl.dataDir && UnattendedRun(cl)) {
+            temporaryData.emplace("zorvan-drive-data");
+            dataFolder = temporaryData->path();
+        } else {
+            dataFolder = engine::PersistentFolder(cl.dataDir).path();
+        }
+        dataLock = engine::FolderLock::TryAcquire(dataFolder);
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 2);
+    }
+    if (!dataLock) {
+        return Fail("the data folder " + dataFolder.string() +
+                        " is in use by another running game; close that one first (nothing was changed)",
+                    1);
+    }
+
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     std::int64_t framesRun = 0;
@@ -146,6 +178,11 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
     std::optional<bool> screenshotWritten;
+    struct {
+        int written = 0, failed = 0;
+        bool unsaved = false;  // changes that never reached the disk
+    } saves;
+    std::shared_ptr<GameDatas> savedData;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
@@ -155,13 +192,8 @@ int RunGame(const std::vector<std::string>& args) {
         world.random().Seed(cl.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
 
         engine::Platform& platform = world.Get<engine::Platform>();
-        try {
-            platform.dataFolder = engine::PersistentFolder(cl.dataDir).path();
-            platform.preferences =
-                std::make_unique<engine::JsonFilePreferences>(platform.dataFolder / "prefs.json");
-        } catch (const std::exception& e) {
-            return Fail(e.what(), 2);
-        }
+        platform.dataFolder = dataFolder;
+        platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
         platform.utcClock = std::make_unique<engine::SystemUtcClock>();
         platform.systemLanguage = engine::SystemLanguageName();
 
@@ -220,6 +252,11 @@ int RunGame(const std::vector<std::string>& args) {
             options.firstLevel = cl.level.value_or(0);
             const int available = static_cast<int>(content.assets->gameLevels.size()) - options.firstLevel;
             options.levelCount = cl.autoplay.value_or(cl.level ? 1 : std::max(available, 0));
+            // Level indexes are 32-bit: the last one the bot may reach is the largest.
+            const std::int64_t reachable =
+                std::int64_t{std::numeric_limits<std::int32_t>::max()} - options.firstLevel + 1;
+            options.levelCount =
+                static_cast<std::int32_t>(std::min<std::int64_t>(options.levelCount, reachable));
             options.drive = true;
             pilot = &StartAutopilot(world, std::move(options));
         }
@@ -256,11 +293,17 @@ int RunGame(const std::vector<std::string>& args) {
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
+        if (ApplicationManager* app = ApplicationManager::singleton()) {
+            savedData = app->m_gameDatas;  // read once the world, and its last save, are gone
+        }
         const engine::FrameProfile& profile = world.profile();
         for (int s = 0; s < engine::FrameProfile::Count; ++s) {
             phases[engine::FrameProfile::kNames[s]] =
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
+    }
+    if (savedData) {
+        saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
     }
     if (cl.screenshot && !screenshotWritten.value_or(false)) {
         return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
@@ -278,9 +321,15 @@ int RunGame(const std::vector<std::string>& args) {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
         report["levels"] = levels;
+        report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    if (saves.unsaved) {
+        return Fail("the game could not save its progress (" + std::to_string(saves.failed) +
+                        " failed writes); see the log above",
+                    1);
     }
     if ((cl.autoplay || cl.level) && !allWon) {
         return Fail("the autopilot did not win every level", 1);

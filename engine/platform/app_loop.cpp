@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 
@@ -14,16 +15,16 @@ namespace {
 int EventWatch(void* self, SDL_Event* event) {
     auto* loop = static_cast<AppLoop*>(self);
     if (event->type == SDL_APP_WILLENTERBACKGROUND) {
-        loop->EnterBackground();
+        loop->OnWatchedTransition(true);
     } else if (event->type == SDL_APP_DIDENTERFOREGROUND) {
-        loop->EnterForeground();
+        loop->OnWatchedTransition(false);
     }
     return 0;
 }
 }  // namespace
 
 AppLoop::AppLoop(World& world, Window* window, SdlInput* input)
-    : world_(world), window_(window), input_(input) {
+    : world_(world), window_(window), input_(input), loopThread_(SDL_ThreadID()) {
     // Phones announce the background through an event watch, which runs at once
     // rather than when the queue is next read: the save must happen before the OS
     // freezes the process.
@@ -37,7 +38,7 @@ AppLoop::~AppLoop() {
 void AppLoop::EnterBackground() {
     if (!paused_) {
         paused_ = true;
-        world_.SendApplicationPause(true);
+        SendToBackground(world_);
     }
 }
 
@@ -45,12 +46,49 @@ void AppLoop::EnterForeground() {
     if (paused_) {
         paused_ = false;
         resumed_ = true;
-        world_.SendApplicationPause(false);
+        BringToForeground(world_);
+    }
+}
+
+void AppLoop::OnWatchedTransition(bool background) {
+    if (SDL_ThreadID() == loopThread_) {
+        RunQueuedTransitions();  // keep the order of anything posted before
+        background ? EnterBackground() : EnterForeground();
+        return;
+    }
+    std::unique_lock lock(queueMutex_);
+    queued_.push_back(background);
+    const std::uint64_t mine = ++posted_;
+    if (background) {
+        // The system may freeze the process once the watch returns: give the loop
+        // the time to pause and save, but never hang the system's thread for long.
+        queueDone_.wait_for(lock, backgroundWait, [&] { return handled_ >= mine; });
+    }
+}
+
+void AppLoop::RunQueuedTransitions() {
+    for (;;) {
+        bool background = false;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queued_.empty()) {
+                return;
+            }
+            background = queued_.front();
+            queued_.pop_front();
+        }
+        background ? EnterBackground() : EnterForeground();
+        {
+            std::lock_guard lock(queueMutex_);
+            ++handled_;
+        }
+        queueDone_.notify_all();
     }
 }
 
 // Returns false when the application must close.
 bool AppLoop::PumpEvents() {
+    RunQueuedTransitions();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (input_ != nullptr && input_->Handle(event)) {
@@ -90,7 +128,7 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
             break;
         }
         if (paused_) {
-            SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; sleep until something happens
+            SDL_WaitEventTimeout(nullptr, 20);  // nothing to draw; sleep until something happens
             continue;
         }
         const std::uint64_t now = SDL_GetPerformanceCounter();
@@ -106,6 +144,7 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
         if (window_ != nullptr) {
             window_->swapBuffers();
         }
+        RunQueuedTransitions();
         if (options.afterFrame && !options.afterFrame(frames)) {
             break;
         }
