@@ -40,7 +40,6 @@ std::string Index(const char* list, std::size_t i) {
     return std::string(list) + "[" + std::to_string(i) + "]";
 }
 
-// Reads the kind of a list entry and checks it against the allowed names.
 // Rejects any number beyond kMaxNumber, wherever it stands: a level has no use for one,
 // and every distance and size it feeds into stays finite and exact enough.
 void CheckNumbers(const nlohmann::json& v, const std::string& path, const FieldReader& root) {
@@ -60,7 +59,7 @@ void CheckNumbers(const nlohmann::json& v, const std::string& path, const FieldR
     }
 }
 
-// The size of a list of the level, which may hold at most `most` entries.
+// A list of the level, which may hold at most `most` entries.
 const nlohmann::json& BoundedArray(FieldReader& r, const char* key, bool required, std::size_t most) {
     const nlohmann::json& list = r.Array(key, required);
     if (list.size() > most) {
@@ -70,6 +69,7 @@ const nlohmann::json& BoundedArray(FieldReader& r, const char* key, bool require
     return list;
 }
 
+// Reads the kind of a list entry and checks it against the allowed names.
 template <std::size_t N>
 std::string ReadKind(FieldReader& r, const std::array<const char*, N>& kinds) {
     std::string kind;
