@@ -182,7 +182,8 @@ TEST(ConfigLoader, JsonTextProblemsNameTheirField) {
     }
     // A key the reader does not know is quoted in the message on one printable line.
     try {
-        ParseGameConfig(ParseJsonText("{\"application\": {\"ver\\u0001sion\\n\": 1}}", "config.json"), "config.json");
+        ParseGameConfig(ParseJsonText("{\"application\": {\"ver\\u0001sion\\n\": 1}}", "config.json"),
+                        "config.json");
         ADD_FAILURE();
     } catch (const ContentError& e) {
         EXPECT_STREQ(e.what(), "config.json: application.ver\\x01sion\\n: unknown field");
