@@ -90,6 +90,8 @@ TEST(ConfigLoader, MalformedFilesNameFileFieldAndReason) {
          "config.json: ui.softGainWithFreeRV: expected a whole number of 0 or more"},
         {"/ads/banner", "Side", "config.json: ads.banner: expected one of None, Bottom, Top"},
         {"/meta/levelEarning", 3000000000LL, "config.json: meta.levelEarning: out of the 32-bit range"},
+        {"/meta/levelEarning", 3000000000ULL, "config.json: meta.levelEarning: out of the 32-bit range"},
+        {"/meta/levelEarning", -3000000000LL, "config.json: meta.levelEarning: out of the 32-bit range"},
     };
     for (const auto& c : cases) {
         nlohmann::json bad = good;
