@@ -104,14 +104,18 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << CommandLineUsage();
         return 0;
     }
+    if (auto error = CheckOutputFiles(cl)) {
+        return Fail(error->message, 2);
+    }
+    // A start refuses exactly the content the checker refuses, with the same messages.
+    const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
+    for (const ContentError& problem : problems) {
+        std::cerr << "zorvan-drive: " << problem.what() << "\n";
+    }
+    if (!problems.empty()) {
+        return 2;
+    }
     if (cl.checkContent) {
-        const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
-        for (const ContentError& problem : problems) {
-            std::cerr << "zorvan-drive: " << problem.what() << "\n";
-        }
-        if (!problems.empty()) {
-            return 2;
-        }
         std::cout << "content ok\n";
         return 0;
     }
@@ -120,6 +124,12 @@ int RunGame(const std::vector<std::string>& args) {
         content = LoadGameContent(engine::AssetFolder());
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
+    }
+    const auto levelCount = static_cast<int>(content.assets->gameLevels.size());
+    if (cl.level && *cl.level >= levelCount) {
+        return Fail("--level: there is no level " + std::to_string(*cl.level) + " (the levels are 0 to " +
+                        std::to_string(levelCount - 1) + ")",
+                    2);
     }
     if (cl.screenshot && cl.noRender) {
         return Fail("--screenshot needs rendering: leave out --no-render", 2);
