@@ -87,10 +87,12 @@ class PauseThread : public Component {
   public:
     std::thread::id pausedOn;
     std::atomic<bool> paused{false};
+    volatile int stopLoop = 0;  // a paused loop runs no frames, so it is stopped this way
     void OnApplicationPause(bool p) override {
         if (p) {
             pausedOn = std::this_thread::get_id();
             paused = true;
+            stopLoop = 1;
         }
     }
 };
@@ -107,7 +109,7 @@ TEST_F(SdlEvents, ABackgroundEventFromAnotherThreadIsHandledOnTheLoopsThreadBefo
         SDL_PushEvent(&background);
         pausedWhenTheWatchReturned = probe.paused.load();
     });
-    loop.Run(Fixed(std::nullopt, [&](std::int64_t) { return !probe.paused; }));
+    loop.Run(Fixed(std::nullopt), &probe.stopLoop);
     system.join();
     EXPECT_TRUE(probe.paused);
     EXPECT_EQ(probe.pausedOn, std::this_thread::get_id());
