@@ -139,6 +139,11 @@ void LosePopup::OnClickSkipFakeOrVIP() {
 }
 
 void LosePopup::OnClickNoThanks() {
+    // Giving up needs no free click, but a choice already on its way home stands: a
+    // second hide would fade and load the level twice.
+    if (isHiding()) {
+        return;
+    }
     SetCanClick(false);
     Close(kGiveUpCloseDelay, false);
 }
