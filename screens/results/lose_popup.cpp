@@ -207,8 +207,8 @@ engine::Routine LosePopup::HidePopupCR(float delay, bool /*instant*/) {
             if (m_btnContainerMove) {
                 m_btnContainerMove->SetVisible(false, false);
             }
-            if (m_routes.revive) {
-                m_routes.revive();
+            if (m_routes.revive && UIManager() != nullptr) {
+                m_routes.revive(*UIManager());
             } else if (GameManager* game = GameManager::Instance()) {
                 game->Revive();
             }
