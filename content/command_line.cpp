@@ -1,5 +1,6 @@
 #include "content/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -36,7 +37,10 @@ const char* CommandLineUsage() {
            "  --drive-only           the bot drives the levels without the screens\n"
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
-           "  --screenshot-screen S  capture --screenshot-frame frames (default 60) after screen S comes up\n"
+           "  --screenshot-screen S[@N][,...]  with --autoplay: capture N (default --screenshot-frame,\n"
+           "                         else 60) frames after screen S comes up; \"{screen}\" in the\n"
+           "                         --screenshot path becomes the screen's name\n"
+           "  --window-size WxH      the window's (or the offscreen picture's) size in pixels\n"
            "  --report PATH          write a JSON report of the run\n"
            "  --check-content        validate every asset file and exit\n"
            "  --help                 this text\n";
@@ -114,11 +118,39 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a number of levels of 1 or more");
             }
             cl.autoplay = n;
-        } else if (arg == "--scene" || arg == "--screenshot-screen") {
+        } else if (arg == "--scene") {
             if (!value(v) || v.empty()) {
-                return bad(arg == "--scene" ? "needs a scene name" : "needs a screen class name");
+                return bad("needs a scene name");
             }
-            (arg == "--scene" ? cl.scene : cl.screenshotScreen) = v;
+            cl.scene = v;
+        } else if (arg == "--screenshot-screen") {
+            if (!value(v) || v.empty()) {
+                return bad("needs screen class names");
+            }
+            for (std::size_t start = 0; start <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const std::string item = v.substr(start, comma - start);
+                const std::size_t at = item.find('@');
+                CommandLine::ScreenShot shot{item.substr(0, at), std::nullopt};
+                std::int64_t frames = 0;
+                if (shot.screen.empty() ||
+                    (at != std::string::npos && !ParseInt<std::int64_t>(item.substr(at + 1), frames, 0))) {
+                    return bad("needs NAME or NAME@FRAMES, separated by commas");
+                }
+                if (at != std::string::npos) {
+                    shot.frames = frames;
+                }
+                cl.screenshotScreens.push_back(std::move(shot));
+                start = comma + 1;
+            }
+        } else if (arg == "--window-size") {
+            const std::size_t x = value(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt<int>(v.substr(0, x), w, 64) ||
+                !ParseInt<int>(v.substr(x + 1), h, 64)) {
+                return bad("needs WIDTHxHEIGHT, each 64 or more");
+            }
+            cl.windowSize = std::make_pair(w, h);
         } else if (arg == "--screenshot" || arg == "--report") {
             if (!value(v) || v.empty()) {
                 return bad("needs a file path");
@@ -131,11 +163,11 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     if (cl.headless) {
         cl.fixedDt = true;
     }
-    if ((cl.autoplayLose || cl.screenshotScreen) && !cl.autoplay) {
+    if ((cl.autoplayLose || !cl.screenshotScreens.empty()) && !cl.autoplay) {
         return CommandLineError{std::string(cl.autoplayLose ? "--autoplay-lose" : "--screenshot-screen") +
                                 ": needs --autoplay"};
     }
-    if (cl.screenshotScreen && !cl.screenshot) {
+    if (!cl.screenshotScreens.empty() && !cl.screenshot) {
         return CommandLineError{"--screenshot-screen: needs --screenshot"};
     }
     return cl;

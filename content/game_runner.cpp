@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -21,9 +22,11 @@
 #include "content/scenes/init_scene.h"
 #include "content/templates/model_catalog.h"
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_render_link.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
@@ -81,6 +84,44 @@ bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) 
     return static_cast<bool>(out);
 }
 
+struct ScreenShot {
+    std::string screen;
+    std::string file;
+    std::int64_t delay = 60;
+    std::int64_t frame = -1;  // scheduled for this frame; -1 until the screen comes up
+    nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
+};
+
+std::string ScreenShotPath(const std::string& pattern, const std::string& screen) {
+    std::string path = pattern;
+    if (const std::size_t at = path.find("{screen}"); at != std::string::npos) {
+        path.replace(at, 8, screen);
+    }
+    return path;
+}
+
+// The buttons of a screen as they are on the picture: name, rectangle in pixels from the
+// picture's top-left corner, and whether a tap would press them.
+nlohmann::ordered_json WidgetsOnScreen(ScreenPilot& pilot, const std::string& screen) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    engine::Object* root = pilot.ScreenObject(screen);
+    if (root == nullptr) {
+        return list;
+    }
+    const float height = static_cast<float>(pilot.world().Get<engine::Input>().screenSize().y);
+    for (UI::PushButton* button : root->GetComponentsInChildren<UI::PushButton>(false)) {
+        const engine::Vec2 low = engine::ScreenPointOf(button->rectTransform(), {0.f, 0.f});
+        const engine::Vec2 high = engine::ScreenPointOf(button->rectTransform(), {1.f, 1.f});
+        list.push_back({{"name", button->object().name()},
+                        {"x", std::min(low.x, high.x)},
+                        {"y", height - std::max(low.y, high.y)},
+                        {"w", std::abs(high.x - low.x)},
+                        {"h", std::abs(high.y - low.y)},
+                        {"pressable", pilot.CanPress(*button)}});
+    }
+    return list;
+}
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
@@ -125,6 +166,10 @@ int RunGame(const std::vector<std::string>& args) {
             windowConfig.width = 1080;
             windowConfig.height = 1920;
         }
+        if (cl.windowSize) {
+            windowConfig.width = cl.windowSize->first;
+            windowConfig.height = cl.windowSize->second;
+        }
         try {
             window = engine::Window::open(windowConfig);
         } catch (const engine::WindowError& e) {
@@ -141,6 +186,12 @@ int RunGame(const std::vector<std::string>& args) {
     bool playedNothing = false;
     std::string pilotFailure;
     std::optional<bool> screenshotWritten;
+    // The screens to capture on the bot's way, and what was on them.
+    std::vector<ScreenShot> shots;
+    for (const CommandLine::ScreenShot& shot : cl.screenshotScreens) {
+        shots.push_back({shot.screen, ScreenShotPath(*cl.screenshot, shot.screen),
+                         shot.frames.value_or(cl.screenshotFrame.value_or(60))});
+    }
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
@@ -235,12 +286,14 @@ int RunGame(const std::vector<std::string>& args) {
                 options.firstLevel = cl.level;
                 options.loseAttemptOfLevel = cl.autoplayLose;
                 screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
-                if (cl.screenshotScreen) {
+                if (!cl.screenshotScreens.empty()) {
                     screenShot = screenPilot->onScreenEntered.Subscribe([&](const std::string& screen) {
-                        if (screen == *cl.screenshotScreen) {
-                            host->captureScreenshot(
-                                *cl.screenshot, world.time().frameCount + cl.screenshotFrame.value_or(60));
-                            screenShot.Reset();
+                        for (ScreenShot& shot : shots) {
+                            if (shot.frame < 0 && shot.screen == screen) {
+                                shot.frame = world.time().frameCount + shot.delay;
+                                host->captureScreenshot(shot.file, shot.frame);
+                                break;
+                            }
                         }
                     });
                 }
@@ -253,7 +306,7 @@ int RunGame(const std::vector<std::string>& args) {
                 drawCalls.total += stats.drawCalls;
                 drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
             });
-        if (cl.screenshot && !cl.screenshotScreen) {
+        if (cl.screenshot && shots.empty()) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
         }
 
@@ -261,6 +314,11 @@ int RunGame(const std::vector<std::string>& args) {
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
         loopOptions.afterFrame = [&](std::int64_t) {
+            for (ScreenShot& shot : shots) {
+                if (screenPilot && shot.frame == world.time().frameCount) {
+                    shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
+                }
+            }
             if ((pilotRef && pilotRef->done()) || (screenPilot && screenPilot->done())) {
                 return false;
             }
@@ -295,7 +353,14 @@ int RunGame(const std::vector<std::string>& args) {
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
     }
-    if (cl.screenshot && !screenshotWritten.value_or(false)) {
+    for (const ScreenShot& shot : shots) {
+        if (shot.frame < 0 || !std::filesystem::exists(shot.file)) {
+            return Fail("the screenshot of " + shot.screen + " was not written (" +
+                            (shot.frame < 0 ? "the screen never came up" : shot.file) + ")",
+                        1);
+        }
+    }
+    if (cl.screenshot && shots.empty() && !screenshotWritten.value_or(false)) {
         return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
     }
 
@@ -313,6 +378,16 @@ int RunGame(const std::vector<std::string>& args) {
         report["levels"] = levels;
         if (!pilotFailure.empty()) {
             report["failure"] = pilotFailure;
+        }
+        if (!shots.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const ScreenShot& shot : shots) {
+                list.push_back({{"screen", shot.screen},
+                                {"file", shot.file},
+                                {"frame", shot.frame},
+                                {"widgets", shot.widgets}});
+            }
+            report["screenshots"] = list;
         }
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);

@@ -327,7 +327,9 @@ void ScreenPilot::OnFrame() {
         return;
     }
     if (auto it = handlers_.find(top_); it != handlers_.end()) {
-        it->second->Frame(*this);
+        if (secondsOnScreen() >= it->second->ReactionSeconds()) {
+            it->second->Frame(*this);
+        }
     } else if (secondsOnScreen() > 1.f) {
         // A screen the pilot does not know: close it as a person would.
         if (!PressFirst({top_ + "/CloseBtn", top_ + "/DeclineBtn", top_ + "/NoThanksBtn"})) {
