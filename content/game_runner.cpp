@@ -2,7 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -39,6 +41,7 @@
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/game_manager.h"
 
 namespace Zorvan::Content {
 
@@ -82,6 +85,66 @@ bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump(2) << "\n";
     return static_cast<bool>(out);
+}
+
+// The time of each frame spent driving a level (the HUD up), whole and by phase, for
+// medians and tails; taken from the world's frame profile after every frame.
+class PlayFrameTimes {
+  public:
+    void Add(const engine::FrameProfile& profile, double canvasSeconds, bool inPlay) {
+        const double canvas = canvasSeconds - lastCanvas_;
+        lastCanvas_ = canvasSeconds;
+        double phase[engine::FrameProfile::Count];
+        double whole = 0.0;
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phase[s] = profile.seconds[s] - last_[s];
+            last_[s] = profile.seconds[s];
+            whole += phase[s];
+        }
+        if (!inPlay) {
+            return;
+        }
+        whole_.push_back(whole);
+        canvas_.push_back(canvas);
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases_[s].push_back(phase[s]);
+        }
+    }
+
+    nlohmann::ordered_json ToJson() const {
+        nlohmann::ordered_json out;
+        out["count"] = whole_.size();
+        out["medianMicroseconds"] = Percentile(whole_, 0.5);
+        out["p99Microseconds"] = Percentile(whole_, 0.99);
+        // The canvas's own passes (touch routing, layout, draw list), inside the phases below.
+        out["canvasMedianMicroseconds"] = Percentile(canvas_, 0.5);
+        nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases[engine::FrameProfile::kNames[s]] = Percentile(phases_[s], 0.5);
+        }
+        out["phaseMedianMicroseconds"] = phases;
+        return out;
+    }
+
+  private:
+    static double Percentile(std::vector<double> values, double q) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+        return std::round(values[k] * 1e7) / 10.0;  // microseconds, one decimal
+    }
+
+    double last_[engine::FrameProfile::Count] = {};
+    double lastCanvas_ = 0.0;
+    std::vector<double> whole_, canvas_;
+    std::vector<double> phases_[engine::FrameProfile::Count];
+};
+
+bool InPlay() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->gameState() == GameManager::GameState::InGame;
 }
 
 struct ScreenShot {
@@ -186,6 +249,7 @@ int RunGame(const std::vector<std::string>& args) {
     bool playedNothing = false;
     std::string pilotFailure;
     std::optional<bool> screenshotWritten;
+    PlayFrameTimes playTimes;
     // The screens to capture on the bot's way, and what was on them.
     std::vector<ScreenShot> shots;
     for (const CommandLine::ScreenShot& shot : cl.screenshotScreens) {
@@ -314,6 +378,9 @@ int RunGame(const std::vector<std::string>& args) {
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
         loopOptions.afterFrame = [&](std::int64_t) {
+            if (world.profile().enabled) {
+                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(), InPlay());
+            }
             for (ScreenShot& shot : shots) {
                 if (screenPilot && shot.frame == world.time().frameCount) {
                     shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
@@ -371,6 +438,7 @@ int RunGame(const std::vector<std::string>& args) {
         report["wallSeconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
+        report["framesInPlay"] = playTimes.ToJson();
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
