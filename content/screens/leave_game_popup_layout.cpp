@@ -18,11 +18,11 @@ void BuildLeaveGamePopup(ScreenHost& host) {
     message.rectTransform().Place({0.5f, 1.f}, {0.f, -340.f}, {760.f, 80.f});
     UI::PushButton& stay =
         MakePushButton(parts.card, "DeclineBtn",
-                       {.kind = engine::ButtonKind::Primary, .label = "Stay", .size = {340.f, 140.f}});
+                       {.kind = engine::ButtonKind::Primary, .label = "Stay", .icon = {}, .size = {340.f, 140.f}});
     stay.rectTransform().Place({0.5f, 0.f}, {-190.f, 70.f}, {340.f, 140.f}, {0.5f, 0.f});
     UI::PushButton& leave =
         MakePushButton(parts.card, "AcceptBtn",
-                       {.kind = engine::ButtonKind::Secondary, .label = "Leave", .size = {340.f, 140.f}});
+                       {.kind = engine::ButtonKind::Secondary, .label = "Leave", .icon = {}, .size = {340.f, 140.f}});
     leave.rectTransform().Place({0.5f, 0.f}, {190.f, 70.f}, {340.f, 140.f}, {0.5f, 0.f});
     UI::PushButton& close = MakeIconButton(parts.card, "CloseBtn", "close", style.palette.danger, 100.f);
     close.rectTransform().Place({1.f, 1.f}, {-10.f, -10.f}, {100.f, 100.f});
