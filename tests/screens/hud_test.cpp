@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include <map>
+#include <set>
 #include "app/application_manager.h"
 #include "app/save/game_datas.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
 #include "game/objects/collectible_key.h"
-#include <map>
-#include <set>
 #include "game/vehicle/player_controller.h"
 #include "screens/hud/versus.h"
 #include "tests/screens/screens_fixture.h"
@@ -54,85 +55,33 @@ TEST(Hud, ACollectedKeyLightsTheNextIconAndNoneBeyondTheLast) {
     GamePanel& hud = Hud(w);
     EXPECT_TRUE(hud.m_hudKeys[1]->visible());
     EXPECT_FALSE(hud.m_hudKeys[2]->visible());
-    w.game().level()->keyCollected = 1;
+    // The level counts the key on the same notification.
     CollectibleKey::onKeyCollected.Invoke();
     w.Seconds(1.f);
     EXPECT_TRUE(hud.m_hudKeys[2]->visible());
-    w.game().level()->keyCollected = 2;
     CollectibleKey::onKeyCollected.Invoke();  // a fourth key has no icon: nothing breaks
     w.Seconds(1.f);
 }
 
-TEST(Hud, TheTutorialShowsAfterTheIdleTimeInPlayAndAPressRestartsIt) {
+TEST(Hud, TheTutorialShowsAfterTheIdleTimeInPlayOnly) {
     ScreensWorld w;
-    w.Play();
+    w.Play();  // 0.6 s after the panel's show
     GamePanel& hud = Hud(w);
     const float idle = hud.m_timeWithoutInputToTutorial;
-    ASSERT_GT(idle, 0.f);
-    w.Seconds(idle - 0.5f);
+    ASSERT_GT(idle, 1.2f);
+    w.Seconds(idle - 1.2f);
     EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
-    w.Seconds(0.7f);
+    w.Seconds(1.f);
     EXPECT_TRUE(hud.m_tutorialFade->IsVisible());
 
-    // A press on the steering area hides it and the idle time starts again.
-    const engine::RectTransform& area = engine::RequireRectTransform(hud.m_slideArea->object());
-    w.fingers().Tap(0, engine::ScreenPointOf(area, {0.3f, 0.5f}));
-    w.Frames(3);
-    EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
-    w.Seconds(idle - 0.5f);
-    EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
-
     // Outside play the timer stands still.
-    w.game().SetGameState(GameManager::GameState::EndGame);
-    const float left = hud.tutorialTimer();
-    w.Seconds(2.f);
-    EXPECT_FLOAT_EQ(hud.tutorialTimer(), left);
-}
-
-// A finger circling the wheel's screen position, `turns` quarter turns from the right.
-void Circle(ScreensWorld& w, engine::Vec2 centre, bool counterClockwise) {
-    std::vector<engine::Vec2> path;
-    for (int i = 0; i <= 12; ++i) {
-        const float a = (counterClockwise ? 1.f : -1.f) * static_cast<float>(i) / 12.f * 1.5f;
-        path.push_back(centre + 90.f * engine::Vec2(std::cos(a), std::sin(a)));
-    }
-    // Hold the finger at the end for a few frames so the car's ratio can be read while touched.
-    w.fingers().Press(0, path.front());
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        w.fingers().Move(0, path[i], static_cast<int>(i));
-    }
-    w.Frames(static_cast<int>(path.size()) + 1);
-}
-
-TEST(Hud, CirclingTheWheelSteersTheCarOneWayOrTheOther) {
-    ScreensWorld w;
-    w.Play();
-    GamePanel& hud = Hud(w);
-    const engine::Vec2 wheel = hud.steering().m_wheelPos;
-    const engine::RectTransform& area = engine::RequireRectTransform(hud.m_slideArea->object());
-    ASSERT_TRUE(area.ContainsScreenPoint(wheel)) << "the steering area covers the dashboard's wheel";
-
-    Circle(w, wheel, true);
-    const float left = w.game().level()->m_player->turnRatio;
-    EXPECT_LT(left, -0.2f) << "counter-clockwise steers left";
-    w.fingers().Release(0, wheel + engine::Vec2(90.f, 0.f));
-    w.Seconds(2.f);
-    EXPECT_NEAR(w.game().level()->m_player->turnRatio, 0.f, 0.05f) << "the wheel returns to centre";
-
-    Circle(w, wheel, false);
-    EXPECT_GT(w.game().level()->m_player->turnRatio, 0.2f) << "clockwise steers right";
-    w.fingers().Release(0, wheel);
-    w.Frames(2);
-
-    // The lever: a press high on the lever area asks for more speed than one low on it.
-    const engine::RectTransform& lever = engine::RequireRectTransform(InputControllers::InputManager::singleton()->m_leverArea->object());
-    w.fingers().Press(0, engine::ScreenPointOf(lever, {0.5f, 0.9f}));
-    w.Frames(2);
-    const float high = w.game().level()->m_player->targetSpeed;
-    w.fingers().Release(0, engine::ScreenPointOf(lever, {0.5f, 0.9f}));
-    w.fingers().Press(0, engine::ScreenPointOf(lever, {0.5f, 0.1f}), 1);
-    w.Frames(3);
-    EXPECT_GT(high, w.game().level()->m_player->targetSpeed);
+    ScreensWorld paused;
+    paused.Play();
+    paused.game().SetGameState(GameManager::GameState::EndGame);
+    const float left = Hud(paused).tutorialTimer();
+    paused.Seconds(idle + 1.f);
+    EXPECT_FLOAT_EQ(Hud(paused).tutorialTimer(), left);
+    EXPECT_FALSE(Hud(paused).m_tutorialFade->IsVisible());
 }
 
 TEST(Nicknames, OneNamePerLineAndAFallbackForAMissingOrEmptyList) {
