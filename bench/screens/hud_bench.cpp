@@ -30,7 +30,8 @@ struct HudWorld {
     HudWorld() {
         engine::Log::SetConsoleEnabled(false);
         content = Zorvan::Content::LoadGameContent("assets");
-        world->Get<engine::Platform>().dataFolder = std::filesystem::temp_directory_path() / "zorvan-hud-bench";
+        world->Get<engine::Platform>().dataFolder =
+            std::filesystem::temp_directory_path() / "zorvan-hud-bench";
         world->Get<engine::CanvasSystem>().LoadFonts("assets/fonts");
         Zorvan::Content::RegisterScenes(*world, content);
         world->LoadSceneNow("InitScene");
@@ -64,6 +65,8 @@ void BM_HudLayoutAndDrawList(benchmark::State& state) {
         benchmark::DoNotOptimize(quads);
     }
     state.counters["quads"] = static_cast<double>(quads);
+    state.counters["hudShown"] =
+        w.world->FindObjectOfType<MainSceneUIManager>()->currentPanel() == w.hud ? 1 : 0;
 }
 BENCHMARK(BM_HudLayoutAndDrawList)->Unit(benchmark::kMicrosecond);
 
