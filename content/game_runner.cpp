@@ -28,7 +28,9 @@
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_text_entry.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
@@ -136,6 +138,8 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
     std::optional<bool> screenshotWritten;
+    // Outlives the world, whose input fields stop text entry when they go.
+    std::optional<engine::SdlTextEntry> textEntry;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
@@ -189,6 +193,9 @@ int RunGame(const std::vector<std::string>& args) {
             if (auto backend = engine::SdlAudioBackend::Open()) {
                 world.Get<engine::AudioSystem>().SetBackend(std::move(backend));
             }
+            textEntry.emplace(window->sdlWindow());
+            world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
+            platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
         }
 
         std::signal(SIGINT, OnStopSignal);
@@ -227,7 +234,12 @@ int RunGame(const std::vector<std::string>& args) {
         engine::AppLoopOptions loopOptions;
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
+        auto* rumble = dynamic_cast<engine::SdlRumbleHaptics*>(platform.haptics.device());
         loopOptions.afterFrame = [&](std::int64_t) {
+            // Controllers are enumerated once the first frame is on screen, never before it.
+            if (rumble != nullptr && !rumble->started()) {
+                rumble->Start();
+            }
             if (pilotRef && pilotRef->done()) {
                 return false;
             }
