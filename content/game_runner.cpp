@@ -196,6 +196,7 @@ int RunGame(const std::vector<std::string>& args) {
             textEntry.emplace(window->sdlWindow());
             world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
             platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
+            platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
         std::signal(SIGINT, OnStopSignal);

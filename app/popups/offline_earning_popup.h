@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "app/ads_events.h"
+#include "app/ads_management.h"
 #include "engine/canvas/text.h"
 #include "engine/core/ref.h"
 #include "ui/closable_popup.h"
