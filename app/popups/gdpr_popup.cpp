@@ -9,7 +9,8 @@ namespace Zorvan::UI {
 void GDPRPopup::OnStart() {
     m_acceptClicked = m_acceptButton->onClick.Subscribe([this] { OnAcceptButtonClicked(); });
     m_declineClicked = m_declineButton->onClick.Subscribe([this] { OnDeclineButtonClicked(); });
-    m_policyClicked = m_privacyPolicyLinkButton->onClick.Subscribe([this] { OnPrivacyPolicyButtonClicked(); });
+    m_policyClicked =
+        m_privacyPolicyLinkButton->onClick.Subscribe([this] { OnPrivacyPolicyButtonClicked(); });
 }
 
 void GDPRPopup::OnDestroy() {

@@ -65,7 +65,8 @@ engine::Routine AInfoPopup::HidePopupCR(float delay, bool /*instant*/) {
         m_modalTween = engine::ColorTo(*modal, HiddenModal(), m_hideDurationWFS);
     }
     if (engine::RectTransform* container = m_mainContainerRectTfm.get()) {
-        m_containerTween = engine::ScaleTo(container->transform(), 0.f, m_hideDurationWFS, engine::Ease::InQuad);
+        m_containerTween =
+            engine::ScaleTo(container->transform(), 0.f, m_hideDurationWFS, engine::Ease::InQuad);
     }
     co_await engine::Wait(m_hideDurationWFS);
     OnHideFinished();

@@ -1,6 +1,7 @@
 #include "app/popups/offline_earning_popup.h"
 
 #include "app/application_manager.h"
+#include "app/scene/main_scene_manager.h"
 #include "engine/platform/platform.h"
 #include "ui/math_helper.h"
 #include "ui/ui_manager.h"
@@ -58,6 +59,9 @@ void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent adEvent) {
             m_rewardedVideoRewarded = true;
             m_hasCollectCoins = true;
             SetButtonsInteractable(false);
+            if (auto* scene = dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager())) {
+                scene->SetRewardedShown(true);
+            }
             ApplicationManager::AddSoftCurrency(m_coinGain * 2);
             if (Zorvan::UI::AUIManager* ui = UIManager()) {
                 ui->CloseActivePopup(true);

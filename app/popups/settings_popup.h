@@ -41,9 +41,6 @@ class SettingsPopup : public Zorvan::UI::AClosablePopup {
     engine::Ref<engine::UiImage> m_soundImg;
     engine::Sprite m_soundON, m_soundOFF;
 
-    // Raised after a new name is stored (the home screen shows it).
-    static inline engine::Event<const std::string&> onPlayerNameChanged;
-
     void OnClickVibration();
     void OnClickSound();
     void OnClickInput();

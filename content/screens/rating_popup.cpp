@@ -20,8 +20,8 @@ engine::RectTransform& Page(engine::RectTransform& card, const char* name) {
     return rt;
 }
 
-UI::PushButton& Answer(engine::RectTransform& page, const char* name, engine::ButtonKind kind, const char* label,
-                       const char* icon, float y) {
+UI::PushButton& Answer(engine::RectTransform& page, const char* name, engine::ButtonKind kind,
+                       const char* label, const char* icon, float y) {
     UI::PushButton& b = Kit::MakePushButton(page, name, {.kind = kind, .label = label, .icon = icon});
     b.rectTransform().Place({0.5f, 0.f}, {0.f, y}, {560.f, 150.f});
     return b;
@@ -34,12 +34,17 @@ RatingPopup& BuildRatingPopup(engine::RectTransform& popups) {
     const engine::UiPalette& c = Kit::Style(parts.card).palette;
 
     engine::RectTransform& like = Page(parts.card, "LikeLayout");
-    Kit::MakeIcon(like, "Heart", "heart", c.danger).rectTransform().Place({0.5f, 1.f}, {0.f, -220.f}, {170.f, 170.f});
+    Kit::MakeIcon(like, "Heart", "heart", c.danger)
+        .rectTransform()
+        .Place({0.5f, 1.f}, {0.f, -220.f}, {170.f, 170.f});
     PopupParts::Message(like, "Question", "DO YOU ENJOY ZORVAN DRIVE?", {0.f, -360.f}, {760.f, 140.f});
     popup.m_likeParticles = &Kit::MakeBurst(like, "LikeParticles", {.count = 18, .color = c.danger});
-    popup.m_likeParticles->rectTransform().Place({0.5f, 1.f}, {0.f, -220.f}, {0.f, 0.f});
-    popup.m_yesLikeButton = &Answer(like, "YesLikeButton", engine::ButtonKind::Primary, "YES!", "thumbs-up", 270.f);
-    popup.m_noLikeButton = &Answer(like, "NoLikeButton", engine::ButtonKind::Secondary, "NOT REALLY", "", 90.f);
+    engine::RequireRectTransform(popup.m_likeParticles->object())
+        .Place({0.5f, 1.f}, {0.f, -220.f}, {0.f, 0.f});
+    popup.m_yesLikeButton =
+        &Answer(like, "YesLikeButton", engine::ButtonKind::Primary, "YES!", "thumbs-up", 270.f);
+    popup.m_noLikeButton =
+        &Answer(like, "NoLikeButton", engine::ButtonKind::Secondary, "NOT REALLY", "", 90.f);
     popup.m_likeLayout = &like.object();
 
     engine::RectTransform& rate = Page(parts.card, "RateLayout");
@@ -47,7 +52,8 @@ RatingPopup& BuildRatingPopup(engine::RectTransform& popups) {
     stars.Place({0.5f, 1.f}, {0.f, -230.f}, {720.f, 140.f});
     for (int i = 0; i < kStarCount; ++i) {
         engine::UiImage& star = Kit::MakeIcon(stars, "Star" + std::to_string(i), "star", c.coin);
-        star.rectTransform().Place({0.5f, 0.5f}, {(static_cast<float>(i) - 2.f) * 144.f, 0.f}, {124.f, 124.f});
+        star.rectTransform().Place({0.5f, 0.5f}, {(static_cast<float>(i) - 2.f) * 144.f, 0.f},
+                                   {124.f, 124.f});
     }
     PopupParts::Message(rate, "Question", "WOULD YOU RATE US 5 STARS?", {0.f, -360.f}, {760.f, 140.f});
     popup.m_yesRateButton = &Answer(rate, "YesRateButton", engine::ButtonKind::Vip, "RATE", "star", 270.f);

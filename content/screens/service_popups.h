@@ -24,6 +24,11 @@ class OfflineEarningNotificationPopup;
 
 namespace Zorvan::Content {
 
+class ScreenHost;
+
+// Builds every service popup below and registers them with the host.
+void BuildServicePopups(ScreenHost& host);
+
 Scene::MainScene::UI::SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups);
 Scene::MainScene::UI::VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups);
 NoAdsPurchasedPopup& BuildNoAdsPurchasedPopup(engine::RectTransform& popups);

@@ -35,7 +35,8 @@ SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups) {
 
     auto toggle = [&](const char* name, const char* label, const char* icon, float y) -> UI::PushButton& {
         UI::PushButton& b = Kit::MakePushButton(
-            card, name, {.kind = engine::ButtonKind::Secondary, .label = label, .icon = icon, .size = {700.f, 150.f}});
+            card, name,
+            {.kind = engine::ButtonKind::Secondary, .label = label, .icon = icon, .size = {700.f, 150.f}});
         b.rectTransform().Place({0.5f, 1.f}, {0.f, y}, {700.f, 150.f});
         return b;
     };

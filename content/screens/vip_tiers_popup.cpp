@@ -26,7 +26,9 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
     popup.m_vipProductString = kVipProductId;
 
     // No ads.
-    Kit::MakeIcon(card, "NoAdsIcon", "ban", c.danger).rectTransform().Place({0.5f, 1.f}, {0.f, -190.f}, {120.f, 120.f});
+    Kit::MakeIcon(card, "NoAdsIcon", "ban", c.danger)
+        .rectTransform()
+        .Place({0.5f, 1.f}, {0.f, -190.f}, {120.f, 120.f});
     PopupParts::Message(card, "NoAdsText", "NO MORE ADS, EVER", {0.f, -290.f}, {760.f, 70.f});
     UI::PushButton& noAds = Kit::MakePushButton(
         card, "NoAdsBtn", {.kind = engine::ButtonKind::Vip, .label = "", .icon = "", .size = {520.f, 140.f}});
@@ -34,25 +36,34 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
     popup.m_noAdsBtn = &noAds;
     engine::RectTransform& owned = engine::CreateUiObject(card, "NoAdsAlreadyPurchased");
     owned.Place({0.5f, 1.f}, {0.f, -400.f}, {520.f, 140.f});
-    Kit::MakeIcon(owned, "Tick", "check", c.primary).rectTransform().Place({0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
+    Kit::MakeIcon(owned, "Tick", "check", c.primary)
+        .rectTransform()
+        .Place({0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f});
     Kit::MakeLabel(owned, "Text", "PURCHASED", 52.f, c.primaryDark)
         .rectTransform()
         .StretchToParent(engine::Vec4(130.f, 0.f, 0.f, 0.f));
     popup.m_noAdsAlreadyPurchasedGO = &owned.object();
 
-    Kit::MakeDecor(card, "Divider", "white", c.panelAlt).rectTransform().Place({0.5f, 1.f}, {0.f, -520.f}, {760.f, 8.f});
+    Kit::MakeDecor(card, "Divider", "white", c.panelAlt)
+        .rectTransform()
+        .Place({0.5f, 1.f}, {0.f, -520.f}, {760.f, 8.f});
 
     // VIP.
-    Kit::MakeIcon(card, "VipIcon", "diamond", c.vip).rectTransform().Place({0.5f, 1.f}, {0.f, -640.f}, {140.f, 140.f});
+    Kit::MakeIcon(card, "VipIcon", "diamond", c.vip)
+        .rectTransform()
+        .Place({0.5f, 1.f}, {0.f, -640.f}, {140.f, 140.f});
     PopupParts::Message(card, "VipText", "5X COINS ON EVERY WIN", {0.f, -760.f}, {760.f, 70.f});
     engine::RectTransform& reward = engine::CreateUiObject(card, "VipReward");
     reward.Place({0.5f, 1.f}, {0.f, -870.f}, {520.f, 110.f});
-    Kit::MakeDecor(reward, "Coin", "coin", engine::Color::White()).rectTransform().Place({0.f, 0.5f}, {60.f, 0.f}, {100.f, 100.f});
+    Kit::MakeDecor(reward, "Coin", "coin", engine::Color::White())
+        .rectTransform()
+        .Place({0.f, 0.5f}, {60.f, 0.f}, {100.f, 100.f});
     engine::Text& softText = Kit::MakeLabel(reward, "VipSoftTxt", "+0", 70.f, c.coinDark);
     softText.rectTransform().StretchToParent(engine::Vec4(130.f, 0.f, 0.f, 0.f));
     popup.m_vipSoftTxt = &softText;
     UI::PushButton& vip = Kit::MakePushButton(
-        card, "VipBtn", {.kind = engine::ButtonKind::Vip, .label = "", .icon = "diamond", .size = {520.f, 150.f}});
+        card, "VipBtn",
+        {.kind = engine::ButtonKind::Vip, .label = "", .icon = "diamond", .size = {520.f, 150.f}});
     vip.rectTransform().Place({0.5f, 1.f}, {0.f, -1040.f}, {520.f, 150.f});
     popup.m_vipBtn = &vip;
     return popup;
