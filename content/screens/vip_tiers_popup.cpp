@@ -31,7 +31,7 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
         .Place({0.5f, 1.f}, {0.f, -190.f}, {120.f, 120.f});
     PopupParts::Message(card, "NoAdsText", "NO MORE ADS, EVER", {0.f, -290.f}, {760.f, 70.f});
     UI::PushButton& noAds = Kit::MakePushButton(
-        card, "NoAdsBtn", {.kind = engine::ButtonKind::Vip, .label = "", .icon = "", .size = {520.f, 140.f}});
+        card, "NoAdsBtn", {.kind = engine::ButtonKind::Vip, .label = "BUY", .icon = "", .size = {520.f, 140.f}});
     noAds.rectTransform().Place({0.5f, 1.f}, {0.f, -400.f}, {520.f, 140.f});
     popup.m_noAdsBtn = &noAds;
     engine::RectTransform& owned = engine::CreateUiObject(card, "NoAdsAlreadyPurchased");
@@ -63,7 +63,7 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
     popup.m_vipSoftTxt = &softText;
     UI::PushButton& vip = Kit::MakePushButton(
         card, "VipBtn",
-        {.kind = engine::ButtonKind::Vip, .label = "", .icon = "diamond", .size = {520.f, 150.f}});
+        {.kind = engine::ButtonKind::Vip, .label = "BUY", .icon = "diamond", .size = {520.f, 150.f}});
     vip.rectTransform().Place({0.5f, 1.f}, {0.f, -1040.f}, {520.f, 150.f});
     popup.m_vipBtn = &vip;
     return popup;

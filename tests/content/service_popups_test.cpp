@@ -1,0 +1,263 @@
+// The service popups in the real main scene, worked through synthetic pointer and key
+// events as a player works them, with the game's own save file and preference store.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/application_manager.h"
+#include "app/popups/no_ads_purchased_popup.h"
+#include "app/popups/rating_popup.h"
+#include "app/popups/settings_popup.h"
+#include "app/popups/vip_tiers_popup.h"
+#include "app/scene/scene_manager.h"
+#include "content/game_content.h"
+#include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_bots.h"
+#include "engine/canvas/canvas_system.h"
+#include "engine/core/log.h"
+#include "engine/input/synthetic_input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/preferences.h"
+#include "screens/menu/main_panel.h"
+#include "tests/app/fake_store.h"
+#include "tests/engine/platform/temp_folder.h"
+#include "ui/ui_manager.h"
+
+namespace Zorvan::Content {
+namespace {
+
+using PurchasingManagement::PurchaseEvent;
+using Scene::MainScene::UI::MainPanel;
+using Scene::MainScene::UI::RatingPopup;
+using Scene::MainScene::UI::SettingsPopup;
+using Scene::MainScene::UI::VIPTiersPopup;
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct ServicePopups : ::testing::Test {
+    engine::testing::TempFolder data;
+    engine::LogCapture log;
+    std::unique_ptr<GameContent> content;
+    std::unique_ptr<engine::World> world;
+
+    ServicePopups() { Launch(); }
+    ~ServicePopups() override { Quit(); }
+
+    // A launch as the executable does it, on the same data folder each time.
+    void Launch(const std::function<void(GameContent&)>& adjust = {}) {
+        content = std::make_unique<GameContent>(LoadGameContent("assets"));
+        if (adjust) {
+            adjust(*content);
+        }
+        world = std::make_unique<engine::World>();
+        engine::Platform& p = world->Get<engine::Platform>();
+        p.dataFolder = data.path();
+        p.preferences = std::make_unique<engine::JsonFilePreferences>(data / "prefs.json");
+        world->Get<engine::CanvasSystem>().LoadFonts("assets/fonts");
+        RegisterScenes(*world, *content);
+        world->LoadSceneNow("InitScene");
+        world->LoadSceneNow("MainScene");
+        Frames(90);
+    }
+    void Quit() {
+        if (world) {
+            world->SendApplicationQuit();
+            world.reset();
+            content.reset();
+        }
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world->RunFrame(kFrame);
+        }
+    }
+    void Press(std::string_view name) {
+        ASSERT_TRUE(engine::PressButtonByName(*world, name)) << name;
+        Frames(40);  // the click, then any show or hide
+    }
+    void Back() {
+        world->Get<engine::SyntheticInput>().Back();
+        Frames(40);
+    }
+    UI::AUIManager& ui() { return *ApplicationManager::currentSceneManager()->UI(); }
+    GameDatas& datas() { return ApplicationManager::datas(); }
+    engine::Platform& platform() { return world->Get<engine::Platform>(); }
+    template <class P>
+    bool open() {
+        return ui().GetPopup<P>().object().activeSelf();
+    }
+    float master() {
+        float db = 0.f;
+        world->Get<engine::AudioSystem>().mixer().GetFloat("Master", db);
+        return db;
+    }
+    std::string prefsText() const {
+        std::ifstream in(data / "prefs.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(ServicePopups, ANameTypedInTheSettingsShowsOnTheHomeScreenAndIsSaved) {
+    Press("SettingsBtn");
+    ASSERT_TRUE(open<SettingsPopup>());
+    SettingsPopup& settings = ui().GetPopup<SettingsPopup>();
+    EXPECT_EQ(settings.m_inputNameField->text(), "PLAYER");
+
+    Press("InputNameBtn");
+    ASSERT_TRUE(settings.m_inputNameField->isFocused());
+    EXPECT_EQ(settings.m_inputNameField->text(), "") << "editing starts from an empty box";
+    world->Get<engine::SyntheticInput>().Type("  ace driver");
+    Frames(2);
+    EXPECT_EQ(settings.m_inputNameField->text(), "  ACE DRIVER") << "capitals while typing";
+    world->Get<engine::SyntheticInput>().PressKey(engine::Key::Return);
+    Frames(3);
+    EXPECT_FALSE(settings.m_inputNameField->isFocused());
+    EXPECT_EQ(datas().playerName(), "ACE DRIVER");
+    EXPECT_EQ(settings.m_inputNameField->text(), "ACE DRIVER");
+    EXPECT_EQ(ui().GetPanel<MainPanel>().m_playerNameText->text(), "ACE DRIVER");
+
+    // An empty entry keeps the name.
+    Press("InputNameBtn");
+    world->Get<engine::SyntheticInput>().PressKey(engine::Key::Return);
+    Frames(3);
+    EXPECT_EQ(datas().playerName(), "ACE DRIVER");
+    EXPECT_EQ(settings.m_inputNameField->text(), "ACE DRIVER");
+
+    Frames(70);  // the requested save
+    Quit();
+    Launch();
+    EXPECT_EQ(datas().playerName(), "ACE DRIVER");
+    EXPECT_EQ(ui().GetPanel<MainPanel>().m_playerNameText->text(), "ACE DRIVER");
+}
+
+TEST_F(ServicePopups, SoundAndVibrationSwitchAtOnceAndStaySwitchedAfterARelaunch) {
+    ASSERT_EQ(master(), 0.f);
+    Press("SettingsBtn");
+    SettingsPopup& settings = ui().GetPopup<SettingsPopup>();
+    Press("SoundBtn");
+    EXPECT_EQ(master(), -80.f) << "muted at once";
+    EXPECT_EQ(settings.m_soundText->text(), "SOUND: OFF");
+
+    const int before = platform().haptics.totalPulses();
+    Press("VibrationBtn");  // its own click's pulse comes before the switch
+    EXPECT_FALSE(platform().haptics.enabled());
+    EXPECT_EQ(settings.m_vibrationText->text(), "VIBRATIONS: OFF");
+    const int afterSwitch = platform().haptics.totalPulses();
+    EXPECT_LE(afterSwitch, before + 1);
+    Press("SoundBtn");
+    Press("SoundBtn");
+    EXPECT_EQ(platform().haptics.totalPulses(), afterSwitch) << "no pulse once vibration is off";
+    EXPECT_EQ(master(), -80.f);
+
+    Frames(70);
+    EXPECT_NE(prefsText().find("\"kb457hfj343jbj3535l2\":0"), std::string::npos) << prefsText();
+    Quit();
+    Launch();
+    EXPECT_EQ(master(), -80.f);
+    EXPECT_FALSE(platform().haptics.enabled());
+    Press("SettingsBtn");
+    EXPECT_EQ(ui().GetPopup<SettingsPopup>().m_soundText->text(), "SOUND: OFF");
+    EXPECT_EQ(ui().GetPopup<SettingsPopup>().m_vibrationText->text(), "VIBRATIONS: OFF");
+    EXPECT_FALSE(ui().GetPopup<SettingsPopup>().m_restorePurchase->object().activeSelf());
+
+    // Twice more returns both to where they started.
+    Press("VibrationBtn");
+    EXPECT_TRUE(platform().haptics.enabled());
+    EXPECT_EQ(ui().GetPopup<SettingsPopup>().m_vibrationText->text(), "VIBRATIONS: ON");
+}
+
+TEST_F(ServicePopups, BackClosesTheClosablePopupsAndTheRatingQuestionWaits) {
+    Press("SettingsBtn");
+    ASSERT_TRUE(open<SettingsPopup>());
+    Back();
+    EXPECT_FALSE(open<SettingsPopup>());
+    EXPECT_EQ(ui().currentPanel(), &ui().GetPanel<MainPanel>()) << "the home screen stays";
+
+    std::vector<engine::RatingPrompt::Answer> answers;
+    ASSERT_TRUE(platform().ratingPrompt.Show([&](engine::RatingPrompt::Answer a) { answers.push_back(a); }));
+    Frames(40);
+    ASSERT_TRUE(open<RatingPopup>());
+    Back();
+    EXPECT_TRUE(open<RatingPopup>()) << "the rating question is not closable";
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(ServicePopups, TheRatingPopupTurnsToTheStarsAndAnswersThePromptOnce) {
+    std::vector<engine::RatingPrompt::Answer> answers;
+    platform().ratingPrompt.Show([&](engine::RatingPrompt::Answer a) { answers.push_back(a); });
+    Frames(40);
+    RatingPopup& rating = ui().GetPopup<RatingPopup>();
+    ASSERT_EQ(rating.m_stars.size(), 5u);
+    Press("YesLikeButton");
+    ASSERT_TRUE(rating.onRatePage());
+    EXPECT_TRUE(rating.seq.IsPlaying());
+    const int shown = datas().rateboxShown();
+    Press("YesRateButton");
+    EXPECT_EQ(datas().rateboxShown(), shown + 1);
+    EXPECT_EQ(answers, std::vector<engine::RatingPrompt::Answer>{engine::RatingPrompt::Answer::Rate});
+    EXPECT_FALSE(open<RatingPopup>());
+    EXPECT_FALSE(rating.seq.IsActive()) << "the stars stop with the popup";
+}
+
+struct StorePopups : ServicePopups {
+    test::FakeStore::Installed store;
+    StorePopups() {
+        Quit();
+        store->prices = {{ApplicationManager::kNoAdsProductId, "1,99 €"}};
+        Launch([](GameContent& c) {
+            c.config->application.enableVIPSub = true;
+            c.config->application.enableNoAdsPurchase = true;
+            c.config->application.enablePurchasing = true;
+        });
+    }
+};
+
+TEST_F(StorePopups, APurchaseWaitsBehindTheBusyOverlayAndASuccessIsConfirmed) {
+    Press("NoAdsBtn");
+    ASSERT_TRUE(open<VIPTiersPopup>()) << "the home's no-ads button sells on the VIP popup";
+    VIPTiersPopup& vip = ui().GetPopup<VIPTiersPopup>();
+    EXPECT_EQ(vip.m_noAdsBtn->text(), "1,99 €");
+    Press("VipBtn");
+    ASSERT_EQ(store->requests.size(), 1u);
+    EXPECT_TRUE(ui().m_processingPopup->object().activeSelf());
+    Back();
+    EXPECT_FALSE(ui().m_processingPopup->object().activeSelf()) << "back takes the overlay first";
+    EXPECT_TRUE(open<VIPTiersPopup>());
+
+    Press("NoAdsBtn");
+    store->Answer(PurchaseEvent::Status::Fail);
+    Frames(40);
+    EXPECT_FALSE(open<NoAdsPurchasedPopup>());
+    EXPECT_TRUE(vip.CanClick());
+
+    Press("NoAdsBtn");
+    store->ReportOwned(ApplicationManager::kNoAdsProductId);
+    store->Answer(PurchaseEvent::Status::Success);
+    Frames(40);
+    EXPECT_TRUE(datas().noAds());
+    EXPECT_FALSE(vip.m_noAdsBtn->object().activeSelf());
+    EXPECT_TRUE(vip.m_noAdsAlreadyPurchasedGO->activeSelf());
+    EXPECT_FALSE(open<NoAdsPurchasedPopup>()) << "waits in the queue behind the VIP popup";
+    Back();
+    EXPECT_FALSE(open<VIPTiersPopup>());
+    EXPECT_TRUE(open<NoAdsPurchasedPopup>());
+    Back();
+    EXPECT_FALSE(open<NoAdsPurchasedPopup>());
+}
+
+TEST_F(ServicePopups, WithoutAStoreABuyButtonFailsAtOnce) {
+    // The shipped configuration hides the buttons; the popup is opened as they would.
+    ui().OpenPopup<VIPTiersPopup>();
+    Frames(40);
+    Press("VipBtn");
+    EXPECT_FALSE(ui().m_processingPopup->object().activeSelf());
+    EXPECT_TRUE(ui().GetPopup<VIPTiersPopup>().CanClick());
+}
+
+}  // namespace
+}  // namespace Zorvan::Content
