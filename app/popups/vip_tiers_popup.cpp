@@ -23,8 +23,18 @@ void VIPTiersPopup::OnCreate() {
     if (engine::Text* reward = m_vipSoftTxt.get()) {
         reward->SetText("+" + std::to_string(ApplicationManager::config().meta.vipSoftReward));
     }
-    m_noAdsBtn->SetText(PurchasingManager::getProductPriceString(m_noAdsProductString));
-    m_vipBtn->SetText(PurchasingManager::getProductPriceString(m_vipProductString));
+    SetPrice(*m_noAdsBtn, m_noAdsProductString);
+    SetPrice(*m_vipBtn, m_vipProductString);
+}
+
+void VIPTiersPopup::SetPrice(Zorvan::UI::PushButton& button, const std::string& productId) {
+    // Without a store there is no price to show and nothing to buy.
+    if (!PurchasingManager::havePurchasingAgent()) {
+        button.SetText(kUnavailable);
+        button.SetIsInteractable(false);
+        return;
+    }
+    button.SetText(PurchasingManager::getProductPriceString(productId));
 }
 
 void VIPTiersPopup::OnDestroy() {

@@ -4,8 +4,9 @@
 // answer closes the busy overlay, and a success opens the NoAdsPurchasedPopup. Owning
 // no-ads itself arrives through the store's product report (ApplicationManager), after
 // which the page shows the already-purchased marker instead of the no-ads button. While
-// the popup is up the money bar is hidden. With no store to talk to, a request fails
-// at once rather than leaving the player behind the busy overlay. Fields the template
+// the popup is up the money bar is hidden. With no store to talk to, the buttons read
+// "UNAVAILABLE" and take no clicks, and a request fails at once rather than leaving the
+// player behind a busy overlay nothing will close. Fields the template
 // sets: the two product identifiers, both buttons, the marker and the VIP reward text.
 #pragma once
 
@@ -23,6 +24,8 @@ namespace Zorvan::Scene::MainScene::UI {
 
 class VIPTiersPopup : public Zorvan::UI::AClosablePopup {
   public:
+    static constexpr const char* kUnavailable = "UNAVAILABLE";
+
     std::string m_noAdsProductString;
     engine::Ref<Zorvan::UI::PushButton> m_noAdsBtn;
     engine::Ref<engine::Object> m_noAdsAlreadyPurchasedGO;
@@ -41,6 +44,7 @@ class VIPTiersPopup : public Zorvan::UI::AClosablePopup {
     void OnDestroy() override;
 
   private:
+    void SetPrice(Zorvan::UI::PushButton& button, const std::string& productId);
     void Purchase(const std::string& productId);
 
     engine::Subscription m_noAdsClicked, m_vipClicked, m_vipBought;

@@ -13,7 +13,7 @@ using Scene::MainScene::UI::SettingsPopup;
 namespace Kit = UI::Kit;
 
 SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups) {
-    auto parts = Kit::MakePopup<SettingsPopup>(popups, "SettingsPopup", {880.f, 1180.f}, "SETTINGS");
+    auto parts = Kit::MakePopup<SettingsPopup>(popups, "SettingsPopup", {880.f, 900.f}, "SETTINGS");
     SettingsPopup& popup = parts.popup;
     engine::RectTransform& card = parts.card;
     const engine::UiStyle& style = Kit::Style(card);
@@ -54,7 +54,7 @@ SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups) {
     popup.m_vibrationON = ui.sprite("icon-mobile");
     popup.m_vibrationOFF = ui.sprite("icon-ban");
 
-    popup.m_restorePurchase = &toggle("RestorePurchase", "RESTORE PURCHASES", "refresh", -860.f);
+    popup.m_restorePurchase = &toggle("RestorePurchase", "RESTORE PURCHASES", "refresh", -800.f);
     return popup;
 }
 

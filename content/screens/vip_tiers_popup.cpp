@@ -17,7 +17,7 @@ constexpr const char* kVipProductId = "com.zorvancrew.gametemplate.vip";
 }  // namespace
 
 VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
-    auto parts = Kit::MakePopup<VIPTiersPopup>(popups, "VIPTiersPopup", {900.f, 1260.f}, "GO VIP");
+    auto parts = Kit::MakePopup<VIPTiersPopup>(popups, "VIPTiersPopup", {900.f, 1300.f}, "GO VIP");
     VIPTiersPopup& popup = parts.popup;
     engine::RectTransform& card = parts.card;
     const engine::UiPalette& c = Kit::Style(card).palette;
@@ -31,7 +31,8 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
         .Place({0.5f, 1.f}, {0.f, -190.f}, {120.f, 120.f});
     PopupParts::Message(card, "NoAdsText", "NO MORE ADS, EVER", {0.f, -290.f}, {760.f, 70.f});
     UI::PushButton& noAds = Kit::MakePushButton(
-        card, "NoAdsBtn", {.kind = engine::ButtonKind::Vip, .label = "BUY", .icon = "", .size = {520.f, 140.f}});
+        card, "NoAdsBtn",
+        {.kind = engine::ButtonKind::Vip, .label = "BUY", .icon = "", .size = {520.f, 140.f}});
     noAds.rectTransform().Place({0.5f, 1.f}, {0.f, -400.f}, {520.f, 140.f});
     popup.m_noAdsBtn = &noAds;
     engine::RectTransform& owned = engine::CreateUiObject(card, "NoAdsAlreadyPurchased");
@@ -46,15 +47,15 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
 
     Kit::MakeDecor(card, "Divider", "white", c.panelAlt)
         .rectTransform()
-        .Place({0.5f, 1.f}, {0.f, -520.f}, {760.f, 8.f});
+        .Place({0.5f, 1.f}, {0.f, -545.f}, {760.f, 8.f});
 
     // VIP.
     Kit::MakeIcon(card, "VipIcon", "diamond", c.vip)
         .rectTransform()
-        .Place({0.5f, 1.f}, {0.f, -640.f}, {140.f, 140.f});
-    PopupParts::Message(card, "VipText", "5X COINS ON EVERY WIN", {0.f, -760.f}, {760.f, 70.f});
+        .Place({0.5f, 1.f}, {0.f, -680.f}, {140.f, 140.f});
+    PopupParts::Message(card, "VipText", "5X COINS ON EVERY WIN", {0.f, -800.f}, {760.f, 70.f});
     engine::RectTransform& reward = engine::CreateUiObject(card, "VipReward");
-    reward.Place({0.5f, 1.f}, {0.f, -870.f}, {520.f, 110.f});
+    reward.Place({0.5f, 1.f}, {0.f, -910.f}, {520.f, 110.f});
     Kit::MakeDecor(reward, "Coin", "coin", engine::Color::White())
         .rectTransform()
         .Place({0.f, 0.5f}, {60.f, 0.f}, {100.f, 100.f});
@@ -64,7 +65,7 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
     UI::PushButton& vip = Kit::MakePushButton(
         card, "VipBtn",
         {.kind = engine::ButtonKind::Vip, .label = "BUY", .icon = "diamond", .size = {520.f, 150.f}});
-    vip.rectTransform().Place({0.5f, 1.f}, {0.f, -1040.f}, {520.f, 150.f});
+    vip.rectTransform().Place({0.5f, 1.f}, {0.f, -1080.f}, {520.f, 150.f});
     popup.m_vipBtn = &vip;
     return popup;
 }

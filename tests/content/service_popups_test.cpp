@@ -250,13 +250,16 @@ TEST_F(StorePopups, APurchaseWaitsBehindTheBusyOverlayAndASuccessIsConfirmed) {
     EXPECT_FALSE(open<NoAdsPurchasedPopup>());
 }
 
-TEST_F(ServicePopups, WithoutAStoreABuyButtonFailsAtOnce) {
-    // The shipped configuration hides the buttons; the popup is opened as they would.
+TEST_F(ServicePopups, WithoutAStoreTheBuyButtonsSayUnavailableAndNeverHang) {
+    // The shipped configuration hides the buttons that open it; a caller may still.
     ui().OpenPopup<VIPTiersPopup>();
     Frames(40);
-    Press("VipBtn");
+    VIPTiersPopup& vip = ui().GetPopup<VIPTiersPopup>();
+    EXPECT_EQ(vip.m_vipBtn->text(), VIPTiersPopup::kUnavailable);
+    EXPECT_FALSE(vip.m_vipBtn->isInteractable());
+    vip.OnClickVIP();
     EXPECT_FALSE(ui().m_processingPopup->object().activeSelf());
-    EXPECT_TRUE(ui().GetPopup<VIPTiersPopup>().CanClick());
+    EXPECT_TRUE(vip.CanClick());
 }
 
 }  // namespace
