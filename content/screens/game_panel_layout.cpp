@@ -145,7 +145,7 @@ void BuildGamePanel(ScreenHost& host) {
     home.rectTransform().Place({0.f, 1.f}, {40.f, -40.f}, {130.f, 130.f}, {0.f, 1.f});
     hud.m_homeBtn = &home;
     engine::Text& title = MakeLabel(top, "LevelText", "LEVEL 1", style.type.title, c.textLight);
-    title.rectTransform().Place({0.5f, 1.f}, {0.f, -50.f}, {560.f, 110.f}, {0.5f, 1.f});
+    title.rectTransform().Place({0.5f, 1.f}, {0.f, -50.f}, {420.f, 110.f}, {0.5f, 1.f});
     hud.m_levelText = &title;
 
     engine::RectTransform& gaugeNode = engine::CreateUiObject(top, "LevelGaugeProgression");
@@ -167,8 +167,8 @@ void BuildGamePanel(ScreenHost& host) {
     }
     hud.m_levelGaugeProgression = &gauge;
 
-    CurrencyCounter& coins = MakeCounter(top, "CoinCounter", "coin", {300.f, 100.f});
-    coins.m_rectTransformParent->Place({1.f, 1.f}, {-40.f, -60.f}, {300.f, 100.f}, {1.f, 0.5f});
+    CurrencyCounter& coins = MakeCounter(top, "CoinCounter", "coin", {250.f, 100.f});
+    coins.m_rectTransformParent->Place({1.f, 1.f}, {-40.f, -60.f}, {250.f, 100.f}, {1.f, 0.5f});
     hud.m_currencyCounter = &coins;
 
     MoveAndFadeRectTransform& keys = MakeContainer(top, "Keys", {300.f, 0.f});

@@ -199,6 +199,9 @@ void GamePanel::OnFrame() {
         InputControllers::InputManager::singleton() == nullptr) {
         return;
     }
+    // The wheel is measured where it is on screen now: the driving camera may still be
+    // blending in when the level starts, and the screen may have been resized.
+    ComputeWheelPosition();
     m_steering.Run(time().frameDeltaTime, world().Get<engine::Input>().screenSize());
 }
 
