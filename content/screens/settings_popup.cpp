@@ -12,6 +12,14 @@ namespace Zorvan::Content {
 using Scene::MainScene::UI::SettingsPopup;
 namespace Kit = UI::Kit;
 
+namespace {
+// An icon of the atlas; none when the atlas was made without the icon font.
+engine::Sprite Icon(engine::CanvasSystem& ui, const std::string& name) {
+    const engine::Sprite* sprite = ui.FindSprite("icon-" + name);
+    return sprite ? *sprite : engine::Sprite{};
+}
+}  // namespace
+
 SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups) {
     auto parts = Kit::MakePopup<SettingsPopup>(popups, "SettingsPopup", {880.f, 900.f}, "SETTINGS");
     SettingsPopup& popup = parts.popup;
@@ -44,15 +52,15 @@ SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups) {
     popup.m_soundBtn = &sound;
     popup.m_soundText = sound.m_texts.front().get();
     popup.m_soundImg = sound.m_icons.front().get();
-    popup.m_soundON = ui.sprite("icon-volume-up");
-    popup.m_soundOFF = ui.sprite("icon-volume-off");
+    popup.m_soundON = Icon(ui, "volume-up");
+    popup.m_soundOFF = Icon(ui, "volume-off");
 
     UI::PushButton& vibration = toggle("VibrationBtn", "VIBRATIONS: ON", "mobile", -670.f);
     popup.m_vibrationBtn = &vibration;
     popup.m_vibrationText = vibration.m_texts.front().get();
     popup.m_vibrationImg = vibration.m_icons.front().get();
-    popup.m_vibrationON = ui.sprite("icon-mobile");
-    popup.m_vibrationOFF = ui.sprite("icon-ban");
+    popup.m_vibrationON = Icon(ui, "mobile");
+    popup.m_vibrationOFF = Icon(ui, "ban");
 
     popup.m_restorePurchase = &toggle("RestorePurchase", "RESTORE PURCHASES", "refresh", -800.f);
     return popup;
