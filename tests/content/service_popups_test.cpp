@@ -1,7 +1,9 @@
 // The service popups in the real main scene, worked through synthetic pointer and key
 // events as a player works them, with the game's own save file and preference store.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,9 +19,12 @@
 #include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/input/synthetic_input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/preferences.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_text_entry.h"
 #include "screens/menu/main_panel.h"
 #include "tests/app/fake_store.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -133,6 +138,52 @@ TEST_F(ServicePopups, ANameTypedInTheSettingsShowsOnTheHomeScreenAndIsSaved) {
     Launch();
     EXPECT_EQ(datas().playerName(), "ACE DRIVER");
     EXPECT_EQ(ui().GetPanel<MainPanel>().m_playerNameText->text(), "ACE DRIVER");
+}
+
+// The keyboard path of a desktop run: SDL's own events, through SdlInput and the SDL text
+// entry, into the name field.
+TEST_F(ServicePopups, ANameTypedOnTheKeyboardThroughSdlEvents) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    {
+        engine::SdlInput sdlInput(world->Get<engine::Input>());
+        engine::SdlTextEntry textEntry;
+        world->Get<engine::CanvasSystem>().SetTextEntryPlatform(&textEntry);
+        const auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e) != 0) {
+                    sdlInput.Handle(e);
+                }
+                world->RunFrame(kFrame);
+            }
+        };
+        Press("SettingsBtn");
+        EXPECT_FALSE(textEntry.active()) << "no text input outside a field";
+        Press("InputNameBtn");
+        EXPECT_TRUE(textEntry.active());
+
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        std::strcpy(text.text.text, "max ");
+        push(text);
+        std::strcpy(text.text.text, "ñ");
+        push(text);
+        frames(2);
+        EXPECT_EQ(ui().GetPopup<SettingsPopup>().m_inputNameField->text(), "MAX Ñ");
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        push(key);
+        frames(1);
+        key.type = SDL_KEYUP;
+        push(key);
+        frames(2);
+        EXPECT_FALSE(textEntry.active()) << "Return ends the edit and the text input";
+        EXPECT_EQ(datas().playerName(), "MAX Ñ");
+        world->Get<engine::CanvasSystem>().SetTextEntryPlatform(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(ServicePopups, SoundAndVibrationSwitchAtOnceAndStaySwitchedAfterARelaunch) {
