@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/application_manager.h"
+#include "app/popups/gdpr_popup.h"
+#include "app/popups/network_alert_popup.h"
 #include "app/popups/no_ads_purchased_popup.h"
 #include "app/popups/rating_popup.h"
 #include "app/popups/settings_popup.h"
@@ -253,6 +255,78 @@ TEST_F(ServicePopups, TheRatingPopupTurnsToTheStarsAndAnswersThePromptOnce) {
     EXPECT_EQ(answers, std::vector<engine::RatingPrompt::Answer>{engine::RatingPrompt::Answer::Rate});
     EXPECT_FALSE(open<RatingPopup>());
     EXPECT_FALSE(rating.seq.IsActive()) << "the stars stop with the popup";
+}
+
+TEST_F(ServicePopups, TheStarsBounceOneAfterAnotherAndTheLoopRestartsASecondAfterTheLast) {
+    platform().ratingPrompt.Show([](engine::RatingPrompt::Answer) {});
+    Frames(40);
+    RatingPopup& rating = ui().GetPopup<RatingPopup>();
+    rating.OpenRatePanel();
+    const auto scale = [&](std::size_t i) { return rating.m_stars[i]->object().transform().localScale().x; };
+    const std::size_t last = rating.m_stars.size() - 1;
+    Frames(6);  // 0.1 s: the first star has shrunk, the last has not started
+    EXPECT_LT(scale(0), 0.05f);
+    EXPECT_GT(scale(last), 0.5f);
+    // One round: the last star starts at (n-1) x 0.05 s, shrinks for 0.1 s, grows for 1.5 s,
+    // then 1 s of rest.
+    const float round = static_cast<float>(last) * 0.05f + 0.1f + 1.5f + 1.f;
+    Frames(static_cast<int>((round - 0.1f - 0.05f) / kFrame));
+    for (std::size_t i = 0; i <= last; ++i) {
+        EXPECT_NEAR(scale(i), 1.f, 1e-3f) << "resting before the loop restarts, star " << i;
+    }
+    Frames(9);  // 0.15 s into the next round
+    EXPECT_LT(scale(0), 0.9f) << "the loop has restarted";
+}
+
+TEST_F(ServicePopups, TheNetworkAlertSinksAwayAndComesBackInPlace) {
+    ui().OpenPopup<Scene::MainScene::UI::NetworkAlertPopup>();
+    Frames(40);
+    auto& alert = ui().GetPopup<Scene::MainScene::UI::NetworkAlertPopup>();
+    const float y = alert.m_panel->transform().localPosition().y;
+    EXPECT_NEAR(alert.m_background->color().a, Scene::MainScene::UI::NetworkAlertPopup::kBackgroundAlpha,
+                1e-3f);
+    Press("CloseAnimButton");
+    EXPECT_TRUE(alert.object().activeSelf()) << "waits 0.7 s first";
+    Frames(60);
+    EXPECT_LT(alert.m_panel->transform().localPosition().y, y - 500.f);
+    Frames(40);
+    EXPECT_FALSE(alert.object().activeSelf());
+    ui().OpenPopup<Scene::MainScene::UI::NetworkAlertPopup>();
+    Frames(40);
+    EXPECT_FLOAT_EQ(alert.m_panel->transform().localPosition().y, y);
+    EXPECT_NEAR(alert.m_background->color().a, Scene::MainScene::UI::NetworkAlertPopup::kBackgroundAlpha,
+                1e-3f);
+}
+
+TEST_F(ServicePopups, TheConsentIsAnsweredOnceAndThePolicyOpensInTheBrowser) {
+    // Never shown yet, so found by name under the canvas.
+    const std::function<engine::Object*(engine::Object&)> find = [&](engine::Object& o) -> engine::Object* {
+        if (o.name() == "GDPRPopup") {
+            return &o;
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) {
+            if (engine::Object* hit = find(o.child(i))) {
+                return hit;
+            }
+        }
+        return nullptr;
+    };
+    engine::Object* node = find(ui().object());
+    ASSERT_NE(node, nullptr);
+    UI::GDPRPopup* gdpr = node->GetComponent<UI::GDPRPopup>();
+    ASSERT_NE(gdpr, nullptr);
+    EXPECT_FALSE(gdpr->object().activeSelf()) << "shown only when the content asks";
+    std::vector<bool> answers;
+    gdpr->onGDPRAnswered = [&](bool yes) { answers.push_back(yes); };
+    gdpr->object().SetActive(true);
+    Frames(2);
+    Press("PrivacyPolicyLinkButton");
+    EXPECT_EQ(platform().urlOpener.requests(), std::vector<std::string>{gdpr->m_privacyPolicyLink});
+    Press("AcceptButton");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_FALSE(gdpr->object().activeSelf());
+    gdpr->OnDeclineButtonClicked();
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "the answer was taken";
 }
 
 struct StorePopups : ServicePopups {
