@@ -11,8 +11,14 @@ using Scene::MainScene::UI::VibrateButton;
 
 struct VibrateButtonTest : UiFixture {
     VibrateButton* toggle = nullptr;
-    engine::Sprite on = engine::Sprite{.name = "on"};
-    engine::Sprite off = engine::Sprite{.name = "off"};
+    engine::Sprite on = Named("on");
+    engine::Sprite off = Named("off");
+
+    static engine::Sprite Named(const char* name) {
+        engine::Sprite s;
+        s.name = name;
+        return s;
+    }
 
     VibrateButtonTest() {
         engine::Template t{
