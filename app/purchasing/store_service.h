@@ -61,6 +61,10 @@ class InertStoreService final : public StoreService {
 
 class PurchasingManager {
   public:
+    using OnInitializationDoneDelegate = PurchasingManagement::OnInitializationDoneDelegate;
+    using OnProductBoughtDelegate = PurchasingManagement::OnProductBoughtDelegate;
+    using OnPurchaseEventDelegate = PurchasingManagement::OnPurchaseEventDelegate;
+
     PurchasingManager() = delete;
 
     // Replaces the store; nullptr puts the inert one back.
