@@ -1,7 +1,7 @@
 // The service popups drawn by the game's renderer on this machine's offscreen context, at
-// a phone's two sizes. Each picture is kept in the build folder (shots/) for a person to
-// look at; the test checks coarse statistics only: the dim over the home screen, the
-// card in the middle, text on it.
+// a phone's two sizes and at 3:4 and 9:21. Each picture is kept in the build folder
+// (shots/) for a person to look at; the test checks coarse statistics only: the dim over
+// the home screen, the card in the middle, text on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -131,7 +131,8 @@ TEST_P(Shots, SettingsWithTheNameFieldFocusedVipAndRating) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, Shots,
-                         ::testing::Values(engine::IVec2{540, 960}, engine::IVec2{1080, 1920}),
+                         ::testing::Values(engine::IVec2{540, 960}, engine::IVec2{1080, 1920},
+                                           engine::IVec2{720, 960}, engine::IVec2{540, 1260}),
                          [](const auto& info) {
                              return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
                          });
