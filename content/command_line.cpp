@@ -34,6 +34,7 @@ const char* CommandLineUsage() {
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --report PATH          write a JSON report of the run\n"
+           "  --size WxH             window size in pixels (default 540x960)\n"
            "  --check-content        validate every asset file and exit\n"
            "  --help                 this text\n";
 }
@@ -102,6 +103,15 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a number of levels of 1 or more");
             }
             cl.autoplay = n;
+        } else if (arg == "--size") {
+            int w = 0;
+            int h = 0;
+            const std::size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInt<int>(v.substr(0, x), w, 64) ||
+                !ParseInt<int>(v.substr(x + 1), h, 64) || w > 8192 || h > 8192) {
+                return bad("needs a size such as 1080x1920 (64 to 8192 pixels a side)");
+            }
+            cl.size = std::pair{w, h};
         } else if (arg == "--scene" || arg == "--screenshot" || arg == "--report") {
             if (!value(v) || v.empty()) {
                 return bad(arg == "--scene" ? "needs a scene name" : "needs a file path");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::optional<std::int64_t> screenshotFrame;
     std::optional<std::string> report;
+    // The window's (or the offscreen picture's) size in pixels: checks at other aspects.
+    std::optional<std::pair<int, int>> size;
 };
 
 struct CommandLineError {

@@ -126,6 +126,10 @@ int RunGame(const std::vector<std::string>& args) {
             windowConfig.width = 1080;
             windowConfig.height = 1920;
         }
+        if (cl.size) {
+            windowConfig.width = cl.size->first;
+            windowConfig.height = cl.size->second;
+        }
         try {
             window = engine::Window::open(windowConfig);
         } catch (const engine::WindowError& e) {

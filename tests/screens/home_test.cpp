@@ -12,10 +12,13 @@ MainPanel& Home(ScreensWorld& w) {
     return w.ui().GetPanel<MainPanel>();
 }
 
-// Shows the home screen again, so it reads the saved data anew.
+// Plays and comes back home with the HUD's home button, so the home screen reads the
+// saved data anew.
 void Reshow(ScreensWorld& w) {
-    w.ui().OpenPanel<MainPanel>(0.f, true);
-    w.Frames(2);
+    w.Play();
+    ASSERT_TRUE(w.Press("HomeBtn"));
+    w.Seconds(2.f);
+    ASSERT_EQ(w.ui().currentPanel(), &w.ui().GetPanel<MainPanel>());
 }
 
 TEST(Home, NameRankAndKeysComeFromTheSavedData) {
@@ -32,7 +35,6 @@ TEST(Home, NameRankAndKeysComeFromTheSavedData) {
         datas.SetLevelProgression(c.progression);
         datas.SetKeyCount(c.keys);
         datas.SetPlayerName("Ada");
-        w.Play();
         Reshow(w);
         MainPanel& home = Home(w);
         EXPECT_EQ(home.m_playerNameText->text(), "Ada");
@@ -53,9 +55,11 @@ TEST(Home, MenuButtonsFollowTheSettingsAndTheScreensTheSceneHas) {
     EXPECT_FALSE(home.m_vipBtn->object().activeSelf());
     ApplicationConfig& app = ApplicationManager::config().application;
     app.enableNoAdsPurchase = true;
-    w.Play();
     Reshow(w);
     EXPECT_TRUE(home.m_noAdsBtn->object().activeSelf());
+    ApplicationManager::datas().SetNoAds(true);
+    Reshow(w);
+    EXPECT_FALSE(home.m_noAdsBtn->object().activeSelf()) << "bought: no more no-ads button";
 }
 
 TEST(Home, TheProgressionStripShowsThePlaceInTheWorld) {

@@ -23,6 +23,7 @@ TEST(SceneFlow, TheFirstSceneLeadsToTheHomeScreenAsRootOfTheHistory) {
     EXPECT_NE(dynamic_cast<MainPanel*>(ui->currentPanel()), nullptr);
     EXPECT_EQ(ui->rootPanel(), ui->currentPanel());
     EXPECT_NE(dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
+    EXPECT_EQ(ui->sceneManager(), ApplicationManager::currentSceneManager());
     EXPECT_EQ(GameManager::Instance()->gameState(), GameManager::GameState::InMenu);
 }
 
