@@ -12,9 +12,11 @@
 #include "app/popups/gdpr_popup.h"
 #include "app/popups/network_alert_popup.h"
 #include "app/popups/no_ads_purchased_popup.h"
+#include "app/popups/offline_earning_popup.h"
 #include "app/popups/rating_popup.h"
 #include "app/popups/settings_popup.h"
 #include "app/popups/vip_tiers_popup.h"
+#include "app/scene/main_scene_manager.h"
 #include "app/scene/scene_manager.h"
 #include "content/game_content.h"
 #include "engine/audio/audio_system.h"
@@ -327,6 +329,23 @@ TEST_F(ServicePopups, TheConsentIsAnsweredOnceAndThePolicyOpensInTheBrowser) {
     EXPECT_FALSE(gdpr->object().activeSelf());
     gdpr->OnDeclineButtonClicked();
     EXPECT_EQ(answers, std::vector<bool>{true}) << "the answer was taken";
+}
+
+TEST_F(ServicePopups, AnOfflineOfferPaidThroughAVideoIsNotedByTheSceneAndPaysDouble) {
+    auto& offer = ui().OpenPopup<Scene::MainScene::UI::OfflineEarningPopup>();
+    offer.SetValue(150);
+    Frames(40);
+    EXPECT_FALSE(offer.m_collectCoinsRewardButton->object().activeSelf())
+        << "ads are off in the shipped game";
+    const std::uint64_t coins = datas().softCurrency();
+    offer.OnCollectVideoEnd(AdsManagement::RewardedVideoEvent::Rewarded);
+    EXPECT_EQ(datas().softCurrency(), coins + 300);
+    auto* scene =
+        dynamic_cast<Scene::MainScene::MainSceneManager*>(ApplicationManager::currentSceneManager());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->rewardedShown());
+    Frames(40);
+    EXPECT_FALSE(offer.object().activeSelf());
 }
 
 struct StorePopups : ServicePopups {
