@@ -120,7 +120,7 @@ void ApplicationManager::ResumeBookkeeping() {
 }
 
 void ApplicationManager::SetupOffineEarningValues() {
-    if (!utcInitialized) {
+    if (!utcInitialized || !datas().loaded()) {
         return;
     }
     canTakeOfflineEarning = true;
@@ -163,6 +163,14 @@ void ApplicationManager::RemoveHardCurrency(std::uint64_t value) {
 
 void ApplicationManager::SaveGameDatas() {
     s_timeBeforeSave = kSaveDelaySeconds;
+}
+
+void ApplicationManager::SaveGameDatasNow() {
+    GameDatas& d = datas();
+    d.SaveDatas();
+    if (!d.dirty()) {
+        s_timeBeforeSave = 0.f;  // nothing left for a pending request to write
+    }
 }
 
 void ApplicationManager::LoadScene(std::string_view name) {
@@ -353,6 +361,11 @@ void ApplicationManager::OnApplicationPause(bool paused) {
         return;
     }
     engine::Log::Info(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
+    // Events queued before the first frame arrive before the start has loaded the
+    // data: the record is still a new one, and the clock has nothing to work on.
+    if (!datas().loaded()) {
+        return;
+    }
     if (paused) {
         if (!oeNeedToBeClaimed) {
             SetupOffineEarningValues();

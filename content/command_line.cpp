@@ -1,6 +1,8 @@
 #include "content/command_line.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace Zorvan::Content {
@@ -18,7 +20,43 @@ bool ParseInt(const std::string& text, Int& out, Int min) {
     return true;
 }
 
+// Opens the file for appending, which creates it when missing and leaves an existing
+// one as it is; a file made only for the probe is removed again.
+std::optional<std::string> WhyNotWritable(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path(file);
+    if (fs::is_directory(path, error)) {
+        return file + " is a folder";
+    }
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, error)) {
+        return "the folder " + folder.string() + " of " + file + " does not exist";
+    }
+    const bool existed = fs::exists(path, error);
+    if (!std::ofstream(path, std::ios::binary | std::ios::app)) {
+        return file + " cannot be written";
+    }
+    if (!existed) {
+        fs::remove(path, error);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<CommandLineError> CheckOutputFiles(const CommandLine& cl) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--screenshot", &cl.screenshot}, {"--report", &cl.report}};
+    for (const auto& [flag, file] : outputs) {
+        if (*file) {
+            if (auto why = WhyNotWritable(**file)) {
+                return CommandLineError{std::string(flag) + ": " + *why};
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 const char* CommandLineUsage() {
     return "usage: zorvan-drive [options]\n"

@@ -37,6 +37,10 @@ struct CommandLineError {
 // Returns the options, or the reason the arguments are not usable.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
 
+// The reason an output file named by the options (--screenshot, --report) cannot be
+// written, found before the run rather than after it; nothing when all can be.
+std::optional<CommandLineError> CheckOutputFiles(const CommandLine& commandLine);
+
 const char* CommandLineUsage();
 
 }  // namespace Zorvan::Content
