@@ -82,10 +82,9 @@ int Fail(const std::string& message, int code) {
 
 // A run that only the autopilot or a test watches. Without --data-dir it keeps its
 // save in a temporary folder, never in the player's.
+// A plain windowed run is the player's game and saves in the player's folder.
 bool UnattendedRun(const CommandLine& cl) {
-    const bool autopilotDrives = !cl.scene;
-    return autopilotDrives || cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot ||
-           cl.frames || cl.report;
+    return cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot || cl.frames || cl.report;
 }
 
 bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) {

@@ -84,3 +84,23 @@ TEST(Home, TheProgressionStripShowsThePlaceInTheWorld) {
 
 }  // namespace
 }  // namespace Zorvan::Content::test
+
+namespace Zorvan::Content::test {
+namespace {
+
+TEST(Home, WithTheSlideStartAHorizontalSlideStartsOneLevel) {
+    ScreensWorld w;
+    MainPanel& home = w.ui().GetPanel<MainPanel>();
+    home.m_useSlideAreaToStart = true;
+    Reshow(w);  // shown again: the slide start is armed when the showing ends
+    ASSERT_TRUE(home.slideStartArmed());
+    const engine::RectTransform& area = engine::RequireRectTransform(home.m_slideArea->object());
+    engine::DragAcross(area, {0.3f, 0.6f}, {0.7f, 0.6f}, 10);
+    w.Frames(14);
+    EXPECT_EQ(w.ui().currentPanel(), &w.ui().GetPanel<GamePanel>());
+    EXPECT_EQ(w.game().gameState(), GameManager::GameState::InGame);
+    EXPECT_FALSE(home.slideStartArmed()) << "disarmed by the start: one slide, one level";
+}
+
+}  // namespace
+}  // namespace Zorvan::Content::test
