@@ -33,7 +33,9 @@
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_text_entry.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
@@ -185,6 +187,8 @@ int RunGame(const std::vector<std::string>& args) {
     bool allWon = true;
     bool playedNothing = false;
     std::optional<bool> screenshotWritten;
+    // Outlives the world, whose input fields stop text entry when they go.
+    std::optional<engine::SdlTextEntry> textEntry;
     struct {
         int written = 0, failed = 0;
         bool unsaved = false;  // changes that never reached the disk
@@ -238,6 +242,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (auto backend = engine::SdlAudioBackend::Open()) {
                 world.Get<engine::AudioSystem>().SetBackend(std::move(backend));
             }
+            textEntry.emplace(window->sdlWindow());
+            world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
+            platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
+            platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
         std::signal(SIGINT, OnStopSignal);
@@ -286,6 +294,7 @@ int RunGame(const std::vector<std::string>& args) {
         engine::AppLoopOptions loopOptions;
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
+        auto* rumble = dynamic_cast<engine::SdlRumbleHaptics*>(platform.haptics.device());
         // Each win is announced after the frame it happened in, once the game has saved it, so
         // a run cut short can be checked against what reached the disk.
         int winsToAnnounce = 0;
@@ -293,6 +302,10 @@ int RunGame(const std::vector<std::string>& args) {
         engine::Subscription countWins =
             GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
+            // Controllers are enumerated once the first frame is on screen, never before it.
+            if (rumble != nullptr && !rumble->started()) {
+                rumble->Start();
+            }
             for (; winsAnnounced < winsToAnnounce; ++winsAnnounced) {
                 engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
             }

@@ -127,6 +127,8 @@ void BuildMainPanel(ScreenHost& host) {
     home.m_shopBtn = &round("ShopBtn", "cart", c.secondary, -345.f);
     home.m_vipBtn = &round("VIPBtn", "certificate", c.vip, -115.f);
     home.m_noAdsBtn = &round("NoAdsBtn", "ban", c.danger, 115.f);
+    // The no-ads product is sold on the VIP popup.
+    home.m_noAdsBtn->onClick.Add(&home, &MainPanel::OnClickVIPBtn);
     home.m_settingsBtn = &round("SettingsBtn", "cog", c.secondary, 345.f);
     UI::PushButton& play =
         MakePushButton(bottom, "PlayBtn", {.label = "PLAY", .icon = "play", .size = {620.f, 190.f}});

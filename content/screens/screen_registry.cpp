@@ -1,6 +1,7 @@
 // The main scene's screens. Add a screen with one line: its builder, in the layer order
 // it should draw (later entries are drawn over earlier ones of the same layer).
 #include "content/screens/screen_host.h"
+#include "content/screens/service_popups.h"
 
 namespace Zorvan::Content {
 
@@ -10,6 +11,7 @@ const std::vector<ScreenBuilder>& RegisteredScreens() {
         BuildGamePanel,
         BuildMoneyBar,
         BuildLeaveGamePopup,
+        BuildServicePopups,
     };
     return screens;
 }
