@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace Zorvan::Content {
@@ -19,7 +21,43 @@ bool ParseInt(const std::string& text, Int& out, Int min) {
     return true;
 }
 
+// Opens the file for appending, which creates it when missing and leaves an existing
+// one as it is; a file made only for the probe is removed again.
+std::optional<std::string> WhyNotWritable(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path(file);
+    if (fs::is_directory(path, error)) {
+        return file + " is a folder";
+    }
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, error)) {
+        return "the folder " + folder.string() + " of " + file + " does not exist";
+    }
+    const bool existed = fs::exists(path, error);
+    if (!std::ofstream(path, std::ios::binary | std::ios::app)) {
+        return file + " cannot be written";
+    }
+    if (!existed) {
+        fs::remove(path, error);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<CommandLineError> CheckOutputFiles(const CommandLine& cl) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--screenshot", &cl.screenshot}, {"--report", &cl.report}};
+    for (const auto& [flag, file] : outputs) {
+        if (*file) {
+            if (auto why = WhyNotWritable(**file)) {
+                return CommandLineError{std::string(flag) + ": " + *why};
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 const char* CommandLineUsage() {
     return "usage: zorvan-drive [options]\n"
@@ -40,8 +78,8 @@ const char* CommandLineUsage() {
            "  --screenshot-screen S[@N][,...]  with --autoplay: capture N (default --screenshot-frame,\n"
            "                         else 60) frames after screen S comes up; \"{screen}\" in the\n"
            "                         --screenshot path becomes the screen's name\n"
-           "  --window-size WxH      the window's (or the offscreen picture's) size in pixels\n"
            "  --report PATH          write a JSON report of the run\n"
+           "  --size WxH             window size in pixels (default 540x960)\n"
            "  --check-content        validate every asset file and exit\n"
            "  --help                 this text\n";
 }
@@ -118,6 +156,15 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a number of levels of 1 or more");
             }
             cl.autoplay = n;
+        } else if (arg == "--size") {
+            int w = 0;
+            int h = 0;
+            const std::size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInt<int>(v.substr(0, x), w, 64) ||
+                !ParseInt<int>(v.substr(x + 1), h, 64) || w > 8192 || h > 8192) {
+                return bad("needs a size such as 1080x1920 (64 to 8192 pixels a side)");
+            }
+            cl.size = std::pair{w, h};
         } else if (arg == "--scene") {
             if (!value(v) || v.empty()) {
                 return bad("needs a scene name");
@@ -143,14 +190,6 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 cl.screenshotScreens.push_back(std::move(shot));
                 start = comma + 1;
             }
-        } else if (arg == "--window-size") {
-            const std::size_t x = value(v) ? v.find('x') : std::string::npos;
-            int w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt<int>(v.substr(0, x), w, 64) ||
-                !ParseInt<int>(v.substr(x + 1), h, 64)) {
-                return bad("needs WIDTHxHEIGHT, each 64 or more");
-            }
-            cl.windowSize = std::make_pair(w, h);
         } else if (arg == "--screenshot" || arg == "--report") {
             if (!value(v) || v.empty()) {
                 return bad("needs a file path");

@@ -32,10 +32,11 @@ struct CommandLine {
         std::optional<std::int64_t> frames;
     };
     std::vector<ScreenShot> screenshotScreens;
-    std::optional<std::pair<int, int>> windowSize;  // --window-size WxH
     std::optional<std::string> screenshot;
     std::optional<std::int64_t> screenshotFrame;
     std::optional<std::string> report;
+    // The window's (or the offscreen picture's) size in pixels: checks at other aspects.
+    std::optional<std::pair<int, int>> size;
 };
 
 struct CommandLineError {
@@ -44,6 +45,10 @@ struct CommandLineError {
 
 // Returns the options, or the reason the arguments are not usable.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+
+// The reason an output file named by the options (--screenshot, --report) cannot be
+// written, found before the run rather than after it; nothing when all can be.
+std::optional<CommandLineError> CheckOutputFiles(const CommandLine& commandLine);
 
 const char* CommandLineUsage();
 

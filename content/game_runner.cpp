@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/application_manager.h"
 #include "app/config/content_error.h"
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
@@ -33,10 +35,13 @@
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/culture.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_text_entry.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
@@ -79,6 +84,13 @@ long PeakMemoryKilobytes() {
 int Fail(const std::string& message, int code) {
     std::cerr << "zorvan-drive: " << message << "\n";
     return code;
+}
+
+// A run that only the autopilot or a test watches. Without --data-dir it keeps its
+// save in a temporary folder, never in the player's.
+// A plain windowed run is the player's game and saves in the player's folder.
+bool UnattendedRun(const CommandLine& cl) {
+    return cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot || cl.frames || cl.report;
 }
 
 bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) {
@@ -198,14 +210,18 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << CommandLineUsage();
         return 0;
     }
+    if (auto error = CheckOutputFiles(cl)) {
+        return Fail(error->message, 2);
+    }
+    // A start refuses exactly the content the checker refuses, with the same messages.
+    const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
+    for (const ContentError& problem : problems) {
+        std::cerr << "zorvan-drive: " << problem.what() << "\n";
+    }
+    if (!problems.empty()) {
+        return 2;
+    }
     if (cl.checkContent) {
-        const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
-        for (const ContentError& problem : problems) {
-            std::cerr << "zorvan-drive: " << problem.what() << "\n";
-        }
-        if (!problems.empty()) {
-            return 2;
-        }
         std::cout << "content ok\n";
         return 0;
     }
@@ -214,6 +230,12 @@ int RunGame(const std::vector<std::string>& args) {
         content = LoadGameContent(engine::AssetFolder());
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
+    }
+    const auto levelCount = static_cast<int>(content.assets->gameLevels.size());
+    if (cl.level && *cl.level >= levelCount) {
+        return Fail("--level: there is no level " + std::to_string(*cl.level) + " (the levels are 0 to " +
+                        std::to_string(levelCount - 1) + ")",
+                    2);
     }
     if (cl.screenshot && cl.noRender) {
         return Fail("--screenshot needs rendering: leave out --no-render", 2);
@@ -229,15 +251,36 @@ int RunGame(const std::vector<std::string>& args) {
             windowConfig.width = 1080;
             windowConfig.height = 1920;
         }
-        if (cl.windowSize) {
-            windowConfig.width = cl.windowSize->first;
-            windowConfig.height = cl.windowSize->second;
+        if (cl.size) {
+            windowConfig.width = cl.size->first;
+            windowConfig.height = cl.size->second;
         }
         try {
             window = engine::Window::open(windowConfig);
         } catch (const engine::WindowError& e) {
             return Fail(e.what(), 1);
         }
+    }
+
+    // The data folder, claimed for this run so two games never write one save.
+    std::optional<engine::TemporaryFolder> temporaryData;
+    std::filesystem::path dataFolder;
+    std::optional<engine::FolderLock> dataLock;
+    try {
+        if (!cl.dataDir && UnattendedRun(cl)) {
+            temporaryData.emplace("zorvan-drive-data");
+            dataFolder = temporaryData->path();
+        } else {
+            dataFolder = engine::PersistentFolder(cl.dataDir).path();
+        }
+        dataLock = engine::FolderLock::TryAcquire(dataFolder);
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 2);
+    }
+    if (!dataLock) {
+        return Fail("the data folder " + dataFolder.string() +
+                        " is in use by another running game; close that one first (nothing was changed)",
+                    1);
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -256,6 +299,13 @@ int RunGame(const std::vector<std::string>& args) {
         shots.push_back({shot.screen, ScreenShotPath(*cl.screenshot, shot.screen),
                          shot.frames.value_or(cl.screenshotFrame.value_or(60))});
     }
+    // Outlives the world, whose input fields stop text entry when they go.
+    std::optional<engine::SdlTextEntry> textEntry;
+    struct {
+        int written = 0, failed = 0;
+        bool unsaved = false;  // changes that never reached the disk
+    } saves;
+    std::shared_ptr<GameDatas> savedData;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
@@ -265,13 +315,8 @@ int RunGame(const std::vector<std::string>& args) {
         world.random().Seed(cl.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
 
         engine::Platform& platform = world.Get<engine::Platform>();
-        try {
-            platform.dataFolder = engine::PersistentFolder(cl.dataDir).path();
-            platform.preferences =
-                std::make_unique<engine::JsonFilePreferences>(platform.dataFolder / "prefs.json");
-        } catch (const std::exception& e) {
-            return Fail(e.what(), 2);
-        }
+        platform.dataFolder = dataFolder;
+        platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
         platform.utcClock = std::make_unique<engine::SystemUtcClock>();
         platform.systemLanguage = engine::SystemLanguageName();
 
@@ -309,6 +354,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (auto backend = engine::SdlAudioBackend::Open()) {
                 world.Get<engine::AudioSystem>().SetBackend(std::move(backend));
             }
+            textEntry.emplace(window->sdlWindow());
+            world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
+            platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
+            platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
         std::signal(SIGINT, OnStopSignal);
@@ -334,6 +383,11 @@ int RunGame(const std::vector<std::string>& args) {
                 AutopilotOptions options;
                 options.firstLevel = cl.level.value_or(0);
                 options.levelCount = cl.autoplay.value_or(1);
+                // Level indexes are 32-bit: the last one the bot may reach is the largest.
+                const std::int64_t reachable =
+                    std::int64_t{std::numeric_limits<std::int32_t>::max()} - options.firstLevel + 1;
+                options.levelCount =
+                    static_cast<std::int32_t>(std::min<std::int64_t>(options.levelCount, reachable));
                 options.drive = true;
                 pilotRef = engine::Ref<Autopilot>(&StartAutopilot(world, std::move(options)));
                 FollowAutopilotOnScreens(world);
@@ -377,7 +431,21 @@ int RunGame(const std::vector<std::string>& args) {
         engine::AppLoopOptions loopOptions;
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
+        auto* rumble = dynamic_cast<engine::SdlRumbleHaptics*>(platform.haptics.device());
+        // Each win is announced after the frame it happened in, once the game has saved it, so
+        // a run cut short can be checked against what reached the disk.
+        int winsToAnnounce = 0;
+        int winsAnnounced = 0;
+        engine::Subscription countWins =
+            GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
+            // Controllers are enumerated once the first frame is on screen, never before it.
+            if (rumble != nullptr && !rumble->started()) {
+                rumble->Start();
+            }
+            for (; winsAnnounced < winsToAnnounce; ++winsAnnounced) {
+                engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
+            }
             if (world.profile().enabled) {
                 playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(), InPlay());
             }
@@ -414,11 +482,17 @@ int RunGame(const std::vector<std::string>& args) {
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
+        if (ApplicationManager* app = ApplicationManager::singleton()) {
+            savedData = app->m_gameDatas;  // read once the world, and its last save, are gone
+        }
         const engine::FrameProfile& profile = world.profile();
         for (int s = 0; s < engine::FrameProfile::Count; ++s) {
             phases[engine::FrameProfile::kNames[s]] =
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
+    }
+    if (savedData) {
+        saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
     }
     for (const ScreenShot& shot : shots) {
         if (shot.frame < 0 || !std::filesystem::exists(shot.file)) {
@@ -444,6 +518,7 @@ int RunGame(const std::vector<std::string>& args) {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
         report["levels"] = levels;
+        report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
         if (!pilotFailure.empty()) {
             report["failure"] = pilotFailure;
         }
@@ -460,6 +535,11 @@ int RunGame(const std::vector<std::string>& args) {
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    if (saves.unsaved) {
+        return Fail("the game could not save its progress (" + std::to_string(saves.failed) +
+                        " failed writes); see the log above",
+                    1);
     }
     if ((cl.autoplay || cl.level) && playedNothing) {
         return Fail("the autopilot played no level", 1);

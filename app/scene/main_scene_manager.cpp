@@ -26,6 +26,10 @@ void MainSceneManager::OnStart() {
     if (restartsGame()) {
         return;
     }
+    // The UI manager may have been created after this manager in the scene's build.
+    if (Zorvan::UI::AUIManager* ui = ASceneManager::UI(); ui != nullptr && ui->sceneManager() == nullptr) {
+        ui->SetSceneManager(this);
+    }
     GameConfig& config = ApplicationManager::config();
     if (config.isInitialized()) {
         InitMainPanel();
@@ -43,6 +47,7 @@ void MainSceneManager::OnQuit() {
 
 void MainSceneManager::OnDestroy() {
     m_configInitialized.Reset();
+    ASceneManager::OnDestroy();
 }
 
 void MainSceneManager::InitMainPanel() {

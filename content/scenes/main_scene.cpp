@@ -1,5 +1,6 @@
 #include "content/scenes/main_scene.h"
 
+#include "app/application_manager.h"
 #include "app/scene/main_scene_manager.h"
 #include "content/art/theme_look.h"
 #include "content/game_content.h"
@@ -42,6 +43,12 @@ engine::Object& BuildMainCamera(engine::World& world, const GameConfig& config) 
 }  // namespace
 
 void BuildMainScene(engine::World& world, GameContent& content) {
+    if (!ApplicationManager::isInitialized()) {
+        // Started on its own: the scene manager alone, which goes back to the first scene
+        // before anything of this scene needs the application object.
+        world.CreateObject("MainSceneManager").AddComponent<Scene::MainScene::MainSceneManager>();
+        return;
+    }
     // Created in this order, so the UI manager has registered every screen when the scene
     // manager links itself, and the scene manager opens the home panel at its start.
     engine::Object& camera = BuildMainCamera(world, *content.config);

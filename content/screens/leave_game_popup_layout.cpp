@@ -16,19 +16,18 @@ void BuildLeaveGamePopup(ScreenHost& host) {
     engine::Text& message = MakeLabel(parts.card, "Message", "Your progress is saved.", style.type.body,
                                       style.palette.textDark, false);
     message.rectTransform().Place({0.5f, 1.f}, {0.f, -340.f}, {760.f, 80.f});
-    UI::PushButton& stay =
-        MakePushButton(parts.card, "DeclineBtn",
-                       {.kind = engine::ButtonKind::Primary, .label = "Stay", .size = {340.f, 140.f}});
+    UI::PushButton& stay = MakePushButton(
+        parts.card, "DeclineBtn",
+        {.kind = engine::ButtonKind::Primary, .label = "Stay", .icon = {}, .size = {340.f, 140.f}});
     stay.rectTransform().Place({0.5f, 0.f}, {-190.f, 70.f}, {340.f, 140.f}, {0.5f, 0.f});
-    UI::PushButton& leave =
-        MakePushButton(parts.card, "AcceptBtn",
-                       {.kind = engine::ButtonKind::Secondary, .label = "Leave", .size = {340.f, 140.f}});
+    UI::PushButton& leave = MakePushButton(
+        parts.card, "AcceptBtn",
+        {.kind = engine::ButtonKind::Secondary, .label = "Leave", .icon = {}, .size = {340.f, 140.f}});
     leave.rectTransform().Place({0.5f, 0.f}, {190.f, 70.f}, {340.f, 140.f}, {0.5f, 0.f});
-    UI::PushButton& close = MakeIconButton(parts.card, "CloseBtn", "close", style.palette.danger, 100.f);
-    close.rectTransform().Place({1.f, 1.f}, {-10.f, -10.f}, {100.f, 100.f});
     parts.popup.m_acceptButton = &leave;
     parts.popup.m_declineButton = &stay;
-    parts.popup.m_closeButton = &close;
+    // Staying is declining and closing: the confirm base only reports a decline.
+    parts.popup.m_closeButton = &stay;
     host.Register(parts.popup);
 }
 

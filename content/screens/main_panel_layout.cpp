@@ -24,7 +24,9 @@ LevelProgressionContainer& BuildProgressionStrip(engine::RectTransform& strip, c
     const auto preview = [&](const char* name) {
         engine::UiImage& back = MakeDecor(strip, name, "circle", c.panel);
         back.preserveAspect = true;
-        back.object().AddComponent<engine::LayoutElement>().preferredWidth = 50.f;
+        engine::LayoutElement& size = back.object().AddComponent<engine::LayoutElement>();
+        size.minWidth = 0.f;
+        size.preferredWidth = 50.f;
         engine::UiImage& picture = MakeDecor(back.rectTransform(), "Picture", "icon-globe", c.secondary);
         picture.preserveAspect = true;
         picture.rectTransform().StretchToParent(engine::Vec4(10.f));
@@ -33,10 +35,14 @@ LevelProgressionContainer& BuildProgressionStrip(engine::RectTransform& strip, c
     preview("WorldNow");
     for (int i = 0; i < kSlots; ++i) {
         engine::UiImage& stroke = MakeDecor(strip, "Slot" + std::to_string(i), "pill-outline", c.textLight);
-        progression.m_levelLayoutElementArray.emplace_back(
-            &stroke.object().AddComponent<engine::LayoutElement>());
+        stroke.borderScale = 0.3f;
+        // The slot's width is the strip's to set (30 or 50), whatever the outline's borders ask.
+        engine::LayoutElement& size = stroke.object().AddComponent<engine::LayoutElement>();
+        size.minWidth = 0.f;
+        progression.m_levelLayoutElementArray.emplace_back(&size);
         progression.m_strokeImgArray.emplace_back(&stroke);
         engine::UiImage& fill = MakeDecor(stroke.rectTransform(), "Fill", "pill", c.disabled);
+        fill.borderScale = 0.3f;
         fill.rectTransform().StretchToParent(engine::Vec4(3.f));
         progression.m_fillImgArray.emplace_back(&fill);
         engine::UiImage& bonus = MakeIcon(stroke.rectTransform(), "BonusIcon", "gift", c.textLight);
@@ -46,8 +52,10 @@ LevelProgressionContainer& BuildProgressionStrip(engine::RectTransform& strip, c
     preview("WorldNext");
     progression.m_fillColors = {c.primary, c.coin, c.accent, c.disabled};
     engine::CanvasSystem& ui = strip.world().Get<engine::CanvasSystem>();
+    // Icons are in the atlas once the fonts are loaded; without them a world is a plain disc.
     for (const char* world : {"icon-sun", "icon-road", "icon-moon", "icon-snowflake"}) {
-        progression.m_worldPreviewSpriteArray.push_back(ui.sprite(world));
+        const engine::Sprite* picture = ui.FindSprite(world);
+        progression.m_worldPreviewSpriteArray.push_back(picture != nullptr ? *picture : engine::Sprite{});
     }
     progression.m_strokeSpriteArray = {ui.sprite("pill-outline"), ui.sprite("panel-outline")};
     return progression;
@@ -119,6 +127,8 @@ void BuildMainPanel(ScreenHost& host) {
     home.m_shopBtn = &round("ShopBtn", "cart", c.secondary, -345.f);
     home.m_vipBtn = &round("VIPBtn", "certificate", c.vip, -115.f);
     home.m_noAdsBtn = &round("NoAdsBtn", "ban", c.danger, 115.f);
+    // The no-ads product is sold on the VIP popup.
+    home.m_noAdsBtn->onClick.Add(&home, &MainPanel::OnClickVIPBtn);
     home.m_settingsBtn = &round("SettingsBtn", "cog", c.secondary, 345.f);
     UI::PushButton& play =
         MakePushButton(bottom, "PlayBtn", {.label = "PLAY", .icon = "play", .size = {620.f, 190.f}});

@@ -10,7 +10,6 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera_component.h"
-#include "engine/vcam/camera_brain.h"
 #include "game/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
@@ -83,7 +82,6 @@ void GamePanel::ResetToHiddenValue() {
 
 void GamePanel::Init() {
     ComputeWheelPosition();
-    m_wheelPlacedOnSettledCamera = false;
 }
 
 void GamePanel::Revive() {
@@ -198,26 +196,14 @@ engine::Routine GamePanel::HidePanelCR(float delay, bool instant) {
     OnHideFinished();
 }
 
-bool GamePanel::DrivingCameraSettled() const {
-    const GameManager* game = GameManager::Instance();
-    const engine::CameraComponent* camera = engine::CameraComponent::main(world());
-    const engine::CameraBrain* brain =
-        camera != nullptr ? camera->GetComponent<engine::CameraBrain>() : nullptr;
-    const engine::VirtualCamera* driving = game != nullptr ? game->currentVirtualCamera() : nullptr;
-    return brain != nullptr && driving != nullptr && brain->IsLive(*driving) && !brain->isBlending();
-}
-
 void GamePanel::OnFrame() {
     if (!m_playerAtWheel || State() != GameManager::GameState::InGame ||
         InputControllers::InputManager::singleton() == nullptr) {
         return;
     }
-    // Measured at the show, the wheel is where the start camera's blend passes by, often
-    // off the screen: place it again once the driving camera has settled.
-    if (!m_wheelPlacedOnSettledCamera && DrivingCameraSettled()) {
-        ComputeWheelPosition();
-        m_wheelPlacedOnSettledCamera = true;
-    }
+    // The wheel is measured where it is on screen now: the driving camera may still be
+    // blending in when the level starts, and the screen may have been resized.
+    ComputeWheelPosition();
     m_steering.Run(time().frameDeltaTime, world().Get<engine::Input>().screenSize());
 }
 

@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* kNicknamesResource = "nicknames";
 
-std::optional<std::string> ReadTextResource(const std::string& name) {
-    std::ifstream in(engine::AssetFolder() / (name + ".txt"), std::ios::binary);
+std::optional<std::string> ReadTextResource(const std::filesystem::path& folder, const std::string& name) {
+    std::ifstream in((folder.empty() ? engine::AssetFolder() : folder) / (name + ".txt"), std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
@@ -91,7 +91,7 @@ const std::vector<std::string>& NicknameGenerator::NickNames() {
 }
 
 void NicknameGenerator::Init() {
-    InitFrom(ReadTextResource(kNicknamesResource));
+    InitFrom(ReadTextResource(resourceFolder, kNicknamesResource));
 }
 
 void NicknameGenerator::InitFrom(const std::optional<std::string>& text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class NicknameGenerator {
   public:
     // Shown when the list is missing or has no entries.
     static constexpr const char* kFallbackNickname = "Rival";
+
+    // Where the packaged text resources are; the executable's asset folder when empty.
+    static inline std::filesystem::path resourceFolder;
 
     static inline std::vector<std::string> m_nicknames;
     static inline bool m_initialized = false;

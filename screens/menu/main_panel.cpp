@@ -187,6 +187,10 @@ engine::Routine MainPanel::ShowPanelCR(float delay, bool instant) {
 }
 
 void MainPanel::OnShowFinished() {
+    // The manager makes this the current panel after enabling it: root it again now.
+    if (Zorvan::UI::AUIManager* manager = AUIPanel::UIManager(); manager && manager->currentPanel() == this) {
+        manager->SetCurrentPanelAsRoot();
+    }
     GameDatas& datas = ApplicationManager::datas();
     // The gift date is stamped only when the offer can be shown, so a scene without the
     // offer popup keeps the gift due instead of spending it on nothing.

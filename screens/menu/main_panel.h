@@ -2,8 +2,8 @@
 // progression strip of the current world, the keys held and the home buttons; it marks
 // the shop button when something can be bought, offers the one-time offer when the
 // daily gift is due, and starts the next level (the play button, or a horizontal slide
-// when m_useSlideAreaToStart). It is always the root of the panel history, and back
-// on it is left to the UI manager (which asks whether to leave the game).
+// when m_useSlideAreaToStart). It is always the root of the panel history; back on it
+// opens the leave-game question (through the UI manager's root rule).
 //
 // The shop, settings and VIP buttons open their screens when the scene has registered
 // them (by class name: "ShopPanel", "SettingsPopup", "VIPTiersPopup"); a button whose
@@ -76,7 +76,8 @@ class MainPanel : public Zorvan::UI::AUIPanel {
     void OnCreate() override;
     void OnEnable() override;
     void OnDestroy() override;
-    bool OnBackAction() override { return false; }
+    // Back on the home screen goes on to the UI manager, which asks whether to leave the game.
+    bool OnBackAction() override { return true; }
     void ResetToHiddenValue() override;
     engine::Routine ShowPanelCR(float delay, bool instant) override;
     void OnShowFinished() override;

@@ -53,7 +53,7 @@ TEST_P(ResultScreens, AreDrawnWithTheirButtonsOnScreen) {
     std::ofstream(game / "assets/config.json", std::ios::trunc) << config.dump(2);
 
     const testing_support::ShellRun run = testing_support::Shell(
-        (game / "zorvan-drive").string() + " --headless --window-size " + std::to_string(width) + "x" +
+        (game / "zorvan-drive").string() + " --headless --size " + std::to_string(width) + "x" +
         std::to_string(height) + " --autoplay=1 --autoplay-lose=0 --seed 1 --data-dir " +
         (folder / "data").string() + " --screenshot " + (folder / "{screen}.png").string() +
         " --screenshot-screen ItemUnlockPopup@28,LosePopup@40,WinPanel@525 --report " +
