@@ -21,12 +21,6 @@ namespace {
 
 // A tap is a press and a release the frame after; the click lands with the release.
 constexpr int kTapFrames = 3;
-// Pick-ups count a moment after they are touched: read the level's counts later.
-constexpr double kCountSettleSeconds = 0.5;
-
-double Rounded(double seconds) {
-    return std::round(seconds * 1000.0) / 1000.0;
-}
 
 // The product of the group alphas from the object up: what a person sees of it.
 float SeenAlpha(const engine::Object& object) {
@@ -207,7 +201,7 @@ void ScreenPilot::OnLevelEnd(bool isWin) {
     current_->won = isWin;
     current_->end = ending.end;
     current_->volume = ending.volume;
-    current_->time = Rounded(endTime - levelStart_);
+    current_->time = RoundedSeconds(endTime - levelStart_);
     coinsAtEnd_ = ApplicationManager::datas().softCurrency();
     if (isWin) {
         ++wins_;
@@ -221,7 +215,7 @@ void ScreenPilot::OnLevelEnd(bool isWin) {
                 current_->keys = game->level()->keyCollected;
             }
         },
-        static_cast<float>(kCountSettleSeconds));
+        kCountSettleSeconds);
 }
 
 void ScreenPilot::OnRevive() {
@@ -245,7 +239,7 @@ void ScreenPilot::CloseRun() {
         current_->paid = static_cast<std::int64_t>(ApplicationManager::datas().softCurrency() - coinsAtEnd_);
     } else {
         current_->end = "timeout";
-        current_->time = Rounded(time().fixedTime - levelStart_);
+        current_->time = RoundedSeconds(time().fixedTime - levelStart_);
     }
     runs_.push_back(std::move(*current_));
     current_.reset();
