@@ -195,6 +195,8 @@ void ApplicationManager::Quit() {
 }
 
 void ApplicationManager::OnPurchasingManagerInitializationComplete(bool initialised) {
+    engine::Log::Info(std::string("ApplicationManager - Purchasing Manager initialized [") +
+                      (initialised ? "True" : "False") + "]");
     ApplicationManager& app = Instance();
     app.m_purchasingInitialised = initialised;
     app.m_purchasingInitializationComplete = true;
@@ -202,8 +204,11 @@ void ApplicationManager::OnPurchasingManagerInitializationComplete(bool initiali
 }
 
 void ApplicationManager::OnProductBought(const std::string& productId) {
+    engine::Log::Info("ApplicationManager - IAP Product bought [" + productId + "]");
     if (productId == kNoAdsProductId) {
         UnlockNoAds();
+    } else {
+        engine::Log::Error("ApplicationManager - Unrecognized product id");
     }
 }
 

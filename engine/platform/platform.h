@@ -18,6 +18,7 @@
 #include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/sdk_services.h"
+#include "engine/platform/url_opener.h"
 #include "engine/platform/utc_clock.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ class Platform : public WorldService {
     Social social;
     RatingPrompt ratingPrompt;
     Reachability reachability;
+    UrlOpener urlOpener;
     DisplaySettings display;
 
   private:
