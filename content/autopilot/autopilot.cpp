@@ -1,10 +1,15 @@
 #include "content/autopilot/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/application_manager.h"
 #include "content/levels/course_info.h"
 #include "content/templates/end_volume_info.h"
+#include "content/templates/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
@@ -68,9 +73,58 @@ void Autopilot::OnLevelEnd(bool isWin) {
     }
 }
 
+static bool OnDeck(const LevelDesc& level, float at) {
+    for (const PieceDesc& p : level.pieces) {
+        if ((p.kind == PieceKind::Road || p.kind == PieceKind::Bridge) && at >= p.from && at <= p.to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autopilot::Record() {
+    GameManager* manager = GameManager::Instance();
+    Level* level = manager != nullptr ? manager->level() : nullptr;
+    PlayerController* player = level != nullptr ? level->player() : nullptr;
+    const CourseInfo* course = level != nullptr ? level->object().GetComponent<CourseInfo>() : nullptr;
+    if (player == nullptr || course == nullptr) {
+        return;
+    }
+    const engine::Vec3 position = player->transform().position();
+    const float at = course->line->ClosestDistance(position, progress_, kProgressWindow);
+    const PathFrame f = course->line->FrameAt(at);
+    // Probed here rather than read from the car, whose own probes rest outside InGame.
+    constexpr float kGroundProbe = 1.3f;
+    const bool airborne =
+        !world()
+             .Get<engine::PhysicsWorld>()
+             .Raycast(position + engine::Vec3(0.f, 0.3f, 0.f), engine::Vec3(0.f, -1.f, 0.f), kGroundProbe,
+                      engine::LayerMask(Layers::kWheelMask), engine::QueryTriggers::Ignore)
+             .has_value();
+    if (OnDeck(*course->desc, at) && !airborne) {
+        margin_ = std::min(margin_, f.width * 0.5f - std::abs(glm::dot(position - f.position, f.right)));
+    }
+    if (options.recordPath) {
+        const GameSettings& s = ApplicationManager::config().game;
+        const float speed = player->currentSpeed();
+        const bool sliding = std::abs(player->turnRatio) >= s.turnRatioForDrifting &&
+                             std::abs(speed) >= s.maxSpeed * s.speedForDrifting;
+        engine::Rigidbody* body = player->m_rb.get();
+        const float moving = body != nullptr ? glm::length(body->velocity()) : speed;
+        path_.push_back({position, moving, airborne, sliding});
+    }
+}
+
 void Autopilot::OnFrame() {
     GameManager* manager = GameManager::Instance();
-    if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame || !driver_) {
+    if (manager == nullptr || !driver_) {
+        return;
+    }
+    const GameManager::GameState state = manager->gameState();
+    if (state == GameManager::GameState::InGame || state == GameManager::GameState::InFinisher) {
+        Record();
+    }
+    if (state != GameManager::GameState::InGame) {
         return;
     }
     Level* level = manager->level();
@@ -139,6 +193,8 @@ engine::Routine Autopilot::PlayCR() {
         progress_ = course != nullptr ? course->desc->car.at : 0.f;
         driver_ = options.makeDriver ? options.makeDriver() : std::make_unique<PurePursuitDriver>();
         ended_ = false;
+        margin_ = std::numeric_limits<float>::max();
+        path_.clear();
         startTime_ = time().fixedTime;
         manager->StartGame();
 
@@ -165,6 +221,9 @@ engine::Routine Autopilot::PlayCR() {
             run.coins = manager->level()->softCurrencyCollected;
             run.keys = manager->level()->keyCollected;
         }
+        run.margin = margin_ == std::numeric_limits<float>::max() ? 0.f : margin_;
+        run.path = std::move(path_);
+        path_.clear();
         runs_.push_back(run);
     }
     done_ = true;
@@ -193,6 +252,7 @@ nlohmann::ordered_json LevelRunsToJson(const std::vector<LevelRun>& runs) {
         r["time"] = run.time;
         r["coins"] = run.coins;
         r["keys"] = run.keys;
+        r["margin"] = std::round(static_cast<double>(run.margin) * 100.0) / 100.0;
         out.push_back(std::move(r));
     }
     return out;

@@ -10,8 +10,9 @@
 // steering ratio and target speed from its driver. A run ends with the level's end
 // event, or after `timeoutSeconds` of game time. The result says how it ended: "finish",
 // "failVolume" (with the volume's kind, "fall" or "hazard"), "gameOverTimer" (the car was
-// off its wheels too long) or "timeout"; and the run's time and the coins and keys the
-// level counted, read a moment after the end so that pick-ups just before it count.
+// off its wheels too long) or "timeout"; and the run's time, the coins and keys the level
+// counted (read a moment after the end so that pick-ups just before it count) and the
+// tightest margin to the road's edge.
 //
 // Runs use only game time, so the same content and seed give the same results.
 #pragma once
@@ -31,6 +32,14 @@
 
 namespace Zorvan::Content {
 
+// Where the car was at one frame of a run, for plots of the path it drove.
+struct PathSample {
+    engine::Vec3 position{0.f};
+    float speed = 0.f;      // m/s along the car's forward
+    bool airborne = false;  // no wheel on the ground
+    bool sliding = false;   // steering hard enough at speed to drift (the tyres lose grip)
+};
+
 struct LevelRun {
     std::int32_t index = 0;
     std::string file;
@@ -40,6 +49,10 @@ struct LevelRun {
     double time = 0.0;   // game seconds from the start to the end
     std::int32_t coins = 0;
     std::int32_t keys = 0;
+    // The closest the car's centre came to the edge of the road while on a deck (metres;
+    // negative: beyond it).
+    float margin = 0.f;
+    std::vector<PathSample> path;  // only with AutopilotOptions::recordPath
 };
 
 struct AutopilotOptions {
@@ -48,6 +61,8 @@ struct AutopilotOptions {
     float timeoutSeconds = 180.f;
     // False: only load firstLevel and leave it waiting in the menu (no runs).
     bool drive = true;
+    // Keep every frame's PathSample in the run.
+    bool recordPath = false;
     // Makes the driver of each level; the pure-pursuit driver when empty.
     std::function<std::unique_ptr<Driver>()> makeDriver;
 };
@@ -67,6 +82,7 @@ class Autopilot : public engine::Component {
   private:
     engine::Routine PlayCR();
     void OnLevelEnd(bool isWin);
+    void Record();
 
     std::unique_ptr<Driver> driver_;
     std::vector<LevelRun> runs_;
@@ -79,6 +95,8 @@ class Autopilot : public engine::Component {
     std::string end_;
     std::string volume_;
     float progress_ = 0.f;
+    float margin_ = 0.f;
+    std::vector<PathSample> path_;
 };
 
 // Makes a game manager in the active scene if it has none, and the autopilot beside it.
