@@ -137,7 +137,7 @@ int RunGame(const std::vector<std::string>& args) {
     bool allWon = true;
     std::optional<bool> screenshotWritten;
     struct {
-        std::uint64_t frames = 0, total = 0, most = 0;
+        std::uint64_t frames = 0, total = 0, most = 0, triangles = 0, mostTriangles = 0;
     } drawCalls;
     {
         engine::World world;
@@ -219,6 +219,8 @@ int RunGame(const std::vector<std::string>& args) {
                 drawCalls.frames += 1;
                 drawCalls.total += stats.drawCalls;
                 drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
+                drawCalls.triangles += stats.triangles;
+                drawCalls.mostTriangles = std::max(drawCalls.mostTriangles, stats.triangles);
             });
         if (cl.screenshot) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
@@ -267,6 +269,9 @@ int RunGame(const std::vector<std::string>& args) {
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
+        report["trianglesPerFrame"] = {
+            {"mean", drawCalls.frames ? static_cast<double>(drawCalls.triangles) / drawCalls.frames : 0.0},
+            {"max", drawCalls.mostTriangles}};
         report["levels"] = levels;
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);

@@ -297,11 +297,20 @@ void BuildObjects(engine::Object& root, const Prepared& p) {
         const std::string n = std::to_string(index++);
         switch (o.kind) {
             case ObjectKind::Coin:
-                BuildCoin(Upright(objects, "Coin" + std::to_string(coins++), line, o.place, 0.f, false));
+            case ObjectKind::Key: {
+                engine::Object& pickup =
+                    o.kind == ObjectKind::Coin
+                        ? Upright(objects, "Coin" + std::to_string(coins++), line, o.place, 0.f, false)
+                        : Upright(objects, "Key" + std::to_string(keys++), line, o.place, 0.f, false);
+                if (o.kind == ObjectKind::Coin) {
+                    BuildCoin(pickup);
+                } else {
+                    BuildKey(pickup);
+                }
+                // On the road below it (the placement's height is above the road surface).
+                AddBlobShadow(pickup, 1.f, 1.f, o.place.height).object().SetLayer(Layers::kTriggers);
                 break;
-            case ObjectKind::Key:
-                BuildKey(Upright(objects, "Key" + std::to_string(keys++), line, o.place, 0.f, false));
-                break;
+            }
             case ObjectKind::JumpZone: {
                 Vec3 size = o.jump.size;
                 if (size.x <= 0.f) {
