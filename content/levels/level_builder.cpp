@@ -16,6 +16,7 @@
 #include "content/templates/decor_templates.h"
 #include "content/templates/finisher_template.h"
 #include "content/templates/layers.h"
+#include "content/templates/level_audio.h"
 #include "content/templates/pickup_templates.h"
 #include "content/templates/police_car_template.h"
 #include "content/templates/ragdoll_template.h"
@@ -465,6 +466,10 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     PlayerController& player = BuildCar(rig);
     level.m_player = &player;
     engine::Object& car = player.object();
+
+    auto& audio = root.AddComponent<LevelAudio>();
+    audio.player = &player;
+    audio.theme = p.desc->theme;
 
     engine::Object& cameras = Child(root, "Cameras");
     level.m_startVirtualCamera = &BuildCamera(cameras, p, CameraRole::Start, car);

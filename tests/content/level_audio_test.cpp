@@ -1,0 +1,63 @@
+#include "content/templates/level_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/autopilot/autopilot.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_audio_backend.h"
+#include "game/game_manager.h"
+#include "game/level/level.h"
+#include "tests/content/game_world.h"
+
+namespace Zorvan::Content {
+namespace {
+
+bool Played(const engine::RecordingAudioBackend& rec, const std::string& clip) {
+    return std::any_of(rec.plays().begin(), rec.plays().end(), [&](const auto& p) { return p.clip == clip; });
+}
+
+// A whole run of the first level: the world's music from the menu on, the engine rising
+// in pitch as the car gets going, a chime per coin, the fanfare at the finish, and the
+// engine silent once the run is over.
+TEST(LevelAudio, ScoresARunThroughTheMixerGroups) {
+    test::GameWorld game;
+    auto* rec = game.world->Get<engine::AudioSystem>().backendAs<engine::RecordingAudioBackend>();
+    ASSERT_NE(rec, nullptr);
+    const engine::Ref<Autopilot> pilot(&StartAutopilot(*game.world, AutopilotOptions{}));
+    game.Frames(2);
+    const LevelAudio* audio = nullptr;
+    for (int i = 0; i < 10 && audio == nullptr; ++i) {
+        game.Frames(1);
+        Level* level = GameManager::Instance() != nullptr ? GameManager::Instance()->level() : nullptr;
+        audio = level != nullptr ? level->object().GetComponent<LevelAudio>() : nullptr;
+    }
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->music()->group(), engine::AudioGroup::Music);
+    EXPECT_TRUE(audio->music()->isPlaying());
+    EXPECT_EQ(audio->music()->clip()->name(), "music-day");
+    EXPECT_EQ(audio->engineSound()->group(), engine::AudioGroup::Sfx);
+
+    game.Frames(30);
+    ASSERT_TRUE(audio->engineSound()->isPlaying());
+    const float early = audio->engineSound()->pitch();
+    game.Frames(120);
+    EXPECT_GT(audio->engineSound()->pitch(), early + 0.2f) << "the engine revs up with the speed";
+    EXPECT_LE(audio->engineSound()->pitch(), LevelAudio::kTopPitch * 1.2f);
+
+    for (int frame = 0; frame < 60 * 60 && pilot && !pilot->done(); ++frame) {
+        game.Frames(1);
+    }
+    ASSERT_TRUE(pilot && pilot->done());
+    ASSERT_TRUE(pilot->runs().at(0).won);
+    EXPECT_TRUE(Played(*rec, "coin"));
+    EXPECT_TRUE(Played(*rec, "win"));
+    EXPECT_FALSE(Played(*rec, "lose"));
+    EXPECT_FALSE(audio->engineSound()->isPlaying());
+}
+
+}  // namespace
+}  // namespace Zorvan::Content
