@@ -11,6 +11,7 @@
 #include "content/levels/dressing.h"
 #include "content/levels/road_geometry.h"
 #include "content/templates/bridge_template.h"
+#include "content/templates/car_effects.h"
 #include "content/templates/car_template.h"
 #include "content/templates/course_templates.h"
 #include "content/templates/decor_templates.h"
@@ -28,6 +29,7 @@
 #include "game/level/finisher.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
+#include "game/view/particle_effect.h"
 
 namespace Zorvan::Content {
 
@@ -466,6 +468,21 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     PlayerController& player = BuildCar(rig);
     level.m_player = &player;
     engine::Object& car = player.object();
+
+    // Confetti over the finish for a won run.
+    if (CarEffects* effects = car.GetComponent<CarEffects>()) {
+        for (const EndDesc& e : p.desc->ends) {
+            if (e.kind == EndKind::Finish) {
+                const PathFrame f = p.line.FrameAt(e.place.at);
+                engine::Object& o = Child(root, "Confetti");
+                o.transform().SetLocalPosition(f.Point(e.place.offset, 4.f));
+                auto& confetti = o.AddComponent<ParticleEffect>();
+                confetti.effect = "confetti";
+                effects->confetti = &confetti;
+                break;
+            }
+        }
+    }
 
     auto& audio = root.AddComponent<LevelAudio>();
     audio.player = &player;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/car_effects.h"
 #include "content/templates/layers.h"
 #include "content/templates/motion.h"
 #include "content/templates/visuals.h"
@@ -161,6 +162,7 @@ PlayerController& BuildCar(engine::Object& rig) {
         }
     }
     AddBlobShadow(car, 2.3f, 4.4f);
+    BuildCarEffects(car, controller);
 
     // The whole car, colliders included, carries the tag: coins test the collider's tag,
     // the other volumes the body's.

@@ -29,6 +29,7 @@ constexpr float kLateralGain = 1.5f;
 constexpr float kHeadingGain = 4.f;
 constexpr float kLookahead = 8.f;
 constexpr float kProgressWindow = 30.f;
+constexpr float kHintScale = 0.45f;
 
 Vec3 Flat(Vec3 v) {
     v.y = 0.f;
@@ -92,7 +93,7 @@ void FinisherRun::OnFrame() {
         } else {
             // A slow pulse, so the hint reads as "press here".
             const float pulse = 1.f + 0.12f * std::sin(static_cast<float>(time().unscaledTime) * 7.f);
-            hint->transform().SetLocalScale(Vec3(pulse));
+            hint->transform().SetLocalScale(Vec3(kHintScale * pulse));
         }
     }
 }
@@ -187,7 +188,9 @@ FinisherRun& BuildFinisher(engine::Object& root, engine::Object& finisherCamera,
 
     // The tap hint: a fingertip pressing a ring, low in the finisher camera's view.
     engine::Object& hint = world.CreateObject("TapHint", &finisherCamera);
-    hint.transform().SetLocalPosition({0.f, -0.55f, 2.4f});
+    // Small and low in the view, clear of the car it follows.
+    hint.transform().SetLocalPosition({0.3f, -0.62f, 2.4f});
+    hint.transform().SetLocalScale(Vec3(kHintScale));
     static const auto hintShape = [] {
         auto s = std::make_shared<ModelShape>();
         s->parts = {

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "content/autopilot/autopilot.h"
+#include "content/templates/car_effects.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
+#include "game/view/particle_effect.h"
 #include "tests/content/game_world.h"
 
 namespace Zorvan::Content {
@@ -57,6 +60,39 @@ TEST(LevelAudio, ScoresARunThroughTheMixerGroups) {
     EXPECT_TRUE(Played(*rec, "win"));
     EXPECT_FALSE(Played(*rec, "lose"));
     EXPECT_FALSE(audio->engineSound()->isPlaying());
+}
+
+}  // namespace
+}  // namespace Zorvan::Content
+
+namespace Zorvan::Content {
+namespace {
+
+// The same run seen through the particles: dust while the car goes fast, confetti over
+// the finish once, and no blast for a clean win.
+TEST(CarEffects, DustAtSpeedAndConfettiForAWin) {
+    test::GameWorld game;
+    const engine::Ref<Autopilot> pilot(&StartAutopilot(*game.world, AutopilotOptions{}));
+    const CarEffects* effects = nullptr;
+    int dustFrames = 0;
+    for (int frame = 0; frame < 60 * 60 && pilot && !pilot->done(); ++frame) {
+        game.Frames(1);
+        if (effects == nullptr) {
+            Level* level = GameManager::Instance() != nullptr ? GameManager::Instance()->level() : nullptr;
+            PlayerController* car = level != nullptr ? level->player() : nullptr;
+            effects = car != nullptr ? car->GetComponent<CarEffects>() : nullptr;
+        } else if (effects->dust->isPlaying()) {
+            ++dustFrames;
+        }
+    }
+    ASSERT_TRUE(pilot && pilot->done());
+    ASSERT_NE(effects, nullptr);
+    ASSERT_TRUE(pilot->runs().at(0).won);
+    EXPECT_GT(dustFrames, 300) << "most of the run is at speed";
+    ASSERT_NE(effects->confetti.get(), nullptr);
+    EXPECT_EQ(effects->confetti->playCount(), 1);
+    EXPECT_EQ(effects->blast->playCount(), 0);
+    EXPECT_FALSE(effects->dust->isPlaying()) << "the dust settles when the run is over";
 }
 
 }  // namespace
