@@ -306,12 +306,13 @@ void BuildObjects(engine::Object& root, const Prepared& p) {
                         ? Upright(objects, "Coin" + std::to_string(coins++), line, o.place, 0.f, false)
                         : Upright(objects, "Key" + std::to_string(keys++), line, o.place, 0.f, false);
                 if (o.kind == ObjectKind::Coin) {
+                    // Coins come in rows of dozens: a shadow each would double their draw calls.
                     BuildCoin(pickup);
                 } else {
                     BuildKey(pickup);
+                    // On the road below it (the placement's height is above the road surface).
+                    AddBlobShadow(pickup, 1.2f, 1.2f, o.place.height).object().SetLayer(Layers::kTriggers);
                 }
-                // On the road below it (the placement's height is above the road surface).
-                AddBlobShadow(pickup, 1.f, 1.f, o.place.height).object().SetLayer(Layers::kTriggers);
                 break;
             }
             case ObjectKind::JumpZone: {
