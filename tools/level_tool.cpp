@@ -15,6 +15,7 @@
 #include "content/check/level_rules.h"
 #include "content/game_content.h"
 #include "content/levels/centerline.h"
+#include "content/levels/dressing.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_parser.h"
 #include "engine/core/world.h"
@@ -31,7 +32,6 @@ using Content::PathFrame;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Rgb kGround{142, 196, 112};
 constexpr Rgb kRoad{92, 92, 100};
 constexpr Rgb kKerb{235, 235, 240};
 constexpr Rgb kRamp{255, 140, 46};
@@ -149,7 +149,11 @@ void DrawCamera(PlanCanvas& c, const Vec3& at, const Vec3& facing, char letter) 
 
 void DrawPlan(PlanCanvas& c, const LevelDesc& level, const Centerline& line) {
     using namespace Content;
-    c.Clear(kGround);
+    const engine::Color ground = Content::GroundColor(level.theme);
+    const auto channel = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
+    c.Clear({channel(ground.r), channel(ground.g), channel(ground.b)});
 
     // Every stretch of the centreline, so gaps show as outlines over the ground.
     const std::vector<Vec3> whole = Strip(line, 0.f, line.length());

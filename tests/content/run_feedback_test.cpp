@@ -7,6 +7,7 @@
 
 #include "content/autopilot/autopilot.h"
 #include "content/templates/car_effects.h"
+#include "content/templates/finisher_template.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_audio_backend.h"
@@ -93,6 +94,50 @@ TEST(CarEffects, DustAtSpeedAndConfettiForAWin) {
     EXPECT_EQ(effects->confetti->playCount(), 1);
     EXPECT_EQ(effects->blast->playCount(), 0);
     EXPECT_FALSE(effects->dust->isPlaying()) << "the dust settles when the run is over";
+}
+
+}  // namespace
+}  // namespace Zorvan::Content
+
+namespace Zorvan::Content {
+namespace {
+
+// A level that ends in a finisher: its gate hands the car over (InFinisher, the finisher
+// camera live, the tap hint up), the finisher runs it past the finish and wins the level,
+// although the finish volume itself only acts InGame.
+TEST(Finisher, TakesTheCarOverAndWinsTheRun) {
+    test::GameWorld game;
+    const std::vector<std::string>& files = game.content.assets->gameLevelFiles;
+    const auto at = std::find(files.begin(), files.end(), "levels/06-meadow-finale.json");
+    ASSERT_NE(at, files.end());
+    AutopilotOptions options;
+    options.firstLevel = static_cast<std::int32_t>(at - files.begin());
+    const engine::Ref<Autopilot> pilot(&StartAutopilot(*game.world, options));
+    bool sawFinisher = false;
+    bool hintShown = false;
+    bool finisherCameraLive = false;
+    for (int frame = 0; frame < 60 * 60 && pilot && !pilot->done(); ++frame) {
+        game.Frames(1);
+        GameManager* manager = GameManager::Instance();
+        if (manager == nullptr || manager->level() == nullptr ||
+            manager->gameState() != GameManager::GameState::InFinisher) {
+            continue;
+        }
+        sawFinisher = true;
+        Level* level = manager->level();
+        const auto* run = dynamic_cast<const FinisherRun*>(level->finisher());
+        ASSERT_NE(run, nullptr);
+        EXPECT_TRUE(run->running());
+        hintShown = hintShown || (run->tapHint && run->tapHint->activeInHierarchy());
+        finisherCameraLive = finisherCameraLive || level->m_finisherVirtualCamera->priority() ==
+                                                       GameManager::kCurrentCameraPriority;
+    }
+    ASSERT_TRUE(pilot && pilot->done());
+    EXPECT_TRUE(sawFinisher);
+    EXPECT_TRUE(hintShown);
+    EXPECT_TRUE(finisherCameraLive);
+    EXPECT_TRUE(pilot->runs().at(0).won);
+    EXPECT_EQ(pilot->runs().at(0).end, "finish");
 }
 
 }  // namespace
