@@ -132,7 +132,7 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
                      json::parse(R"({"kind": "coins", "from": 0, "to": 354, "every": 0.5})"));
              }
          },
-         "objects[9].every", "makes a row of 709 coins; a level holds at most 2000 objects"},
+         "objects[11].every", "makes a row of 709 coins; a level holds at most 2000 objects"},
         {kMeadow,
          [](json& j) {
              j["objects"] = json::array();
