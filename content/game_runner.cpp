@@ -307,7 +307,7 @@ int RunGame(const std::vector<std::string>& args) {
     } saves;
     std::shared_ptr<GameDatas> savedData;
     struct {
-        std::uint64_t frames = 0, total = 0, most = 0;
+        std::uint64_t frames = 0, total = 0, most = 0, triangles = 0, mostTriangles = 0;
     } drawCalls;
     {
         engine::World world;
@@ -423,6 +423,8 @@ int RunGame(const std::vector<std::string>& args) {
                 drawCalls.frames += 1;
                 drawCalls.total += stats.drawCalls;
                 drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
+                drawCalls.triangles += stats.triangles;
+                drawCalls.mostTriangles = std::max(drawCalls.mostTriangles, stats.triangles);
             });
         if (cl.screenshot && shots.empty()) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
@@ -517,6 +519,9 @@ int RunGame(const std::vector<std::string>& args) {
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
+        report["trianglesPerFrame"] = {
+            {"mean", drawCalls.frames ? static_cast<double>(drawCalls.triangles) / drawCalls.frames : 0.0},
+            {"max", drawCalls.mostTriangles}};
         report["levels"] = levels;
         report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
         if (!pilotFailure.empty()) {

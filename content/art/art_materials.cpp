@@ -38,6 +38,9 @@ std::shared_ptr<engine::Material> ArtMaterials::ByName(std::string_view name) co
     if (name == "car_paint") {
         return lamp_;
     }
+    if (name == "shadow") {
+        return shadow_;
+    }
     return lit_;
 }
 

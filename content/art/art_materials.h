@@ -10,7 +10,7 @@
 //   unlit()                the 3D dashboard: exact colours whatever the sun does
 //   shadow()               soft blob shadows: unlit, alpha from the vertex colours
 //   skid(), particles(), sparkles()   tyre marks and effects
-// `ByName` maps the game's material names ("lit", "car_paint", "glow", "invisible").
+// `ByName` maps the game's material names ("lit", "car_paint", "glow", "shadow", "invisible").
 #pragma once
 
 #include <memory>

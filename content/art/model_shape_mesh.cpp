@@ -38,6 +38,8 @@ engine::MeshData PartMesh(const ShapePart& part) {
             return m::sphere(part.size.x * 0.5f, 1, color);
         case ShapeKind::Cone:
             return kit::Cone(part.size.x * 0.5f, part.size.y, 10, color);
+        case ShapeKind::Blob:
+            return kit::Blob(part.size.x * 0.5f, part.size.z * 0.5f, part.color.a);
         case ShapeKind::RoadStrip: {
             engine::RoadStripDesc desc;
             for (const PathPoint& p : part.road) {

@@ -113,6 +113,19 @@ ThemeMood MoodFor(const ThemeProfile& theme) {
         mood.fogStart = 35.f;
         mood.fogEnd = 160.f;
         mood.layerColor = {1.f, 0.78f, 0.7f, 0.85f};
+        // A big low sun, half into the haze.
+        mood.discColor = {1.f, 0.86f, 0.55f, 1.f};
+        mood.discPosSize = {0.3f, 0.42f, 0.08f, 0.14f};
+    } else if (theme.name == "snow") {
+        mood.sunColor = {1.f, 0.98f, 0.95f};
+        mood.sunIntensity = 0.8f;
+        mood.sunEuler = {40.f, -20.f, 0.f};
+        mood.ambient = {0.58f, 0.62f, 0.7f};
+        mood.fogStart = 45.f;
+        mood.fogEnd = 170.f;
+        mood.layerColor = {1.f, 1.f, 1.f, 0.75f};
+        mood.discColor = {1.f, 1.f, 0.96f, 1.f};
+        mood.discPosSize = {0.72f, 0.6f, 0.035f, 0.1f};
     } else if (theme.name == "night") {
         mood.sunColor = {0.6f, 0.7f, 1.f};
         mood.sunIntensity = 0.5f;
@@ -124,6 +137,8 @@ ThemeMood MoodFor(const ThemeProfile& theme) {
         mood.layerColor = {1.f, 1.f, 1.f, 1.f};
         mood.tiling = {1.5f, 1.f};
         mood.horizonHeight = 0.36f;
+        mood.discColor = {0.86f, 0.9f, 1.f, 1.f};
+        mood.discPosSize = {0.26f, 0.6f, 0.035f, 0.05f};
     }
     return mood;
 }
@@ -149,6 +164,8 @@ std::shared_ptr<engine::Material> MakeSkybox(engine::RenderSystem& render, const
     material->setFloat("_HorizonHeight", mood.horizonHeight);
     material->setVector("_Tiling", {mood.tiling.x, mood.tiling.y, 0.f, 0.f});
     material->setColor("_TextureColor", mood.layerColor.vec());
+    material->setColor("_SunColor", mood.discColor.vec());
+    material->setVector("_SunPosSize", mood.discPosSize);
     if (mood.layer != SkyLayer::None) {
         const auto& image = mood.layer == SkyLayer::Stars ? StarImage() : CloudImage();
         const engine::TextureHandle texture =

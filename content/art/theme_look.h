@@ -1,5 +1,6 @@
-// The three themes' sky, fog and light: a gradient skybox from the theme's SkyboxSpec
-// with a scrolling layer (clouds by day, warm clouds at sunset, stars at night), the
+// The themes' sky, fog and light: a gradient skybox from the theme's SkyboxSpec with a
+// sun or moon and a scrolling layer (clouds by day and in the snow, warm clouds at
+// sunset, stars at night), the
 // catalog's fog colour with distances that suit the mood, and the sun's colour, strength
 // and angle.
 //
@@ -43,9 +44,13 @@ struct ThemeMood {
     engine::Color layerColor{1.f, 1.f, 1.f, 0.9f};
     engine::Vec2 tiling{2.f, 1.f};
     float horizonHeight = 0.42f;
+    // The sun or moon painted into the sky: colour (alpha 0: none), and its place on the
+    // screen with radius and glow as fractions of the screen's height.
+    engine::Color discColor{1.f, 0.97f, 0.82f, 1.f};
+    engine::Vec4 discPosSize{0.76f, 0.6f, 0.045f, 0.09f};
 };
 
-// The mood of a theme by its catalog name ("day", "sunset", "night"); day otherwise.
+// The mood of a theme by its catalog name ("day", "sunset", "night", "snow"); day otherwise.
 ThemeMood MoodFor(const ThemeProfile& theme);
 
 // A Skybox/Gradient material from a spec and a mood; the layer texture is uploaded

@@ -1,12 +1,17 @@
 #include "content/autopilot/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/application_manager.h"
 #include "content/levels/course_info.h"
 #include "content/templates/end_volume_info.h"
+#include "content/templates/layers.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
@@ -59,9 +64,87 @@ void Autopilot::OnLevelEnd(bool isWin) {
     volume_ = ending.volume;
 }
 
+static bool OnDeck(const LevelDesc& level, float at) {
+    for (const PieceDesc& p : level.pieces) {
+        if ((p.kind == PieceKind::Road || p.kind == PieceKind::Bridge) && at >= p.from && at <= p.to) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<RoadSample> SampleRoad(engine::World& world, float& progress) {
+    GameManager* manager = GameManager::Instance();
+    Level* level = manager != nullptr ? manager->level() : nullptr;
+    PlayerController* player = level != nullptr ? level->player() : nullptr;
+    const CourseInfo* course = level != nullptr ? level->object().GetComponent<CourseInfo>() : nullptr;
+    if (player == nullptr || course == nullptr) {
+        return std::nullopt;
+    }
+    RoadSample sample;
+    sample.player = player;
+    sample.position = player->transform().position();
+    const float at = course->line->ClosestDistance(sample.position, progress, kProgressWindow);
+    progress = at;
+    const PathFrame f = course->line->FrameAt(at);
+    // Probed here rather than read from the car, whose own probes rest outside InGame.
+    constexpr float kGroundProbe = 1.3f;
+    sample.airborne =
+        !world.Get<engine::PhysicsWorld>()
+             .Raycast(sample.position + engine::Vec3(0.f, 0.3f, 0.f), engine::Vec3(0.f, -1.f, 0.f),
+                      kGroundProbe, engine::LayerMask(Layers::kWheelMask), engine::QueryTriggers::Ignore)
+             .has_value();
+    sample.onDeck = OnDeck(*course->desc, at);
+    sample.edgeDistance = f.width * 0.5f - std::abs(glm::dot(sample.position - f.position, f.right));
+    return sample;
+}
+
+void RoadMargin::Reset() {
+    GameManager* manager = GameManager::Instance();
+    const CourseInfo* course = manager != nullptr && manager->level() != nullptr
+                                   ? manager->level()->object().GetComponent<CourseInfo>()
+                                   : nullptr;
+    progress_ = course != nullptr ? course->desc->car.at : 0.f;
+    closest_ = std::numeric_limits<float>::max();
+}
+
+std::optional<RoadSample> RoadMargin::Sample(engine::World& world) {
+    std::optional<RoadSample> sample = SampleRoad(world, progress_);
+    if (sample && sample->onDeck && !sample->airborne) {
+        closest_ = std::min(closest_, sample->edgeDistance);
+    }
+    return sample;
+}
+
+float RoadMargin::margin() const {
+    return closest_ == std::numeric_limits<float>::max() ? 0.f : closest_;
+}
+
+void Autopilot::Record() {
+    const std::optional<RoadSample> sample = margin_.Sample(world());
+    if (!sample || !options.recordPath) {
+        return;
+    }
+    PlayerController* player = sample->player;
+    const GameSettings& s = ApplicationManager::config().game;
+    const float speed = player->currentSpeed();
+    const bool sliding = std::abs(player->turnRatio) >= s.turnRatioForDrifting &&
+                         std::abs(speed) >= s.maxSpeed * s.speedForDrifting;
+    engine::Rigidbody* body = player->m_rb.get();
+    const float moving = body != nullptr ? glm::length(body->velocity()) : speed;
+    path_.push_back({sample->position, moving, sample->airborne, sliding});
+}
+
 void Autopilot::OnFrame() {
     GameManager* manager = GameManager::Instance();
-    if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame || !driver_) {
+    if (manager == nullptr || !driver_) {
+        return;
+    }
+    const GameManager::GameState state = manager->gameState();
+    if (state == GameManager::GameState::InGame || state == GameManager::GameState::InFinisher) {
+        Record();
+    }
+    if (state != GameManager::GameState::InGame) {
         return;
     }
     Level* level = manager->level();
@@ -166,8 +249,10 @@ engine::Routine Autopilot::PlayCR() {
         run.index = index;
         run.file = course != nullptr ? course->desc->file : manager->level()->object().name();
         progress_ = course != nullptr ? course->desc->car.at : 0.f;
+        margin_.Reset();
         driver_ = options.makeDriver ? options.makeDriver() : std::make_unique<PurePursuitDriver>();
         ended_ = false;
+        path_.clear();
         startTime_ = time().fixedTime;
         manager->StartGame();
         startedAny_ = true;
@@ -195,6 +280,9 @@ engine::Routine Autopilot::PlayCR() {
             run.coins = manager->level()->softCurrencyCollected;
             run.keys = manager->level()->keyCollected;
         }
+        run.margin = margin_.margin();
+        run.path = std::move(path_);
+        path_.clear();
         runs_.push_back(run);
     }
     done_ = true;
@@ -227,6 +315,7 @@ nlohmann::ordered_json LevelRunsToJson(const std::vector<LevelRun>& runs) {
             r["paid"] = run.paid;
             r["screens"] = run.screens;
         }
+        r["margin"] = std::round(static_cast<double>(run.margin) * 100.0) / 100.0;
         out.push_back(std::move(r));
     }
     return out;

@@ -11,8 +11,9 @@
 // event, or after `timeoutSeconds` of game time; a level that does not load within
 // kLoadTimeoutSeconds stops the autopilot with failure() set. The result says how it ended: "finish",
 // "failVolume" (with the volume's kind, "fall" or "hazard"), "gameOverTimer" (the car was
-// off its wheels too long) or "timeout"; and the run's time and the coins and keys the
-// level counted, read a moment after the end so that pick-ups just before it count.
+// off its wheels too long) or "timeout"; and the run's time, the coins and keys the level
+// counted (read a moment after the end so that pick-ups just before it count) and the
+// tightest margin to the road's edge.
 //
 // Runs use only game time, so the same content and seed give the same results.
 #pragma once
@@ -32,7 +33,19 @@
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
 
+namespace Zorvan {
+class PlayerController;
+}
+
 namespace Zorvan::Content {
+
+// Where the car was at one frame of a run, for plots of the path it drove.
+struct PathSample {
+    engine::Vec3 position{0.f};
+    float speed = 0.f;      // m/s along the car's forward
+    bool airborne = false;  // no wheel on the ground
+    bool sliding = false;   // steering hard enough at speed to drift (the tyres lose grip)
+};
 
 struct LevelRun {
     std::int32_t index = 0;
@@ -49,6 +62,10 @@ struct LevelRun {
     bool throughScreens = false;
     std::int64_t paid = 0;
     std::vector<std::string> screens;
+    // The closest the car's centre came to the edge of the road while on a deck (metres;
+    // negative: beyond it).
+    float margin = 0.f;
+    std::vector<PathSample> path;  // only with AutopilotOptions::recordPath
 };
 
 // Pick-ups count 0.15 s of real time after they are touched: a run reads the level's
@@ -72,12 +89,37 @@ LevelEnding DescribeLevelEnd(bool isWin, double endTime);
 // or a car. `progress` (metres along the centreline) is updated from the car's place.
 std::optional<DriveInput> ReadDriveInput(float& progress, float dt);
 
+// Where the current level's car is against its road, read once a frame.
+struct RoadSample {
+    PlayerController* player = nullptr;
+    engine::Vec3 position{0.f};
+    bool onDeck = false;       // over a road or bridge piece
+    bool airborne = false;     // no ground under the car
+    float edgeDistance = 0.f;  // metres from the car's centre to the nearer road edge
+};
+// `progress` (metres along the centreline) is updated from the car's place.
+std::optional<RoadSample> SampleRoad(engine::World& world, float& progress);
+
+// The closest the car's centre came to the road's edge while on a deck, over a level.
+class RoadMargin {
+  public:
+    void Reset();  // at a level's start
+    std::optional<RoadSample> Sample(engine::World& world);
+    float margin() const;  // 0 when nothing was sampled
+
+  private:
+    float progress_ = 0.f;
+    float closest_ = 0.f;
+};
+
 struct AutopilotOptions {
     std::int32_t firstLevel = 0;
     std::int32_t levelCount = 1;
     float timeoutSeconds = 180.f;
     // False: only load firstLevel and leave it waiting in the menu (no runs).
     bool drive = true;
+    // Keep every frame's PathSample in the run.
+    bool recordPath = false;
     // Makes the driver of each level; the pure-pursuit driver when empty.
     std::function<std::unique_ptr<Driver>()> makeDriver;
 };
@@ -104,6 +146,7 @@ class Autopilot : public engine::Component {
   private:
     engine::Routine PlayCR();
     void OnLevelEnd(bool isWin);
+    void Record();
     bool WaitedTooLong() const;
     void GiveUp(const std::string& reason);
 
@@ -121,6 +164,8 @@ class Autopilot : public engine::Component {
     std::string end_;
     std::string volume_;
     float progress_ = 0.f;
+    RoadMargin margin_;
+    std::vector<PathSample> path_;
 };
 
 // Makes a game manager in the active scene if it has none, and the autopilot beside it.

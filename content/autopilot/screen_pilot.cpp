@@ -186,6 +186,7 @@ void ScreenPilot::OnLevelStart() {
     run.file = course != nullptr ? course->desc->file : game->level()->object().name();
     run.throughScreens = true;
     current_ = std::move(run);
+    margin_.Reset();
     levelEnded_ = false;
     levelStart_ = time().fixedTime;
     top_.clear();  // the screen on top now belongs to this run
@@ -202,6 +203,7 @@ void ScreenPilot::OnLevelEnd(bool isWin) {
     current_->end = ending.end;
     current_->volume = ending.volume;
     current_->time = RoundedSeconds(endTime - levelStart_);
+    current_->margin = margin_.margin();
     coinsAtEnd_ = ApplicationManager::datas().softCurrency();
     if (isWin) {
         ++wins_;
@@ -229,6 +231,7 @@ void ScreenPilot::OnRevive() {
     next.throughScreens = true;
     CloseRun();
     current_ = std::move(next);
+    margin_.Reset();
     levelEnded_ = false;
     levelStart_ = time().fixedTime;
     top_.clear();
@@ -282,6 +285,12 @@ void ScreenPilot::CheckTimeouts() {
 void ScreenPilot::OnFrame() {
     if (done_) {
         return;
+    }
+    if (GameManager* game = GameManager::Instance();
+        current_ && !levelEnded_ && game != nullptr &&
+        (game->gameState() == GameManager::GameState::InGame ||
+         game->gameState() == GameManager::GameState::InFinisher)) {
+        margin_.Sample(world());
     }
     if (tapFramesLeft_ > 0) {
         --tapFramesLeft_;

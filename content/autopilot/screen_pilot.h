@@ -138,6 +138,7 @@ class ScreenPilot : public engine::Component {
     std::string failure_;
     std::vector<LevelRun> runs_;
     std::optional<LevelRun> current_;
+    RoadMargin margin_;  // of the current attempt
     bool levelEnded_ = false;
     double levelStart_ = 0.0;
     std::uint64_t coinsAtEnd_ = 0;

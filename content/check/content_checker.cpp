@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/config/config_loader.h"
+#include "content/check/level_rules.h"
 #include "content/levels/level_parser.h"
 #include "content/templates/layers.h"
 
@@ -211,7 +212,7 @@ std::vector<ContentError> CheckContent(const std::filesystem::path& assetFolder)
     }
     if (catalogRead) {
         for (const std::string& file : catalog->gameLevelFiles) {
-            Check(problems, [&] { LoadLevelFile(assetFolder / file, name(file)); });
+            Check(problems, [&] { CheckLevelRules(LoadLevelFile(assetFolder / file, name(file))); });
         }
     }
     return problems;

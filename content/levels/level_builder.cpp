@@ -8,14 +8,19 @@
 
 #include "content/levels/centerline.h"
 #include "content/levels/course_info.h"
+#include "content/levels/dressing.h"
 #include "content/levels/road_geometry.h"
 #include "content/templates/bridge_template.h"
+#include "content/templates/car_effects.h"
 #include "content/templates/car_template.h"
 #include "content/templates/course_templates.h"
 #include "content/templates/decor_templates.h"
+#include "content/templates/finisher_template.h"
 #include "content/templates/layers.h"
+#include "content/templates/level_audio.h"
 #include "content/templates/pickup_templates.h"
 #include "content/templates/police_car_template.h"
+#include "content/templates/ragdoll_template.h"
 #include "content/templates/visuals.h"
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
@@ -24,6 +29,7 @@
 #include "game/level/finisher.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
+#include "game/view/particle_effect.h"
 
 namespace Zorvan::Content {
 
@@ -39,8 +45,6 @@ constexpr float kFloorThickness = 2.f;
 // The fall volume lies on the floor: a car that lands there has left the road.
 constexpr float kFallVolumeHeight = 3.f;
 constexpr float kFinishMargin = 3.f;
-
-const engine::Color kGrass = engine::Color::Hex(0x8CCB6B);
 
 // A collider, a look, or both (mesh null: drawn only; shape null: a collider only).
 struct Solid {
@@ -67,6 +71,8 @@ struct Prepared {
     std::vector<Solid> solids;
     std::vector<BridgePlan> bridges;
     Floor floor;
+    std::vector<DressingCell> dressing;
+    float lowestRoadY = 0.f;
 
     explicit Prepared(std::shared_ptr<const LevelDesc> d)
         : desc(std::move(d)), shared(std::make_shared<const Centerline>(desc->path)), line(*shared) {}
@@ -118,7 +124,30 @@ void PrepareFloor(Prepared& p) {
     f.size = {hi.x - lo.x + 2.f * kFloorMargin, kFloorThickness, hi.z - lo.z + 2.f * kFloorMargin};
     f.centre = {(lo.x + hi.x) * 0.5f, lo.y - fall->depth, (lo.z + hi.z) * 0.5f};
     f.model = p.modelPrefix + "/floor";
-    f.shape = SinglePart(Part(ShapeKind::Box, f.size, {0.f, -kFloorThickness * 0.5f, 0.f}, kGrass));
+    f.shape = SinglePart(
+        Part(ShapeKind::Box, f.size, {0.f, -kFloorThickness * 0.5f, 0.f}, GroundColor(p.desc->theme)));
+}
+
+// A stable number from the file's name, so a level's dressing never changes between runs.
+std::uint32_t NameSeed(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h = (h ^ c) * 16777619u;
+    }
+    return h;
+}
+
+void PrepareDressing(Prepared& p) {
+    float lowest = std::numeric_limits<float>::max();
+    for (const PathPoint& s : p.line.samples()) {
+        lowest = std::min(lowest, s.position.y);
+    }
+    p.lowestRoadY = lowest;
+    if (!p.desc->dressing) {
+        return;
+    }
+    const float groundY = p.floor.present ? p.floor.centre.y : lowest - 0.5f;
+    p.dressing = PlanDressing(p.line, p.desc->theme, groundY, NameSeed(Stem(p.desc->file)));
 }
 
 // The stretches the car drives along without a break: road pieces and the bridges that
@@ -202,6 +231,7 @@ std::shared_ptr<Prepared> Prepare(std::shared_ptr<const LevelDesc> desc) {
         p->solids.push_back({Layers::kGround, ToCollision(mesh), "", nullptr});
     }
     PrepareFloor(*p);
+    PrepareDressing(*p);
     return p;
 }
 
@@ -252,6 +282,12 @@ void BuildCourse(engine::Object& root, const Prepared& p) {
     for (std::size_t i = 0; i < p.bridges.size(); ++i) {
         BuildBridge(Child(course, "Bridge" + std::to_string(i)), p.bridges[i]);
     }
+    if (!p.dressing.empty()) {
+        engine::Object& dressing = Child(root, "Dressing");
+        for (const DressingCell& cell : p.dressing) {
+            AddModel(dressing, cell.name, p.modelPrefix + "/dressing/" + cell.name, cell.shape);
+        }
+    }
 }
 
 void BuildObjects(engine::Object& root, const Prepared& p) {
@@ -264,11 +300,21 @@ void BuildObjects(engine::Object& root, const Prepared& p) {
         const std::string n = std::to_string(index++);
         switch (o.kind) {
             case ObjectKind::Coin:
-                BuildCoin(Upright(objects, "Coin" + std::to_string(coins++), line, o.place, 0.f, false));
+            case ObjectKind::Key: {
+                engine::Object& pickup =
+                    o.kind == ObjectKind::Coin
+                        ? Upright(objects, "Coin" + std::to_string(coins++), line, o.place, 0.f, false)
+                        : Upright(objects, "Key" + std::to_string(keys++), line, o.place, 0.f, false);
+                if (o.kind == ObjectKind::Coin) {
+                    // Coins come in rows of dozens: a shadow each would double their draw calls.
+                    BuildCoin(pickup);
+                } else {
+                    BuildKey(pickup);
+                    // On the road below it (the placement's height is above the road surface).
+                    AddBlobShadow(pickup, 1.2f, 1.2f, o.place.height).object().SetLayer(Layers::kTriggers);
+                }
                 break;
-            case ObjectKind::Key:
-                BuildKey(Upright(objects, "Key" + std::to_string(keys++), line, o.place, 0.f, false));
-                break;
+            }
             case ObjectKind::JumpZone: {
                 Vec3 size = o.jump.size;
                 if (size.x <= 0.f) {
@@ -279,6 +325,9 @@ void BuildObjects(engine::Object& root, const Prepared& p) {
             }
             case ObjectKind::Police:
                 BuildPoliceCar(OnRoad(objects, "PoliceCar" + n, line, o.place));
+                break;
+            case ObjectKind::Ragdoll:
+                BuildRagdoll(Upright(objects, "Ragdoll" + n, line, o.place, 0.f, false));
                 break;
             case ObjectKind::Sign:
                 BuildSign(Upright(objects, "Sign" + n, line, o.place, 0.f, false), o.model);
@@ -426,6 +475,25 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     level.m_player = &player;
     engine::Object& car = player.object();
 
+    // Confetti over the finish for a won run.
+    if (CarEffects* effects = car.GetComponent<CarEffects>()) {
+        for (const EndDesc& e : p.desc->ends) {
+            if (e.kind == EndKind::Finish) {
+                const PathFrame f = p.line.FrameAt(e.place.at);
+                engine::Object& o = Child(root, "Confetti");
+                o.transform().SetLocalPosition(f.Point(e.place.offset, 4.f));
+                auto& confetti = o.AddComponent<ParticleEffect>();
+                confetti.effect = "confetti";
+                effects->confetti = &confetti;
+                break;
+            }
+        }
+    }
+
+    auto& audio = root.AddComponent<LevelAudio>();
+    audio.player = &player;
+    audio.theme = p.desc->theme;
+
     engine::Object& cameras = Child(root, "Cameras");
     level.m_startVirtualCamera = &BuildCamera(cameras, p, CameraRole::Start, car);
     engine::VirtualCamera& driving = BuildCamera(cameras, p, CameraRole::Driving, car);
@@ -443,8 +511,20 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     level.speedArrowTransform =
         &DashboardPart(dashboard, "SpeedArrow", d.speedArrow, "dashboard/arrow", SpeedArrowShape());
 
-    engine::Object& finisher = Child(root, "Finisher");
-    level.m_finisher = &finisher.AddComponent<Finisher>();
+    if (const std::optional<FinisherDesc>& f = p.desc->finisher) {
+        float finishAt = p.line.length();
+        for (const EndDesc& e : p.desc->ends) {
+            if (e.kind == EndKind::Finish) {
+                finishAt = std::min(finishAt, e.place.at);
+            }
+        }
+        const float failBelowY = p.floor.present ? p.floor.centre.y + 1.f : p.lowestRoadY - 8.f;
+        level.m_finisher =
+            &BuildFinisher(root, level.m_finisherVirtualCamera->object(), p.shared, *f, finishAt, failBelowY);
+    } else {
+        engine::Object& finisher = Child(root, "Finisher");
+        level.m_finisher = &finisher.AddComponent<Finisher>();
+    }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ struct PieceDesc {
     BarrierSide side = BarrierSide::Both;
 };
 
-enum class ObjectKind { Coin, Key, JumpZone, Police, Sign, Decor };
+enum class ObjectKind { Coin, Key, JumpZone, Police, Sign, Decor, Ragdoll };
 
 struct JumpZoneDesc {
     float blastValue = 0.f;
@@ -66,6 +66,7 @@ struct ObjectDesc {
     JumpZoneDesc jump;  // jump zones only
     std::string model;  // decor: model name; sign: icon name
     float scale = 1.f;
+    int source = -1;  // index of the file's "objects" entry it came from (a row of coins gives several)
 };
 
 enum class EndKind { Finish, Fall, Hazard };
@@ -108,9 +109,19 @@ struct DashboardDesc {
     TransformDesc speedArrow;
 };
 
+// The closing stunt: from `at` the level hands the car to the finisher, which runs it along
+// the road at `speed` (m/s) until it passes the finish; each tap adds `tapBoost` m/s for
+// a moment.
+struct FinisherDesc {
+    float at = 0.f;
+    float speed = 26.f;
+    float tapBoost = 4.f;
+};
+
 struct LevelDesc {
     std::string file;  // as named in the catalog, for messages
     std::string name;
+    std::string theme = "day";  // the dressing set the builder plants beside the road
     std::vector<PathPoint> path;
     std::vector<PieceDesc> pieces;
     std::vector<ObjectDesc> objects;
@@ -118,6 +129,8 @@ struct LevelDesc {
     std::array<CameraDesc, kCameraRoleCount> cameras;
     Placement car;
     DashboardDesc dashboard;
+    std::optional<FinisherDesc> finisher;
+    bool dressing = true;  // false: only the objects the file lists stand beside the road
 
     const CameraDesc& camera(CameraRole role) const { return cameras[static_cast<std::size_t>(role)]; }
 };

@@ -93,10 +93,16 @@ class LevelReader {
         level_.file = file_;
         CheckNumbers(json_, "", root_);
         root_.Require("name", level_.name);
+        root_.Read("theme", level_.theme);
+        root_.Read("dressing", level_.dressing);
+        if (!IsOneOf(level_.theme, kDressingThemes)) {
+            root_.Fail("theme", "expected one of " + ListOf(kDressingThemes));
+        }
         ReadPath();
         ReadPieces();
         ReadObjects();
         ReadEnds();
+        ReadFinisher();
         ReadCameras();
         ReadCar();
         ReadDashboard();
@@ -277,13 +283,14 @@ class LevelReader {
     }
 
     void ReadObjects() {
-        static constexpr std::array<const char*, 7> kKinds = {"coin",   "coins", "key",  "jumpZone",
-                                                              "police", "sign",  "decor"};
+        static constexpr std::array<const char*, 8> kKinds = {"coin",   "coins", "key",   "jumpZone",
+                                                              "police", "sign",  "decor", "ragdoll"};
         const nlohmann::json& objects = BoundedArray(root_, "objects", false, kMaxObjects);
         for (std::size_t i = 0; i < objects.size(); ++i) {
             FieldReader r(objects[i], file_, Index("objects", i));
             const std::string kind = ReadKind(r, kKinds);
             ObjectDesc o;
+            o.source = static_cast<int>(i);
             if (kind == "coins") {
                 float from = 0.f;
                 float to = 0.f;
@@ -333,6 +340,9 @@ class LevelReader {
                 }
             } else if (kind == "police") {
                 o.kind = ObjectKind::Police;
+                Place(r, o.place);
+            } else if (kind == "ragdoll") {
+                o.kind = ObjectKind::Ragdoll;
                 Place(r, o.place);
             } else if (kind == "sign") {
                 o.kind = ObjectKind::Sign;
@@ -399,9 +409,38 @@ class LevelReader {
         }
     }
 
+    void ReadFinisher() {
+        if (root_.Find("finisher") == nullptr) {
+            return;
+        }
+        FieldReader r = root_.Child("finisher");
+        FinisherDesc f;
+        Distance(r, "at", f.at, true);
+        r.Read("speed", f.speed);
+        r.Read("tapBoost", f.tapBoost);
+        r.Finish();
+        if (f.speed < 5.f || f.speed > 60.f) {
+            r.Fail(r.FieldPath("speed"), "expected 5 to 60 m/s");
+        }
+        if (f.tapBoost < 0.f || f.tapBoost > 30.f) {
+            r.Fail(r.FieldPath("tapBoost"), "expected 0 to 30 m/s");
+        }
+        level_.finisher = f;
+    }
+
     void ReadCameras() {
         FieldReader cameras = root_.Child("cameras", true);
         for (std::size_t i = 0; i < kCameraRoleCount; ++i) {
+            const bool finisherCamera = static_cast<CameraRole>(i) == CameraRole::Finisher;
+            if (finisherCamera && cameras.Find(kCameraRoleNames[i]) == nullptr) {
+                // Only a level with a finisher shows its camera; the others keep the driving view.
+                if (level_.finisher) {
+                    cameras.Fail(
+                        cameras.FieldPath(kCameraRoleNames[i]),
+                        "missing: the finisher at " + Metres(level_.finisher->at) + " needs its camera");
+                }
+                continue;
+            }
             FieldReader r = cameras.Child(kCameraRoleNames[i], true);
             CameraDesc& c = level_.cameras[i];
             Place(r, c.place, false);
@@ -424,6 +463,10 @@ class LevelReader {
             }
         }
         cameras.Finish();
+        if (!level_.finisher) {
+            level_.cameras[static_cast<std::size_t>(CameraRole::Finisher)] =
+                level_.camera(CameraRole::Driving);
+        }
     }
 
     void ReadCar() {

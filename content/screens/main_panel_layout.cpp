@@ -1,5 +1,6 @@
 // The home screen: the player's plate and the keys at the top, the world's progression
 // strip in the middle, the play button and the round menu buttons at the bottom.
+#include "app/application_manager.h"
 #include "content/screens/screen_host.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/layout_element.h"
@@ -13,10 +14,21 @@ namespace Zorvan::Content {
 namespace {
 using namespace UI::Kit;
 using Scene::MainScene::UI::MainPanel;
-constexpr int kSlots = 4;
+constexpr int kDefaultWorldSize = 4;
+
+// A world lasts as many levels as a theme does (the configuration's world size).
+int WorldSize() {
+    if (!ApplicationManager::isInitialized()) {
+        return kDefaultWorldSize;
+    }
+    const std::int32_t n = ApplicationManager::config().theme.levelCountBeforeNewTheme;
+    return n > 0 ? n : kDefaultWorldSize;
+}
 
 LevelProgressionContainer& BuildProgressionStrip(engine::RectTransform& strip, const engine::UiPalette& c) {
     auto& progression = strip.object().AddComponent<LevelProgressionContainer>();
+    const int slots = WorldSize();
+    progression.m_levelCountPerWorld = slots;
     auto& row = strip.object().AddComponent<engine::HorizontalLayoutGroup>();
     row.spacing = 9.f;
     row.childAlignment = engine::TextAnchor::MiddleCenter;
@@ -33,7 +45,7 @@ LevelProgressionContainer& BuildProgressionStrip(engine::RectTransform& strip, c
         progression.m_worldPreviewImgArray.emplace_back(&picture);
     };
     preview("WorldNow");
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < slots; ++i) {
         engine::UiImage& stroke = MakeDecor(strip, "Slot" + std::to_string(i), "pill-outline", c.textLight);
         stroke.borderScale = 0.3f;
         // The slot's width is the strip's to set (30 or 50), whatever the outline's borders ask.

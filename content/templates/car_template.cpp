@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "content/templates/car_effects.h"
 #include "content/templates/layers.h"
+#include "content/templates/motion.h"
 #include "content/templates/visuals.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -28,24 +30,41 @@ constexpr engine::PhysicMaterial kBodySurface{0.f, 0.1f};
 // on the road rather than slide along it for ever.
 constexpr engine::PhysicMaterial kCrateSurface{0.6f, 0.1f};
 
+// A chunky pickup: a rounded body, the cabin forward, an open bed behind it for the load.
 const std::shared_ptr<const ModelShape>& BodyShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
+        const auto rounded = [](Vec3 size, Vec3 at, engine::Color c, float radius) {
+            ShapePart p = Part(ShapeKind::RoundedBox, size, at, c);
+            p.radius = radius;
+            return p;
+        };
+        const engine::Color paint = Palette::kCarRed;
+        const engine::Color dark = Palette::kCarDark;
         auto s = std::make_shared<ModelShape>();
-        ShapePart body =
-            Part(ShapeKind::RoundedBox, {1.8f, 0.55f, 3.9f}, {0.f, 0.75f, 0.f}, Palette::kCarRed);
-        body.radius = 0.18f;
-        ShapePart cabin =
-            Part(ShapeKind::RoundedBox, {1.5f, 0.5f, 1.9f}, {0.f, 1.27f, -0.25f}, Palette::kGlass);
-        cabin.radius = 0.15f;
-        s->parts = {body,
-                    cabin,
-                    Part(ShapeKind::Box, {1.56f, 0.08f, 1.7f}, {0.f, 1.53f, -0.25f}, Palette::kCarRed),
-                    Part(ShapeKind::Box, {1.9f, 0.22f, 0.25f}, {0.f, 0.55f, 1.95f}, Palette::kCarDark),
-                    Part(ShapeKind::Box, {1.9f, 0.22f, 0.25f}, {0.f, 0.55f, -1.95f}, Palette::kCarDark),
-                    Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {-0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
-                    Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
-                    Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {-0.6f, 0.85f, -1.96f}, Palette::kLampRed),
-                    Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {0.6f, 0.85f, -1.96f}, Palette::kLampRed)};
+        s->parts = {
+            rounded({1.8f, 0.55f, 3.9f}, {0.f, 0.75f, 0.f}, paint, 0.2f),
+            rounded({1.5f, 0.56f, 1.35f}, {0.f, 1.3f, 0.32f}, Palette::kGlass, 0.16f),
+            rounded({1.58f, 0.1f, 1.2f}, {0.f, 1.6f, 0.28f}, paint, 0.05f),
+            // Pillars between the windows.
+            Part(ShapeKind::Box, {1.54f, 0.5f, 0.1f}, {0.f, 1.3f, -0.3f}, paint),
+            Part(ShapeKind::Box, {1.54f, 0.5f, 0.08f}, {0.f, 1.3f, 0.38f}, paint),
+            // The bed: floor, walls and tailgate.
+            Part(ShapeKind::Box, {1.56f, 0.04f, 1.5f}, {0.f, 1.04f, -1.15f}, dark),
+            Part(ShapeKind::Box, {0.12f, 0.3f, 1.55f}, {-0.84f, 1.17f, -1.15f}, paint),
+            Part(ShapeKind::Box, {0.12f, 0.3f, 1.55f}, {0.84f, 1.17f, -1.15f}, paint),
+            Part(ShapeKind::Box, {1.8f, 0.3f, 0.12f}, {0.f, 1.17f, -1.9f}, paint),
+            // A stripe down the hood, bumpers, lamps and a grille.
+            Part(ShapeKind::Box, {0.36f, 0.02f, 1.0f}, {0.f, 1.03f, 1.4f}, Palette::kPoliceWhite),
+            Part(ShapeKind::Box, {1.9f, 0.22f, 0.25f}, {0.f, 0.55f, 1.95f}, dark),
+            Part(ShapeKind::Box, {1.9f, 0.22f, 0.25f}, {0.f, 0.55f, -1.95f}, dark),
+            Part(ShapeKind::Box, {0.7f, 0.16f, 0.05f}, {0.f, 0.82f, 1.96f}, dark),
+            Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {-0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
+            Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
+            Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {-0.6f, 0.85f, -1.96f}, Palette::kLampRed),
+            Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {0.6f, 0.85f, -1.96f}, Palette::kLampRed),
+            // Wheel arches.
+            Part(ShapeKind::Box, {1.86f, 0.12f, 0.95f}, {0.f, D::kWheelRadius + 0.42f, D::kFrontAxle}, dark),
+            Part(ShapeKind::Box, {1.86f, 0.12f, 0.95f}, {0.f, D::kWheelRadius + 0.42f, D::kRearAxle}, dark)};
         return s;
     }();
     return shape;
@@ -99,6 +118,7 @@ PlayerController& BuildCar(engine::Object& rig) {
     engine::Object& hull = Child(car, "Body", Vec3(0.f));
     AddBox(hull, {0.f, 0.75f, 0.f}, {1.8f, 0.55f, 3.9f}, kBodySurface);
     engine::Object& cabin = Child(car, "Cabin", Vec3(0.f));
+    // Over the cabin and the front of the bed: the car's handling over jumps was tuned on it.
     AddBox(cabin, {0.f, 1.27f, -0.25f}, {1.5f, 0.5f, 1.9f}, kBodySurface);
     ModelRenderer& bodyModel = AddModel(car, "Model", "car/body", BodyShape(), "car_paint");
 
@@ -132,6 +152,20 @@ PlayerController& BuildCar(engine::Object& rig) {
     controller.m_centerOfMassTransform = &centre;
     controller.m_frontWheelCoupleArray.push_back(couple("WheelFL", "WheelFR", D::kFrontAxle));
     controller.m_backWheelCoupleArray.push_back(couple("WheelRL", "WheelRR", D::kRearAxle));
+    // The wheels' looks roll with the car, and the front ones steer with it.
+    for (const auto* couples : {&controller.m_frontWheelCoupleArray, &controller.m_backWheelCoupleArray}) {
+        const bool front = couples == &controller.m_frontWheelCoupleArray;
+        for (const WheelCouple& c : *couples) {
+            for (const engine::Ref<engine::Object>& w : c.wheelTransformArray) {
+                auto& motion = w->child(0).AddComponent<WheelMotion>();
+                motion.radius = D::kWheelRadius;
+                motion.steers = front;
+                motion.car = &controller;
+            }
+        }
+    }
+    AddBlobShadow(car, 2.3f, 4.4f);
+    BuildCarEffects(car, controller);
 
     // The whole car, colliders included, carries the tag: coins test the collider's tag,
     // the other volumes the body's.
@@ -144,8 +178,8 @@ PlayerController& BuildCar(engine::Object& rig) {
     };
     tag(tag, car);
 
-    // The load rides on the roof as bodies of its own: children of a moving body would be
-    // teleported with it every step.
+    // The load rides on the cab's roof as bodies of its own: children of a moving body
+    // would be teleported with it every step.
     engine::Object& load = Child(rig, "Load", Vec3(0.f));
     load.SetLayer(Layers::kProps);
     int index = 0;

@@ -35,6 +35,7 @@ enum class ShapeKind {
     Ramp,        // wedge rising along +Z on y = 0: size
     Sphere,      // size.x diameter
     Cone,        // along Y, base on y = 0: size.x base diameter, size.y height
+    Blob,        // a soft round shadow on y = 0: size.x by size.z, colour's alpha at its centre
     RoadStrip,   // road surface with kerbs and centre dashes through `road` (see road_strip.h)
     Triangles,   // `vertices` and `indices`, flat-shaded
 };

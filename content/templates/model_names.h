@@ -13,6 +13,9 @@ inline constexpr std::array<std::string_view, 6> kDecorModels = {"tree", "pine",
 inline constexpr std::array<std::string_view, 5> kSignIcons = {"arrowLeft", "arrowRight", "warning", "jump",
                                                                "police"};
 
+// The dressing sets a level may ask for, one per world; named like the catalog's themes.
+inline constexpr std::array<std::string_view, 4> kDressingThemes = {"day", "sunset", "night", "snow"};
+
 template <std::size_t N>
 bool IsOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
     for (std::string_view n : names) {

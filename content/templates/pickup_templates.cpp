@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/templates/layers.h"
+#include "content/templates/motion.h"
 #include "content/templates/visuals.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -43,16 +44,22 @@ const std::shared_ptr<const ModelShape>& KeyShape() {
     return shape;
 }
 
-// The model and the two effects every pick-up has.
+// The turning model and the effects of a pick-up: a burst when it is taken and, when
+// `idle` is given, a glow until then (coins go without one: a row of them would cost a
+// draw call each).
 void Dress(engine::Object& root, Collectible& collectible, const char* modelName,
            const std::shared_ptr<const ModelShape>& shape, const char* idle, const char* burst) {
     engine::World& world = root.world();
-    collectible.m_renderer = &AddModel(root, "Model", modelName, shape, "glow");
-    engine::Object& loop = world.CreateObject("Sparkle", &root);
-    auto& loopPS = loop.AddComponent<ParticleEffect>();
-    loopPS.effect = idle;
-    loopPS.playOnEnable = true;
-    collectible.m_loopPS = &loopPS;
+    engine::Object& spin = world.CreateObject("Spin", &root);
+    spin.AddComponent<Spinner>();
+    collectible.m_renderer = &AddModel(spin, "Model", modelName, shape, "glow");
+    if (idle != nullptr) {
+        engine::Object& loop = world.CreateObject("Sparkle", &root);
+        auto& loopPS = loop.AddComponent<ParticleEffect>();
+        loopPS.effect = idle;
+        loopPS.playOnEnable = true;
+        collectible.m_loopPS = &loopPS;
+    }
     engine::Object& pickup = world.CreateObject("Burst", &root);
     auto& burstPS = pickup.AddComponent<ParticleEffect>();
     burstPS.effect = burst;
@@ -67,7 +74,7 @@ void BuildCoin(engine::Object& root) {
     trigger.SetRadius(0.9f);
     trigger.SetTrigger(true);
     auto& coin = root.AddComponent<CollectibleSoftCurrency>();
-    Dress(root, coin, "pickup/coin", CoinShape(), "coin_sparkle", "coin_burst");
+    Dress(root, coin, "pickup/coin", CoinShape(), nullptr, "coin_burst");
 }
 
 void BuildKey(engine::Object& root) {

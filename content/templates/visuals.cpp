@@ -1,5 +1,7 @@
 #include "content/templates/visuals.h"
 
+#include <cstdio>
+
 #include <map>
 
 #include "engine/core/world.h"
@@ -42,6 +44,20 @@ ModelRenderer& AddModel(engine::Object& parent, const std::string& objectName, c
     renderer.mesh = world.Get<ModelCatalog>().Add(modelName, shape);
     renderer.sharedMaterial = SharedMaterial(material);
     return renderer;
+}
+
+}  // namespace Zorvan::Content
+
+namespace Zorvan::Content {
+
+ModelRenderer& AddBlobShadow(engine::Object& parent, float width, float length, float drop) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "shadow/blob-%.2fx%.2f", width, length);
+    ShapePart blob =
+        Part(ShapeKind::Blob, {width, 0.f, length}, engine::Vec3(0.f), engine::Color(0.f, 0.f, 0.f, 0.45f));
+    ModelRenderer& shadow = AddModel(parent, "Shadow", name, SinglePart(std::move(blob)), "shadow");
+    shadow.object().transform().SetLocalPosition({0.f, 0.03f - drop, 0.f});
+    return shadow;
 }
 
 }  // namespace Zorvan::Content

@@ -6,7 +6,8 @@
 // ModelCatalog; the shape is registered under that name the first time it is used.
 // Materials are shared by name: "lit" (vertex colours, lit), "car_paint" (lit, with the
 // "_EmissionColor" the rear lights use), "glow" (unlit, for pick-ups and lamps),
-// "invisible" (nothing drawn; for helpers such as the wheels' probe points).
+// "shadow" (soft blob shadows, ShapeKind::Blob), "invisible" (nothing drawn; for helpers
+// such as the wheels' probe points).
 #pragma once
 
 #include <memory>
@@ -56,6 +57,9 @@ std::shared_ptr<MaterialValues> SharedMaterial(const std::string& name);
 // A part of a model, for building shapes in a line.
 ShapePart Part(ShapeKind kind, engine::Vec3 size, engine::Vec3 position, engine::Color color,
                engine::Vec3 rotation = engine::Vec3(0.f));
+
+// A soft shadow `width` by `length` metres on the ground `drop` metres below the object.
+ModelRenderer& AddBlobShadow(engine::Object& parent, float width, float length, float drop = 0.f);
 
 // Adds a child object named `objectName` that shows the model `modelName`.
 ModelRenderer& AddModel(engine::Object& parent, const std::string& objectName, const std::string& modelName,

@@ -214,12 +214,25 @@ std::vector<float> Engine(int rate) {
     return s;
 }
 
+std::vector<float> Screech(int rate) {
+    // Tyres squealing: two high partials whose phase wobbles at 12 and 7 Hz, rough with a
+    // fast tremolo. Every rate divides one second, so the loop joins without a click.
+    auto s = Render(rate, 1.0, [](double t) {
+        const double wobble = 0.9 * std::sin(kTwoPi * 12.0 * t) + 0.5 * std::sin(kTwoPi * 7.0 * t);
+        const double a = std::sin(kTwoPi * 1900.0 * t + 3.0 * wobble);
+        const double b = std::sin(kTwoPi * 2850.0 * t + 4.5 * wobble);
+        return (a + 0.55 * b) * (0.75 + 0.25 * std::sin(kTwoPi * 40.0 * t));
+    });
+    Finish(s, rate, 0.45f, true);
+    return s;
+}
+
 using Maker = std::vector<float> (*)(int);
 
 const std::vector<std::pair<std::string, Maker>>& Table() {
     static const std::vector<std::pair<std::string, Maker>> table{
         {"click", Click}, {"coin", Coin}, {"key", KeyPickup}, {"jump", Jump},     {"blast", Blast},
-        {"siren", Siren}, {"win", Win},   {"lose", Lose},     {"engine", Engine},
+        {"siren", Siren}, {"win", Win},   {"lose", Lose},     {"engine", Engine}, {"screech", Screech},
     };
     return table;
 }
@@ -258,7 +271,7 @@ std::map<std::string, ClipPtr> ClipSynth::MakeAll(int sampleRate) {
 }
 
 bool ClipSynth::IsLoopable(std::string_view name) {
-    return name == "siren" || name == "engine";
+    return name == "siren" || name == "engine" || name == "screech";
 }
 
 }  // namespace engine

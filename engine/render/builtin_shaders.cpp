@@ -127,6 +127,8 @@ uniform vec4 _Offset;
 uniform vec4 _PreOffset;
 uniform vec4 _TextureColor;
 uniform sampler2D _MainTex;
+uniform vec4 _SunColor;    // alpha 0: no disc
+uniform vec4 _SunPosSize;  // x, y: viewport position; z: radius, w: glow, as fractions of its height
 void main() {
     vec2 uv = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw;
     float tileY = abs(_Tiling.y) > 1e-4 ? _Tiling.y : 1.0;
@@ -134,6 +136,13 @@ void main() {
     float h = clamp(_HorizonHeight, 0.001, 0.999);
     vec3 color = g < h ? mix(_BottomColor.rgb, _HorizonColor.rgb, clamp(g / h, 0.0, 1.0))
                        : mix(_HorizonColor.rgb, _TopColor.rgb, clamp((g - h) / (1.0 - h), 0.0, 1.0));
+    // The sun (or moon) rides with the gradient's vertical scroll, under the clouds.
+    vec2 toSun = (uv - _SunPosSize.xy - vec2(0.0, -_Offset.y / tileY)) * vec2(u_viewport.z / u_viewport.w, 1.0);
+    float r = max(_SunPosSize.z, 1e-4);
+    float dist = length(toSun);
+    float disc = 1.0 - smoothstep(r * 0.9, r, dist);
+    float glow = (1.0 - smoothstep(r, r + max(_SunPosSize.w, 1e-4), dist)) * 0.35;
+    color = mix(color, _SunColor.rgb, clamp(max(disc, glow) * _SunColor.a, 0.0, 1.0));
     vec4 layer = texture(_MainTex, (uv + _PreOffset.xy) * _Tiling.xy + _Offset.xy) * _TextureColor;
     o_color = vec4(mix(color, layer.rgb, layer.a), 1.0);
 }
@@ -179,6 +188,8 @@ uniform float _ThresholdScale;
 uniform vec4 _Color;
 uniform vec4 _ScreenRes;
 uniform mat4 _ClipToView;
+uniform float _FadeStart;
+uniform float _FadeEnd;
 float viewDepth(vec2 uv) {
     float d = texture(_CameraDepthTexture, uv).r;
     vec4 view = _ClipToView * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
@@ -205,6 +216,10 @@ void main() {
     float step = max(nearerBy(c, d1, d2, perspective), nearerBy(c, d3, d4, perspective));
     float threshold = max(_DepthThreshold * c / max(10.0 * _ThresholdScale, 1e-3), 1e-3);
     float edge = smoothstep(threshold, threshold * 2.0, step);
+    // Far away depth steps get coarse and the fog hides the shapes anyway: the lines fade
+    // out with the depth of the nearest sample, so the horizon carries no stray strokes.
+    float nearest = min(c, min(min(d1, d2), min(d3, d4)));
+    edge *= 1.0 - smoothstep(_FadeStart, max(_FadeEnd, _FadeStart + 1e-3), nearest);
     o_color = vec4(mix(scene.rgb, _Color.rgb, edge * _Color.a), scene.a);
 }
 )";
@@ -327,7 +342,8 @@ std::vector<Shader> builtinShaders() {
          color("_BottomColor", {0.92f, 0.89f, 0.80f, 1.0f}), scalar("_HorizonHeight", 0.4f),
          vector("_Tiling", {1.0f, 1.0f, 0.0f, 0.0f}), vector("_Offset", glm::vec4(0.0f)),
          vector("_PreOffset", glm::vec4(0.0f)), color("_TextureColor", white),
-         texture("_MainTex", DefaultTexture::Transparent)}));
+         texture("_MainTex", DefaultTexture::Transparent), color("_SunColor", {1.0f, 1.0f, 1.0f, 0.0f}),
+         vector("_SunPosSize", {0.7f, 0.8f, 0.05f, 0.08f})}));
     shaders.push_back(make(kParticlesAdditive, ShaderUsage::Surface, kSurfaceVertex, particles,
                            kTwoSidedAdditive, render_queue::kTransparent,
                            {color("_TintColor", white), texture("_MainTex", DefaultTexture::SoftDisc)}));
@@ -344,7 +360,8 @@ std::vector<Shader> builtinShaders() {
         make(kOutlineDepth, ShaderUsage::ImageEffect, kFullScreenVertex, kOutlineFragment, kFullScreen,
              render_queue::kGeometry,
              {scalar("_Width", 16.0f), scalar("_DepthThreshold", 1.0f), scalar("_ThresholdScale", 4.0f),
-              color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), vector("_ScreenRes", glm::vec4(0.0f))}));
+              color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), vector("_ScreenRes", glm::vec4(0.0f)),
+              scalar("_FadeStart", 60.0f), scalar("_FadeEnd", 130.0f)}));
     shaders.push_back(make(
         kPostProcess, ShaderUsage::ImageEffect, kFullScreenVertex, kPostFragment, kFullScreen,
         render_queue::kGeometry,

@@ -41,12 +41,13 @@ TEST(Autopilot, WinsEveryShippedLevel) {
         EXPECT_EQ(run.end, "finish");
         EXPECT_EQ(run.keys, 1);
         EXPECT_GE(run.coins, 20);
-        // 150 to 400 m at up to 22 m/s, a jump and a few seconds without control.
+        // 350 to 450 m at up to 22 m/s, a jump and a few seconds without control.
         EXPECT_GT(run.time, 10.0);
         EXPECT_LT(run.time, 40.0);
+        EXPECT_GT(run.margin, 0.f) << "the car kept to the road";
     }
     EXPECT_EQ(runs[1].index, 1);
-    EXPECT_EQ(runs[2].file, "levels/03-night-ridge.json");
+    EXPECT_EQ(runs[2].file, "levels/03-farm-bridge.json");
 }
 
 // Full lock from the start drives the car off the road: the floor's fall volume ends the run.
@@ -178,14 +179,14 @@ TEST(AutoplayCommand, GivesUpOnALevelLostThreeTimes) {
     std::filesystem::copy("assets", copy / "assets", std::filesystem::copy_options::recursive);
     nlohmann::json meadow;
     {
-        std::ifstream in(copy / "assets/levels/01-meadow.json");
+        std::ifstream in(copy / "assets/levels/01-meadow-drive.json");
         meadow = nlohmann::json::parse(in);
     }
     auto& pieces = meadow["pieces"];
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(),
                                 [](const nlohmann::json& p) { return p["from"].get<float>() > 130.f; }),
                  pieces.end());
-    std::ofstream(copy / "assets/levels/01-meadow.json", std::ios::trunc) << meadow.dump();
+    std::ofstream(copy / "assets/levels/01-meadow-drive.json", std::ios::trunc) << meadow.dump();
     const ShellRun lost =
         Shell((copy / "zorvan-drive").string() + " --headless --no-render --seed 9 --autoplay=1" +
               " --data-dir " + (folder / "data").string() + " --report " + (folder / "lost.json").string());

@@ -41,9 +41,9 @@ struct AssetCopy {
 
 constexpr const char* kConfig = "config.json";
 constexpr const char* kCatalog = "catalog.json";
-constexpr const char* kMeadow = "levels/01-meadow.json";
-constexpr const char* kHills = "levels/02-hills.json";
-constexpr const char* kRidge = "levels/03-night-ridge.json";
+constexpr const char* kMeadow = "levels/01-meadow-drive.json";
+constexpr const char* kHills = "levels/05-rolling-hills.json";
+constexpr const char* kRidge = "levels/03-farm-bridge.json";
 
 TEST(ContentChecker, ShippedContentHasNoProblem) {
     EXPECT_EQ(AssetCopy().Problems(), std::vector<std::string>{});
@@ -71,7 +71,7 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
          "ui.bonusCardGemBigRewardAvailableArray", "must not be empty"},
         {kConfig, [](json& j) { j["ui"]["firstChestItemIndex"] = 9; }, "ui.firstChestItemIndex",
          "has no item 9"},
-        {kConfig, [](json& j) { j["theme"]["selectedTheme"] = 3; }, "theme.selectedTheme", "has no theme 3"},
+        {kConfig, [](json& j) { j["theme"]["selectedTheme"] = 4; }, "theme.selectedTheme", "has no theme 4"},
         {kCatalog, [](json& j) { j["levels"] = json::array(); }, "levels", "needs at least one level"},
         {kCatalog, [](json& j) { j["levels"][1] = "levels/missing.json"; }, "levels[1]",
          "which is not a file"},
@@ -81,27 +81,27 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
          "needs a finish"},
         {kMeadow, [](json& j) { j.erase("car"); }, "car", "missing"},
         {kMeadow, [](json& j) { j["dashboard"].erase("lever"); }, "dashboard.lever", "missing"},
-        {kMeadow, [](json& j) { j["objects"][0]["to"] = 999; }, "objects[0].to", "expected 0 to 354"},
+        {kMeadow, [](json& j) { j["objects"][0]["to"] = 999; }, "objects[0].to", "(the length of the path)"},
         {kMeadow, [](json& j) { j["objcts"] = json::array(); }, "objcts", "unknown field"},
         {kMeadow,
          [](json& j) { j["pieces"].push_back(json::parse(R"({"kind": "road", "from": 300, "to": 310})")); },
-         "pieces[6].from", "overlaps pieces[3]"},
+         "pieces[4].from", "overlaps pieces[2]"},
         {kMeadow,
          [](json& j) {
              j["path"][1]["position"] = {0, 0, 0.2};
          },
          "path[1].position", "less than 0.5 m from the point before"},
-        {kHills, [](json& j) { j["car"]["at"] = 179; }, "car.at", "must start on a road or bridge"},
-        {kHills, [](json& j) { j["objects"][13]["model"] = "castle"; }, "objects[13].model",
-         "expected one of"},
+        {kMeadow, [](json& j) { j["theme"] = "lava"; }, "theme", "expected one of day"},
+        {kHills, [](json& j) { j["car"]["at"] = 200; }, "car.at", "must start on a road or bridge"},
+        {kHills, [](json& j) { j["objects"][6]["icon"] = "castle"; }, "objects[6].icon", "expected one of"},
         {kHills, [](json& j) { j["ends"][1]["kind"] = "lava"; }, "ends[1].kind", "expected one of finish"},
         {kRidge,
          [](json& j) {
-             j["pieces"][1]["from"] = 190;
-             j["pieces"][1]["to"] = 195;
+             j["pieces"][3]["from"] = 152;
+             j["pieces"][3]["to"] = 158;
          },
-         "pieces[1].from", "a ramp must lie on a single road piece"},
-        {kRidge, [](json& j) { j["objects"][4]["blastRange"] = 0; }, "objects[4].blastRange",
+         "pieces[3].from", "a ramp must lie on a single road piece"},
+        {kRidge, [](json& j) { j["objects"][2]["blastRange"] = 0; }, "objects[2].blastRange",
          "must be above 0"},
         // What a level may hold: coordinates, path length, objects, numbers anywhere.
         {kMeadow,
@@ -132,7 +132,7 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
                      json::parse(R"({"kind": "coins", "from": 0, "to": 354, "every": 0.5})"));
              }
          },
-         "objects[26].every", "makes a row of 709 coins; a level holds at most 2000 objects"},
+         "objects[11].every", "makes a row of 709 coins; a level holds at most 2000 objects"},
         {kMeadow,
          [](json& j) {
              j["objects"] = json::array();
@@ -173,7 +173,7 @@ TEST(ContentChecker, NumbersTooLargeForADoubleAreNamed) {
         {kCatalog, "\"firstBuyPrice\": 250", "\"firstBuyPrice\": -1e999",
          "assets/catalog.json: categories[0].firstBuyPrice: the number -1e999 is too large"},
         {kHills, "\"width\"", "\"width\": 1e999, \"w\"",
-         "assets/levels/02-hills.json: path[0].width: the number 1e999"},
+         "assets/levels/05-rolling-hills.json: path[0].width: the number 1e999"},
     };
     for (const Case& c : cases) {
         AssetCopy copy;
@@ -196,7 +196,7 @@ TEST(ContentChecker, LevelFilesStayInsideTheAssetFolder) {
     const std::vector<std::string> problems = copy.Problems();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0],
-              "assets/catalog.json: levels[3]: names \"levels/04-link.json\", which leads outside the "
+              "assets/catalog.json: levels[24]: names \"levels/04-link.json\", which leads outside the "
               "asset folder");
 }
 
@@ -209,8 +209,9 @@ TEST(ContentChecker, ReportsEveryBadFileOnce) {
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("assets/config.json: ui.bonusCardGemSmallRewardAvailableArray"),
               std::string::npos);
-    EXPECT_NE(problems[1].find("assets/levels/02-hills.json: name: is not valid JSON"), std::string::npos);
-    EXPECT_NE(problems[2].find("assets/levels/03-night-ridge.json: cameras.start: missing"),
+    EXPECT_NE(problems[1].find("assets/levels/03-farm-bridge.json: cameras.start: missing"),
+              std::string::npos);
+    EXPECT_NE(problems[2].find("assets/levels/05-rolling-hills.json: name: is not valid JSON"),
               std::string::npos);
 }
 

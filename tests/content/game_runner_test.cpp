@@ -202,8 +202,8 @@ TEST(GameRunner, LevelAndOutputFilesAreCheckedBeforeTheRun) {
     const std::string base =
         "./zorvan-drive --headless --no-render --frames 5 --data-dir " + data.path().string();
     const std::pair<std::string, std::string> cases[] = {
-        {" --level 99999", "--level: there is no level 99999 (the levels are 0 to 2)"},
-        {" --level 3", "--level: there is no level 3"},
+        {" --level 99999", "--level: there is no level 99999 (the levels are 0 to 23)"},
+        {" --level 24", "--level: there is no level 24"},
         {" --report /nonexistent-folder/r.json",
          "--report: the folder /nonexistent-folder of /nonexistent-folder/r.json does not exist"},
         {" --report " + data.path().string(), "--report: " + data.path().string() + " is a folder"},

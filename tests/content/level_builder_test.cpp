@@ -5,6 +5,7 @@
 #include "app/application_manager.h"
 #include "content/levels/course_info.h"
 #include "content/templates/end_volume_info.h"
+#include "content/templates/finisher_template.h"
 #include "content/templates/layers.h"
 #include "content/templates/model_catalog.h"
 #include "engine/physics/collider.h"
@@ -18,6 +19,7 @@
 #include "game/objects/collectible_key.h"
 #include "game/objects/collectible_soft_currency.h"
 #include "game/objects/jump_zone.h"
+#include "game/objects/ragdoll.h"
 #include "game/vehicle/player_controller.h"
 #include "tests/content/game_world.h"
 
@@ -55,7 +57,7 @@ std::size_t CountObjects(const LevelDesc& desc, ObjectKind kind) {
 // What the game's components look for in a level is there, with the tags and layers the
 // wheels, pick-ups and volumes test.
 TEST_F(LevelBuild, EveryShippedLevelIsWiredAsTheGameExpects) {
-    ASSERT_EQ(game.content.assets->gameLevels.size(), 3u);
+    ASSERT_EQ(game.content.assets->gameLevels.size(), 24u);
     for (std::size_t i = 0; i < game.content.assets->gameLevels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         engine::Object& root = Build(i);
@@ -106,11 +108,15 @@ TEST_F(LevelBuild, EveryShippedLevelIsWiredAsTheGameExpects) {
                 ++ground;
             }
         }
-        EXPECT_GE(ground, 2u) << "the road and the breakable bridge's deck";
+        EXPECT_GE(ground, 1u) << "the road";
 
         EXPECT_EQ(Count<CollectibleSoftCurrency>(root), CountObjects(desc, ObjectKind::Coin));
         EXPECT_EQ(Count<CollectibleKey>(root), CountObjects(desc, ObjectKind::Key));
         EXPECT_EQ(Count<JumpZone>(root), CountObjects(desc, ObjectKind::JumpZone));
+        EXPECT_EQ(Count<Ragdoll>(root), CountObjects(desc, ObjectKind::Ragdoll));
+        EXPECT_EQ(dynamic_cast<const FinisherRun*>(level->m_finisher.get()) != nullptr,
+                  desc.finisher.has_value())
+            << "a level with a finisher hands the car to it";
         std::size_t finishes = 0;
         std::size_t falls = 0;
         for (const EndVolumeInfo* v : root.GetComponentsInChildren<EndVolumeInfo>(true)) {
@@ -141,7 +147,7 @@ TEST_F(LevelBuild, EveryShippedLevelIsWiredAsTheGameExpects) {
 // The car waits on the road with all four probes touching it; the road surface rises
 // along the ramp as its file says.
 TEST_F(LevelBuild, TheRoadCarriesTheCarAndTheRamp) {
-    engine::Object& root = Build(0);
+    engine::Object& root = Build(1);
     const PlayerController& player = *root.GetComponent<Level>()->player();
     engine::PhysicsWorld& physics = game.world->Get<engine::PhysicsWorld>();
     const engine::LayerMask mask(WheelMask());

@@ -74,7 +74,8 @@ TEST_F(LevelPlay, TheLoadRidesOnTheCarAndABlastThrowsItOff) {
     for (const engine::Vec3& at : LoadOnCar()) {
         EXPECT_GT(glm::length(at - seats[0]), 1.f) << "the blast threw the load off";
     }
-    game.Frames(300);
+    // Thrown off the road, a crate may fall to the floor below and tumble before it settles.
+    game.Frames(600);
     for (const auto& crate : car().m_loadRBArray) {
         // Frictionless, it would still slide at about the speed the car had.
         EXPECT_LT(glm::length(crate->velocity()), 2.f) << "a thrown crate comes to rest";

@@ -65,7 +65,8 @@ TEST(Home, MenuButtonsFollowTheSettingsAndTheScreensTheSceneHas) {
 TEST(Home, TheProgressionStripShowsThePlaceInTheWorld) {
     ScreensWorld w;
     LevelProgressionContainer& strip = *Home(w).m_levelProgressionContainer;
-    strip.UpdateProgress(5);
+    // One level into the second world, whatever the configuration's world size.
+    strip.UpdateProgress(strip.m_levelCountPerWorld + 1);
     const auto& fills = strip.m_fillImgArray;
     EXPECT_EQ(fills[0]->color(), strip.m_fillColors[0]) << "done";
     EXPECT_EQ(fills[1]->color(), strip.m_fillColors[1]) << "the one about to be played (blinking)";

@@ -26,7 +26,7 @@ float LargestStep(const std::vector<float>& s) {
 
 TEST(ClipSynth, EverySoundIsAudibleBoundedAndRepeatable) {
     const auto clips = ClipSynth::MakeAll();
-    ASSERT_EQ(clips.size(), 9u);
+    ASSERT_EQ(clips.size(), 10u);
     for (const auto& [name, clip] : clips) {
         SCOPED_TRACE(name);
         const auto& s = clip->floatSamples();
@@ -56,6 +56,7 @@ TEST(ClipSynth, OneShotsFadeAndLoopsJoinSmoothly) {
         }
     }
     EXPECT_TRUE(ClipSynth::IsLoopable("engine"));
+    EXPECT_TRUE(ClipSynth::IsLoopable("screech"));
     EXPECT_FALSE(ClipSynth::IsLoopable("coin"));
     EXPECT_NEAR(ClipSynth::Make("siren", 48000)->length(), ClipSynth::Make("siren", 44100)->length(), 1e-4f);
     EXPECT_THROW(ClipSynth::Make("moo"), std::invalid_argument);

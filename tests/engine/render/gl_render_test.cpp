@@ -183,6 +183,22 @@ TEST_P(GlRender, SkyboxOffsetScrollsTheGradient) {
     EXPECT_GT(glm::distance(before, after), 0.05f);
 }
 
+TEST_P(GlRender, SkyboxDrawsASunDiscWhereAsked) {
+    const Image plain = renderToImage();
+    sky->setColor("_SunColor", {1.0f, 1.0f, 0.2f, 1.0f});
+    sky->setVector("_SunPosSize", {0.2f, 0.9f, 0.06f, 0.05f});
+    const Image sun = renderToImage();
+    // Rows of images run top first: the disc's centre is 10 % of the height from the top.
+    const int cx = kTarget.x / 5;
+    const int cy = kTarget.y / 10;
+    const glm::vec3 centre = meanColor(sun, cx - 2, cy - 2, cx + 2, cy + 2);
+    EXPECT_GT(centre.x, 0.95f);
+    EXPECT_LT(centre.z, 0.3f) << "the disc takes the sun's colour";
+    // Far from it the sky is untouched.
+    EXPECT_EQ(meanColor(sun, kTarget.x - 10, cy, kTarget.x - 2, cy + 4),
+              meanColor(plain, kTarget.x - 10, cy, kTarget.x - 2, cy + 4));
+}
+
 TEST_P(GlRender, OutlineDarkensTheSilhouetteEdgeOnly) {
     const Image plain = renderToImage();
     auto outline = std::make_shared<Material>(library.find(shader_names::kOutlineDepth));
@@ -227,6 +243,21 @@ TEST_P(GlRender, OutlineDarkensTheSilhouetteEdgeOnly) {
     EXPECT_LT(edgeAfter / edges, edgeBefore / edges - 30.0) << "the silhouette turns dark";
     EXPECT_NEAR(innerAfter / inner, innerBefore / inner, 3.0)
         << "faces inside the silhouette stay as they were";
+
+    // With the fade nearer than the box, its silhouette carries no line at all.
+    outline->setFloat("_FadeStart", 0.1f);
+    outline->setFloat("_FadeEnd", 0.2f);
+    const Image faded = renderToImage();
+    double edgeFaded = 0.0;
+    for (int y = 3; y < kTarget.y - 3; ++y) {
+        for (int x = 3; x < kTarget.x - 3; ++x) {
+            if (isBox(plain, x, y) && (!isBox(plain, x + 1, y) || !isBox(plain, x - 1, y) ||
+                                       !isBox(plain, x, y + 1) || !isBox(plain, x, y - 1))) {
+                edgeFaded += luminance(faded.at(x, y));
+            }
+        }
+    }
+    EXPECT_NEAR(edgeFaded / edges, edgeBefore / edges, 3.0) << "far edges fade out";
 }
 
 TEST_P(GlRender, PostProcessingIsSwitchable) {

@@ -27,6 +27,7 @@ TEST_F(MaterialTest, StartsFromTheShaderDefaultsAndKnowsItsProperties) {
     EXPECT_FLOAT_EQ(outline.getFloat("_Width"), 16.0f);
     EXPECT_FLOAT_EQ(outline.getFloat("_DepthThreshold"), 1.0f);
     EXPECT_FLOAT_EQ(outline.getFloat("_ThresholdScale"), 4.0f);
+    EXPECT_LT(outline.getFloat("_FadeStart"), outline.getFloat("_FadeEnd"));
 }
 
 TEST_F(MaterialTest, SettersKeepTheDeclaredTypeAndBumpTheRevision) {

@@ -1,0 +1,14 @@
+// Rules a level must keep beyond what its file's fields say on their own: things that
+// stand on the road are on it, end volumes do not overlap, a finisher lies between the
+// car's start and the finish. Messages name the distance along the centreline.
+//
+//   CheckLevelRules(LoadLevelFile(path, name));   // throws ContentError on the first break
+#pragma once
+
+#include "content/levels/level_desc.h"
+
+namespace Zorvan::Content {
+
+void CheckLevelRules(const LevelDesc& level);
+
+}  // namespace Zorvan::Content
