@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/config/config_loader.h"
+#include "content/check/item_rules.h"
 #include "content/levels/level_parser.h"
 #include "content/templates/layers.h"
 
@@ -185,6 +186,7 @@ std::vector<ContentError> CheckContent(const std::filesystem::path& assetFolder)
                 throw ContentError(catalogName, field, "names \"" + file + "\", which is not a file");
             }
         }
+        CheckCatalogItems(*catalog, catalogName);
     });
 
     if (configRead) {

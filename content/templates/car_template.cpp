@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/car_outfit.h"
 #include "content/templates/layers.h"
 #include "content/templates/visuals.h"
 #include "engine/core/world.h"
@@ -140,6 +141,8 @@ PlayerController& BuildCar(engine::Object& rig) {
         }
     };
     tag(tag, car);
+    // The equipped shop items dress the car once its own look is in place.
+    car.AddComponent<Art::CarOutfit>();
 
     // The load rides on the roof as bodies of its own: children of a moving body would be
     // teleported with it every step.
