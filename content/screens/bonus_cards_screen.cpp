@@ -43,7 +43,7 @@ BonusCard& MakeCard(RectTransform& row, int index) {
     PushButton& more = Kit::MakePushButton(
         slot, "AnotherCard" + std::to_string(index) + "Btn",
         {.kind = engine::ButtonKind::Rewarded, .label = "TAKE", .icon = "video", .size = {300.f, 120.f}});
-    more.rectTransform().Place({0.5f, 0.f}, {0.f, -110.f}, {300.f, 120.f});
+    more.rectTransform().Place({0.5f, 0.f}, {0.f, -140.f}, {300.f, 120.f});
     more.m_adButton = true;
     card.m_AnotherCardFreeRVBtn = &more;
     card.m_AnotherCardFreeRVBtnRect = &more.rectTransform();
@@ -55,7 +55,7 @@ BonusCard& MakeCard(RectTransform& row, int index) {
 BonusCardsPanel& BuildBonusCardsScreen(RectTransform& panels) {
     const engine::UiPalette& p = Kit::Style(panels).palette;
     auto& bonus = Kit::MakePanel<BonusCardsPanel>(panels, "BonusCardsPanel");
-    Kit::MakeDecor(bonus.rectTransform(), "Backdrop", "gradient", p.background)
+    Kit::MakeDecor(engine::RequireRectTransform(bonus.object()), "Backdrop", "gradient", p.background)
         .rectTransform()
         .StretchToParent();
     RectTransform& safe = Kit::SafeArea(bonus);
@@ -99,12 +99,12 @@ BonusCardsPanel& BuildBonusCardsScreen(RectTransform& panels) {
     bonus.m_zoomBtnContainerRect = &zoomButtons;
     bonus.m_zoomBtnCanvasGroup = &zoomButtons.object().AddComponent<engine::CanvasGroup>();
     PushButton& get = Kit::MakePushButton(zoomButtons, "GetBtn", {.label = "GET", .size = {520.f, 160.f}});
-    get.rectTransform().Place({0.5f, 1.f}, {0.f, -90.f}, {520.f, 160.f});
+    get.rectTransform().Place({0.5f, 1.f}, {0.f, 0.f}, {520.f, 160.f});
     bonus.m_getBtn = &get;
     PushButton& equip = Kit::MakePushButton(
         zoomButtons, "AutoEquipBtn",
         {.kind = engine::ButtonKind::Secondary, .label = "EQUIP", .size = {360.f, 110.f}});
-    equip.rectTransform().Place({0.5f, 0.f}, {0.f, 60.f}, {360.f, 110.f});
+    equip.rectTransform().Place({0.5f, 0.f}, {0.f, 0.f}, {360.f, 110.f});
     engine::UiImage& tick = Kit::MakeIcon(equip.rectTransform(), "Tick", "check", p.primary);
     tick.rectTransform().Place({1.f, 0.5f}, {-20.f, 0.f}, {70.f, 70.f});
     bonus.m_autoEquipBtn = &equip;

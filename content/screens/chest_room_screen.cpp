@@ -39,7 +39,7 @@ ChestBehaviour& MakeChest(RectTransform& grid, int index, Vec2 at) {
 ChestRoomPanel& BuildChestRoomScreen(RectTransform& panels) {
     const engine::UiPalette& p = Kit::Style(panels).palette;
     auto& room = Kit::MakePanel<ChestRoomPanel>(panels, "ChestRoomPanel");
-    Kit::MakeDecor(room.rectTransform(), "Backdrop", "gradient", p.background)
+    Kit::MakeDecor(engine::RequireRectTransform(room.object()), "Backdrop", "gradient", p.background)
         .rectTransform()
         .StretchToParent();
     RectTransform& safe = Kit::SafeArea(room);
@@ -54,7 +54,7 @@ ChestRoomPanel& BuildChestRoomScreen(RectTransform& panels) {
         .rectTransform()
         .Place({0.5f, 1.f}, {0.f, -55.f}, {700.f, 80.f});
     RectTransform& coins = engine::CreateUiObject(best, "Coins");
-    coins.Place({0.5f, 0.f}, {0.f, 80.f}, {600.f, 120.f});
+    coins.Place({0.5f, 0.f}, {0.f, 25.f}, {600.f, 120.f});
     Kit::MakeDecor(coins, "Coin", "coin", p.coin)
         .rectTransform()
         .Place({0.f, 0.5f}, {90.f, 0.f}, {100.f, 100.f});
@@ -63,7 +63,7 @@ ChestRoomPanel& BuildChestRoomScreen(RectTransform& panels) {
     room.m_coinsRewardHolder = &coins.object();
     engine::UiImage& skin = Kit::MakeDecor(best, "Skin", "white", engine::Color::White());
     skin.preserveAspect = true;
-    skin.rectTransform().Place({0.5f, 0.f}, {0.f, 85.f}, {150.f, 150.f});
+    skin.rectTransform().Place({0.5f, 0.f}, {0.f, 15.f}, {130.f, 130.f});
     room.m_skinRewardImage = &skin;
     room.m_skinRewardHolder = &skin.object();
     engine::UiImage& check = Kit::MakeIcon(best, "Check", "check", p.primary);
@@ -93,7 +93,7 @@ ChestRoomPanel& BuildChestRoomScreen(RectTransform& panels) {
         room.m_introKeyArray.emplace_back(&MakeIntroKey(intro, i, {(i - 1) * 280.f, 0.f}, p));
     }
     RectTransform& keys = engine::CreateUiObject(safe, "Keys");
-    keys.Place({0.5f, 0.f}, {0.f, 420.f}, {600.f, 150.f});
+    keys.Place({0.5f, 0.f}, {0.f, 300.f}, {600.f, 150.f});
     room.m_keyContainerRectTfm = &keys;
     room.m_keyContainerCanvasGroup = &keys.object().AddComponent<engine::CanvasGroup>();
     Kit::MakeDecor(keys, "Back", "pill", engine::Color(0.f, 0.f, 0.f, 0.25f))
@@ -107,19 +107,19 @@ ChestRoomPanel& BuildChestRoomScreen(RectTransform& panels) {
 
     // More keys (once, a rewarded button) or leave.
     RectTransform& buttons = engine::CreateUiObject(safe, "Buttons");
-    buttons.Place({0.5f, 0.f}, {0.f, 300.f}, {900.f, 420.f});
+    buttons.Place({0.5f, 0.f}, {0.f, 120.f}, {900.f, 400.f});
     room.m_btnContainerRectTfm = &buttons;
     room.m_btnContainerCanvasGroup = &buttons.object().AddComponent<engine::CanvasGroup>();
     PushButton& more = Kit::MakePushButton(
         buttons, "RewardedKeysButton",
         {.kind = engine::ButtonKind::Rewarded, .label = "+3 KEYS", .icon = "video", .size = {620.f, 170.f}});
-    more.rectTransform().Place({0.5f, 1.f}, {0.f, -100.f}, {620.f, 170.f});
+    more.rectTransform().Place({0.5f, 1.f}, {0.f, -40.f}, {620.f, 170.f});
     more.m_adButton = true;
     room.m_rewardedKeysButton = &more;
     PushButton& leave = Kit::MakePushButton(
         buttons, "NoThanksBtn",
         {.kind = engine::ButtonKind::Secondary, .label = "NO, THANKS", .size = {460.f, 130.f}});
-    leave.rectTransform().Place({0.5f, 0.f}, {0.f, 80.f}, {460.f, 130.f});
+    leave.rectTransform().Place({0.5f, 0.f}, {0.f, 40.f}, {460.f, 130.f});
     room.m_noThanksBtn = &leave;
     return room;
 }
