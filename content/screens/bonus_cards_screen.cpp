@@ -34,8 +34,9 @@ BonusCard& MakeCard(RectTransform& row, int index) {
     card.m_itemImg = &look.itemImage;
     card.m_gemValueTxtArray = {&look.smallAmount, &look.bigAmount};
 
-    PushButton& tap = Kit::MakePushButton(look.card, "Card" + std::to_string(index) + "Btn",
-                                          {.kind = engine::ButtonKind::Secondary, .size = kCardSize});
+    PushButton& tap = Kit::MakePushButton(
+        look.card, "Card" + std::to_string(index) + "Btn",
+        {.kind = engine::ButtonKind::Secondary, .label = "", .icon = "", .size = kCardSize});
     tap.rectTransform().StretchToParent();
     HideButtonFace(tap);
     card.m_mainCardPushBtn = &tap;
@@ -98,12 +99,14 @@ BonusCardsPanel& BuildBonusCardsScreen(RectTransform& panels) {
     zoomButtons.Place({0.5f, 0.f}, {0.f, 330.f}, {900.f, 320.f});
     bonus.m_zoomBtnContainerRect = &zoomButtons;
     bonus.m_zoomBtnCanvasGroup = &zoomButtons.object().AddComponent<engine::CanvasGroup>();
-    PushButton& get = Kit::MakePushButton(zoomButtons, "GetBtn", {.label = "GET", .size = {520.f, 160.f}});
+    PushButton& get = Kit::MakePushButton(
+        zoomButtons, "GetBtn",
+        {.kind = engine::ButtonKind::Primary, .label = "GET", .icon = "", .size = {520.f, 160.f}});
     get.rectTransform().Place({0.5f, 1.f}, {0.f, 0.f}, {520.f, 160.f});
     bonus.m_getBtn = &get;
     PushButton& equip = Kit::MakePushButton(
         zoomButtons, "AutoEquipBtn",
-        {.kind = engine::ButtonKind::Secondary, .label = "EQUIP", .size = {360.f, 110.f}});
+        {.kind = engine::ButtonKind::Secondary, .label = "EQUIP", .icon = "", .size = {360.f, 110.f}});
     equip.rectTransform().Place({0.5f, 0.f}, {0.f, 0.f}, {360.f, 110.f});
     engine::UiImage& tick = Kit::MakeIcon(equip.rectTransform(), "Tick", "check", p.primary);
     tick.rectTransform().Place({1.f, 0.5f}, {-20.f, 0.f}, {70.f, 70.f});
@@ -112,7 +115,7 @@ BonusCardsPanel& BuildBonusCardsScreen(RectTransform& panels) {
 
     PushButton& next = Kit::MakePushButton(
         safe, "ContinueBtn",
-        {.kind = engine::ButtonKind::Secondary, .label = "CONTINUE", .size = {460.f, 130.f}});
+        {.kind = engine::ButtonKind::Secondary, .label = "CONTINUE", .icon = "", .size = {460.f, 130.f}});
     next.rectTransform().Place({0.5f, 0.f}, {0.f, 160.f}, {460.f, 130.f});
     bonus.m_continueBtn = &next;
     bonus.m_continueBtnText = next.m_texts.empty() ? nullptr : next.m_texts.front().get();

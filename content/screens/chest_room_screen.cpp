@@ -20,8 +20,9 @@ using Zorvan::Scene::MainScene::UI::ChestRoomPanel;
 // the chest's animator ("idle", "open_coins", "open_skin").
 ChestBehaviour& MakeChest(RectTransform& grid, int index, Vec2 at) {
     const engine::UiPalette& p = Kit::Style(grid).palette;
-    PushButton& button = Kit::MakePushButton(grid, "Chest" + std::to_string(index),
-                                             {.kind = engine::ButtonKind::Secondary, .size = {250.f, 230.f}});
+    PushButton& button = Kit::MakePushButton(
+        grid, "Chest" + std::to_string(index),
+        {.kind = engine::ButtonKind::Secondary, .label = "", .icon = "", .size = {250.f, 230.f}});
     RectTransform& rt = button.rectTransform();
     rt.Place({0.5f, 0.5f}, at, {250.f, 230.f});
     HideButtonFace(button);
@@ -118,7 +119,7 @@ ChestRoomPanel& BuildChestRoomScreen(RectTransform& panels) {
     room.m_rewardedKeysButton = &more;
     PushButton& leave = Kit::MakePushButton(
         buttons, "NoThanksBtn",
-        {.kind = engine::ButtonKind::Secondary, .label = "NO, THANKS", .size = {460.f, 130.f}});
+        {.kind = engine::ButtonKind::Secondary, .label = "NO, THANKS", .icon = "", .size = {460.f, 130.f}});
     leave.rectTransform().Place({0.5f, 0.f}, {0.f, 40.f}, {460.f, 130.f});
     room.m_noThanksBtn = &leave;
     return room;

@@ -56,8 +56,11 @@ struct RewardRoomsFixture : AppFixture {
                     UI::Kit::MakePopup<ItemUnlockPopup>(rt, "ItemUnlockPopup", {800.f, 800.f}, "NEW ITEM");
                 popup = &parts.popup;
                 popup->m_icon = &UI::Kit::MakeDecor(parts.card, "Icon", "white", engine::Color::White());
-                popup->m_simpleClaimBtn =
-                    &UI::Kit::MakePushButton(parts.card, "SimpleClaimBtn", {.label = "CLAIM"});
+                popup->m_simpleClaimBtn = &UI::Kit::MakePushButton(parts.card, "SimpleClaimBtn",
+                                                                   {.kind = engine::ButtonKind::Primary,
+                                                                    .label = "CLAIM",
+                                                                    .icon = "",
+                                                                    .size = {480.f, 150.f}});
                 popup->m_simpleClaimBtn->rectTransform().Place({0.5f, 0.f}, {0.f, 40.f}, {480.f, 150.f});
                 ui->m_panels = {room, cards};
                 ui->m_popups = {popup};
