@@ -9,6 +9,7 @@
 #include "content/scenes/main_scene.h"
 #include "content/templates/content_templates.h"
 #include "content/templates/layers.h"
+#include "screens/hud/versus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/canvas/widget_gallery.h"
 
@@ -24,6 +25,7 @@ GameContent LoadGameContent(const std::filesystem::path& assetFolder) {
         content.assets->gameLevels.push_back(BuildLevelTemplate(std::move(level)));
     }
     content.datas = std::make_shared<GameDatas>();
+    NicknameGenerator::resourceFolder = assetFolder;
     return content;
 }
 

@@ -16,6 +16,8 @@
 #include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
+#include "content/scenes/autopilot_screens.h"
+#include "content/scenes/init_scene.h"
 #include "content/templates/model_catalog.h"
 #include "engine/audio/audio_system.h"
 #include "engine/canvas/canvas_render_link.h"
@@ -196,24 +198,29 @@ int RunGame(const std::vector<std::string>& args) {
 
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
-        Autopilot* pilot = nullptr;
+        engine::Ref<Autopilot> pilotRef;
+        engine::Subscription startPilot;
         if (cl.scene) {
             if (world.SceneIndex(*cl.scene) < 0) {
                 return Fail("unknown scene \"" + *cl.scene + "\"; scenes: " + SceneNames(world), 2);
             }
             world.LoadSceneNow(*cl.scene);
-        } else {
-            // Without the menus, the main scene plays its levels with the autopilot at the
-            // wheel: --autoplay=N or --level K choose which, a plain run shows them all.
-            world.LoadSceneNow("MainScene");
-            AutopilotOptions options;
-            options.firstLevel = cl.level.value_or(0);
-            const int available = static_cast<int>(content.assets->gameLevels.size()) - options.firstLevel;
-            options.levelCount = cl.autoplay.value_or(cl.level ? 1 : std::max(available, 0));
-            options.drive = true;
-            pilot = &StartAutopilot(world, std::move(options));
+        } else if (cl.autoplay || cl.level) {
+            // The first scene leads to the main scene; there the autopilot plays --autoplay=N
+            // levels from --level K (one level with --level alone), with the HUD following.
+            startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
+                if (scene.name() != kMainSceneName || pilotRef) {
+                    return;
+                }
+                AutopilotOptions options;
+                options.firstLevel = cl.level.value_or(0);
+                options.levelCount = cl.autoplay.value_or(1);
+                options.drive = true;
+                pilotRef = engine::Ref<Autopilot>(&StartAutopilot(world, std::move(options)));
+                FollowAutopilotOnScreens(world);
+            });
         }
-        const engine::Ref<Autopilot> pilotRef(pilot);
+        // A plain run opens on the home screen and waits for the player.
         engine::Subscription countDrawCalls = host->system().onRendered.Subscribe(
             [&](const engine::RenderFrame&, const engine::FrameStats& stats) {
                 drawCalls.frames += 1;
