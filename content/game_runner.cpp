@@ -137,6 +137,7 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
+    bool playedNothing = false;
     std::optional<bool> screenshotWritten;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
@@ -250,6 +251,8 @@ int RunGame(const std::vector<std::string>& args) {
             // A run cut short by --frames or a signal has lost nothing; only a finished
             // autopilot run with a lost level fails.
             allWon = !pilotRef || !pilotRef->done() || pilotRef->allWon();
+            // ...but one that never got to start a level played nothing, which is no success.
+            playedNothing = pilotRef && !pilotRef->startedAny();
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
@@ -278,6 +281,9 @@ int RunGame(const std::vector<std::string>& args) {
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    if ((cl.autoplay || cl.level) && playedNothing) {
+        return Fail("the autopilot played no level", 1);
     }
     if ((cl.autoplay || cl.level) && !allWon) {
         return Fail("the autopilot did not win every level", 1);

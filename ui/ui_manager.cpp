@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "engine/canvas/input_field.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -114,13 +115,16 @@ AUIPanel& AUIManager::OpenPanel(std::type_index type, float showDelay, bool show
                                 bool additive, bool closePreviousInstant, bool closeAndOpenSimultaneous) {
     AUIPanel& panel = Panel(type);
     if (AUIPanel* current = m_currentPanel.get()) {
+        // A panel that is not on screen runs no hide routine, so nothing could release a
+        // deferred opening: the new panel then opens at once.
+        const bool currentShown = current->isActiveAndEnabled();
         if (!additive && pushHistory) {
             current->Close(0.f, closePreviousInstant);
         }
         if (pushHistory) {
             m_previousPanels.Push(current->GetType());
         }
-        if (!closePreviousInstant && !closeAndOpenSimultaneous) {
+        if (!closePreviousInstant && !closeAndOpenSimultaneous && currentShown) {
             // Deferred: the new panel waits for the end of the old one's hide routine.
             current->OnCloseAnimationFinishedAction +=
                 [self = engine::Ref<AUIManager>(this), next = engine::Ref<AUIPanel>(&panel), showDelay,
@@ -216,8 +220,8 @@ void AUIManager::ReOpenPreviousPanel() {
 // ---- popups ------------------------------------------------------------------------
 
 bool AUIManager::IsQueued(const AUIPopup& popup) const {
-    for (const engine::Ref<AUIPopup>& queued : m_succesivePopups) {
-        if (queued.get() == &popup) {
+    for (const QueuedPopup& queued : m_succesivePopups) {
+        if (queued.popup.get() == &popup) {
             return true;
         }
     }
@@ -228,7 +232,7 @@ AUIPopup& AUIManager::OpenPopup(std::type_index type, float delay, bool instant)
     AUIPopup& popup = Popup(type);
     AUIPopup* active = m_activePopup.get();
     if (active != nullptr && active != &popup && !IsQueued(popup)) {
-        m_succesivePopups.emplace_back(&popup);
+        m_succesivePopups.push_back(QueuedPopup{engine::Ref<AUIPopup>(&popup), delay, instant});
         return popup;
     }
     if (!popup.object().activeSelf()) {
@@ -267,14 +271,21 @@ void AUIManager::OnPopupClosed(AUIPopup& popup) {
     if (AUIPanel* current = m_currentPanel.get(); current != nullptr && !current->object().activeSelf()) {
         current->object().SetActive(true);
     }
-    if (!m_succesivePopups.empty()) {
-        engine::Ref<AUIPopup> next = m_succesivePopups.front();
+    // The next popup still alive comes out: one destroyed while it waited is skipped,
+    // so it cannot hold up the others.
+    while (!m_succesivePopups.empty()) {
+        const QueuedPopup next = m_succesivePopups.front();
         m_succesivePopups.pop_front();
-        // Only activated: its enabling makes it the active popup; a popup that needs its
-        // show routine in this case starts it itself when enabled.
-        if (AUIPopup* p = next.get()) {
-            p->object().SetActive(true);
+        AUIPopup* p = next.popup.get();
+        if (p == nullptr || p->destroying() || p->object().destroying()) {
+            continue;
         }
+        if (!p->object().activeSelf()) {
+            // Its enabling makes it the active popup; its show runs once, as it was asked for.
+            p->object().SetActive(true);
+            p->ShowPopup(next.delay, next.instant);
+        }
+        break;
     }
 }
 
@@ -327,9 +338,18 @@ void AUIManager::HideTopCanvas(std::type_index type) {
 // ---- back ----------------------------------------------------------------------------
 
 void AUIManager::OnFrame() {
-    if (world().Get<engine::Input>().backPressed()) {
+    if (world().Get<engine::Input>().backPressed() && !BackKeyTakenByTextEntry()) {
         Back(false);
     }
+}
+
+bool AUIManager::BackKeyTakenByTextEntry() const {
+    for (const engine::InputField* field : world().FindObjectsOfType<engine::InputField>()) {
+        if (field->TakesBackKeyThisFrame()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AUIManager::Back(bool force) {

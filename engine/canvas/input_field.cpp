@@ -150,11 +150,21 @@ void InputField::OnFrame() {
         PopCharacter(edited);
     }
     SetText(std::move(edited));
+    if (input.backPressed()) {
+        endedByBackKeyFrame_ = time().frameCount;
+    }
     if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Back)) {
         EndEdit(false);
     } else if (input.GetKeyDown(Key::Escape)) {
         EndEdit(true);
     }
+}
+
+bool InputField::TakesBackKeyThisFrame() const {
+    if (!world().Get<Input>().backPressed()) {
+        return false;
+    }
+    return (focused_ && isActiveAndEnabled()) || endedByBackKeyFrame_ == time().frameCount;
 }
 
 void InputField::OnPointerClick(PointerEventData&) {

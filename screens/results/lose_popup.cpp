@@ -139,6 +139,11 @@ void LosePopup::OnClickSkipFakeOrVIP() {
 }
 
 void LosePopup::OnClickNoThanks() {
+    // Giving up needs no free click, but a choice already on its way home stands: a
+    // second hide would fade and load the level twice.
+    if (isHiding()) {
+        return;
+    }
     SetCanClick(false);
     Close(kGiveUpCloseDelay, false);
 }
@@ -202,8 +207,8 @@ engine::Routine LosePopup::HidePopupCR(float delay, bool /*instant*/) {
             if (m_btnContainerMove) {
                 m_btnContainerMove->SetVisible(false, false);
             }
-            if (m_routes.revive) {
-                m_routes.revive();
+            if (m_routes.revive && UIManager() != nullptr) {
+                m_routes.revive(*UIManager());
             } else if (GameManager* game = GameManager::Instance()) {
                 game->Revive();
             }

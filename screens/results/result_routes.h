@@ -25,7 +25,7 @@ struct ResultRoutes {
     // Opens the bonus cards with deferred showing and initialises them.
     std::function<void(Zorvan::UI::AUIManager&)> openBonusCards;
     // Continues the lost run where it failed (through the HUD, which tells the game).
-    std::function<void()> revive;
+    std::function<void(Zorvan::UI::AUIManager&)> revive;
 };
 
 }  // namespace Zorvan::Scene::MainScene::UI

@@ -95,16 +95,20 @@ engine::Routine RewardGaugeMultiplier::CursorLoopCR() {
                      .SetLoops(-1, engine::LoopType::Yoyo);
     m_isLooping = true;
     while (m_isLooping) {
-        m_currentXOffset = cursor.anchoredPosition().x + m_xLocalPoses.x;
-        m_currentRatio = m_totalXOffset != 0.f ? m_currentXOffset / m_totalXOffset : 0.f;
-        const std::int32_t k = GetCurrentMultiplierIndex();
-        if (k != m_currentIndex) {
-            m_currentIndex = k;
-            currentMultiplier = m_multiplierValueArray.at(static_cast<std::size_t>(k));
-            BounceMultiplier(k);
-            onMultiplierUpdateAction.Invoke();
-        }
+        TrackZone();
         co_await engine::NextFrame();
+    }
+}
+
+void RewardGaugeMultiplier::TrackZone() {
+    m_currentXOffset = m_cursorRectTfm->anchoredPosition().x + m_xLocalPoses.x;
+    m_currentRatio = m_totalXOffset != 0.f ? m_currentXOffset / m_totalXOffset : 0.f;
+    const std::int32_t k = GetCurrentMultiplierIndex();
+    if (k != m_currentIndex) {
+        m_currentIndex = k;
+        currentMultiplier = m_multiplierValueArray.at(static_cast<std::size_t>(k));
+        BounceMultiplier(k);
+        onMultiplierUpdateAction.Invoke();
     }
 }
 
@@ -116,6 +120,11 @@ void RewardGaugeMultiplier::PauseLoop() {
 }
 
 void RewardGaugeMultiplier::StopLoopOnClick() {
+    // The zone is tracked in the routine pass, before the tweens move the cursor: a press
+    // can land after the cursor crossed into the next zone. Pay the zone it stops on.
+    if (m_isLooping) {
+        TrackZone();
+    }
     PauseLoop();
     const engine::Vec3 punch(kPunch);
     m_cursorScaleTween =

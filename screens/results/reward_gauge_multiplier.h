@@ -71,6 +71,8 @@ class RewardGaugeMultiplier : public engine::Component {
     std::int32_t GetCurrentMultiplierIndex() const { return ZoneOf(m_currentRatio, m_ratioStepValuesArray); }
     void BounceMultiplier(std::int32_t p_index);
     void SetCursorVisible(bool p_btnIsInteractable);
+    // Reads the cursor's zone and announces a change.
+    void TrackZone();
     void KillTextBounce(std::size_t index);
     engine::Routine CursorLoopCR();
 

@@ -70,6 +70,35 @@ TEST_F(GameFixture, TheLevelLoadsOverThreeFramesAndTwoRequestsInOneFrameLoadOnce
     EXPECT_EQ(instantiations.back(), 1);
 }
 
+TEST_F(GameFixture, AFailedLoadIsReportedAndLeavesTheNextRequestFree) {
+    CatalogLevels(2);
+    datas->SetLevelProgression(-1);
+    int loaded = 0;
+    engine::Subscription s = GameManager::onLevelLoaded.Subscribe([&] { ++loaded; });
+    GameManager& gm = CreateManager();
+    Frames(3);
+    EXPECT_FALSE(gm.inLoading()) << "the failure clears its flag";
+    EXPECT_EQ(gm.level(), nullptr);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(
+        log.texts(engine::LogLevel::Error),
+        std::vector<std::string>{"GameManager - the level -1 cannot be loaded: the index is outside 0..1"});
+
+    datas->SetLevelProgression(1);
+    gm.SetTargetLevelAndLoadLevel();
+    Frames(3);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(instantiations, std::vector<int>{1});
+
+    // A direct load is guarded too: a request made while it runs is ignored.
+    gm.LoadLevelWithIndex(0);
+    EXPECT_TRUE(gm.inLoading());
+    gm.SetTargetLevelAndLoadLevel();
+    Frames(3);
+    EXPECT_EQ(instantiations, (std::vector<int>{1, 0}));
+    EXPECT_EQ(loaded, 2);
+}
+
 TEST_F(GameFixture, AnEmptyCatalogLoadsNothingAndASecondManagerDestroysItself) {
     int loaded = 0;
     engine::Subscription s = GameManager::onLevelLoaded.Subscribe([&] { ++loaded; });
