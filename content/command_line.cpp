@@ -30,9 +30,13 @@ const char* CommandLineUsage() {
            "  --fixed-dt             advance exactly 1/60 s per frame\n"
            "  --level N              start from level index N\n"
            "  --scene NAME           start another registered scene\n"
-           "  --autoplay[=N]         a bot plays N levels (default 1)\n"
+           "  --autoplay[=N]         a bot plays N levels (default 1) through the screens\n"
+           "  --autoplay-lose=K      the bot drives off the road once, at the K-th level it plays (0: the "
+           "first)\n"
+           "  --drive-only           the bot drives the levels without the screens\n"
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
+           "  --screenshot-screen S  capture --screenshot-frame frames (default 60) after screen S comes up\n"
            "  --report PATH          write a JSON report of the run\n"
            "  --check-content        validate every asset file and exit\n"
            "  --help                 this text\n";
@@ -69,6 +73,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
             cl.noRender = true;
         } else if (arg == "--fixed-dt" && noValue()) {
             cl.fixedDt = true;
+        } else if (arg == "--drive-only" && noValue()) {
+            cl.driveOnly = true;
         } else if (arg == "--check-content" && noValue()) {
             cl.checkContent = true;
         } else if ((arg == "--help" || arg == "-h") && noValue()) {
@@ -90,6 +96,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a whole number of 1 or more");
             }
             (arg == "--frames" ? cl.frames : cl.screenshotFrame) = n;
+        } else if (arg == "--autoplay-lose") {
+            int n = 0;
+            if (!value(v) || !ParseInt<int>(v, n, 0)) {
+                return bad("needs a level place of 0 or more");
+            }
+            cl.autoplayLose = n;
         } else if (arg == "--level") {
             int n = 0;
             if (!value(v) || !ParseInt<int>(v, n, 0)) {
@@ -102,17 +114,29 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a number of levels of 1 or more");
             }
             cl.autoplay = n;
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--report") {
+        } else if (arg == "--scene" || arg == "--screenshot-screen") {
             if (!value(v) || v.empty()) {
-                return bad(arg == "--scene" ? "needs a scene name" : "needs a file path");
+                return bad(arg == "--scene" ? "needs a scene name" : "needs a screen class name");
             }
-            (arg == "--scene" ? cl.scene : arg == "--screenshot" ? cl.screenshot : cl.report) = v;
+            (arg == "--scene" ? cl.scene : cl.screenshotScreen) = v;
+        } else if (arg == "--screenshot" || arg == "--report") {
+            if (!value(v) || v.empty()) {
+                return bad("needs a file path");
+            }
+            (arg == "--screenshot" ? cl.screenshot : cl.report) = v;
         } else {
             return CommandLineError{"unknown option " + args[i]};
         }
     }
     if (cl.headless) {
         cl.fixedDt = true;
+    }
+    if ((cl.autoplayLose || cl.screenshotScreen) && !cl.autoplay) {
+        return CommandLineError{std::string(cl.autoplayLose ? "--autoplay-lose" : "--screenshot-screen") +
+                                ": needs --autoplay"};
+    }
+    if (cl.screenshotScreen && !cl.screenshot) {
+        return CommandLineError{"--screenshot-screen: needs --screenshot"};
     }
     return cl;
 }

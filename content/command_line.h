@@ -21,7 +21,10 @@ struct CommandLine {
     std::optional<std::int64_t> frames;
     std::optional<int> level;
     std::optional<std::string> scene;
-    std::optional<int> autoplay;  // levels to play; --autoplay alone means 1
+    std::optional<int> autoplay;                  // levels to play; --autoplay alone means 1
+    bool driveOnly = false;                       // the bot drives without the screens
+    std::optional<int> autoplayLose;              // play order index of a level the bot loses once
+    std::optional<std::string> screenshotScreen;  // capture after this screen comes on top
     std::optional<std::string> screenshot;
     std::optional<std::int64_t> screenshotFrame;
     std::optional<std::string> report;

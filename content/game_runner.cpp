@@ -13,6 +13,7 @@
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/screen_pilot.h"
 #include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
@@ -138,6 +139,7 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
     bool playedNothing = false;
+    std::string pilotFailure;
     std::optional<bool> screenshotWritten;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
@@ -200,15 +202,16 @@ int RunGame(const std::vector<std::string>& args) {
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
         engine::Ref<Autopilot> pilotRef;
+        engine::Ref<ScreenPilot> screenPilot;
         engine::Subscription startPilot;
+        engine::Subscription screenShot;
         if (cl.scene) {
             if (world.SceneIndex(*cl.scene) < 0) {
                 return Fail("unknown scene \"" + *cl.scene + "\"; scenes: " + SceneNames(world), 2);
             }
             world.LoadSceneNow(*cl.scene);
-        } else if (cl.autoplay || cl.level) {
-            // The first scene leads to the main scene; there the autopilot plays --autoplay=N
-            // levels from --level K (one level with --level alone), with the HUD following.
+        } else if (cl.driveOnly && (cl.autoplay || cl.level)) {
+            // The physics-only bot: it writes the car's controls itself, the HUD follows.
             startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
                 if (scene.name() != kMainSceneName || pilotRef) {
                     return;
@@ -220,6 +223,28 @@ int RunGame(const std::vector<std::string>& args) {
                 pilotRef = engine::Ref<Autopilot>(&StartAutopilot(world, std::move(options)));
                 FollowAutopilotOnScreens(world);
             });
+        } else if (cl.autoplay || cl.level) {
+            // The bot plays as a person does, from the home screen: --autoplay=N levels
+            // won, the first one --level K when given.
+            startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
+                if (scene.name() != kMainSceneName || screenPilot) {
+                    return;
+                }
+                ScreenPilotOptions options;
+                options.levelsToWin = cl.autoplay.value_or(1);
+                options.firstLevel = cl.level;
+                options.loseAttemptOfLevel = cl.autoplayLose;
+                screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
+                if (cl.screenshotScreen) {
+                    screenShot = screenPilot->onScreenEntered.Subscribe([&](const std::string& screen) {
+                        if (screen == *cl.screenshotScreen) {
+                            host->captureScreenshot(
+                                *cl.screenshot, world.time().frameCount + cl.screenshotFrame.value_or(60));
+                            screenShot.Reset();
+                        }
+                    });
+                }
+            });
         }
         // A plain run opens on the home screen and waits for the player.
         engine::Subscription countDrawCalls = host->system().onRendered.Subscribe(
@@ -228,7 +253,7 @@ int RunGame(const std::vector<std::string>& args) {
                 drawCalls.total += stats.drawCalls;
                 drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
             });
-        if (cl.screenshot) {
+        if (cl.screenshot && !cl.screenshotScreen) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
         }
 
@@ -236,7 +261,7 @@ int RunGame(const std::vector<std::string>& args) {
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
         loopOptions.afterFrame = [&](std::int64_t) {
-            if (pilotRef && pilotRef->done()) {
+            if ((pilotRef && pilotRef->done()) || (screenPilot && screenPilot->done())) {
                 return false;
             }
             // A screenshot run without the autopilot ends once the picture is taken.
@@ -246,7 +271,15 @@ int RunGame(const std::vector<std::string>& args) {
         framesRun = loop.Run(loopOptions, &g_stopRequested);
         screenshotWritten = host->screenshotResult();
 
-        if (cl.autoplay || cl.level) {
+        if (screenPilot) {
+            levels = LevelRunsToJson(screenPilot->runs());
+            // A run cut short by --frames or a signal has lost nothing; a bot that gave up
+            // (a level lost too often, a level that never ended, a screen it could not
+            // leave) failed, and says why.
+            allWon = !screenPilot->done() || screenPilot->succeeded();
+            playedNothing = screenPilot->done() && screenPilot->runs().empty();
+            pilotFailure = screenPilot->failure();
+        } else if (cl.autoplay || cl.level) {
             levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
             // A run cut short by --frames or a signal has lost nothing; only a finished
             // autopilot run with a lost level fails.
@@ -278,6 +311,9 @@ int RunGame(const std::vector<std::string>& args) {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
         report["levels"] = levels;
+        if (!pilotFailure.empty()) {
+            report["failure"] = pilotFailure;
+        }
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
@@ -286,7 +322,9 @@ int RunGame(const std::vector<std::string>& args) {
         return Fail("the autopilot played no level", 1);
     }
     if ((cl.autoplay || cl.level) && !allWon) {
-        return Fail("the autopilot did not win every level", 1);
+        return Fail(pilotFailure.empty() ? "the autopilot did not win every level"
+                                         : "the autopilot gave up: " + pilotFailure,
+                    1);
     }
     return 0;
 }

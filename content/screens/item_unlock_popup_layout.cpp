@@ -36,12 +36,13 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     coins.Place({0.5f, 1.f}, {0.f, -360.f}, {480.f, 160.f});
     popup.m_softCurrencyContainer = &coins.object();
     CurrencyCounter& gift = MakeCounter(coins, "GiftCounter", "coin", {480.f, 160.f});
-    gift.rectTransform().StretchToParent();
+    engine::RequireRectTransform(gift.object()).StretchToParent();
     popup.m_softCounter = &gift;
     popup.m_claimPS = &MakeBurst(card, "ClaimBurst", {.count = 30, .color = c.coin});
 
     UI::PushButton& equip = MakePushButton(
-        card, "ItemUnlockPopup_ShopType_autoEquipBtn", {.kind = engine::ButtonKind::Secondary, .label = "Equip", .size = {300.f, 100.f}});
+        card, "ItemUnlockPopup_ShopType_autoEquipBtn",
+        {.kind = engine::ButtonKind::Secondary, .label = "Equip", .icon = "", .size = {300.f, 100.f}});
     equip.rectTransform().Place({0.5f, 1.f}, {0.f, -640.f}, {300.f, 100.f});
     popup.m_autoEquipBtn = &equip;
     engine::UiImage& tick = MakeIcon(equip.rectTransform(), "Tick", "check", c.primary);
@@ -49,16 +50,20 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     popup.m_tickAutoEquipGO = &tick.object();
 
     const auto claim = [&](const char* name, engine::ButtonKind kind, const char* label, const char* icon) {
-        UI::PushButton& b = MakePushButton(card, name, {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}});
+        UI::PushButton& b =
+            MakePushButton(card, name, {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}});
         b.rectTransform().Place({0.5f, 0.f}, {0.f, 230.f}, {600.f, 160.f});
         return &b;
     };
     popup.m_simpleClaimBtn = claim("SimpleClaimBtn", engine::ButtonKind::Primary, "CLAIM", "check");
-    popup.m_claimRVBtn = claim("ItemUnlockPopup_ShopType_ClaimBtn_RV", engine::ButtonKind::Rewarded, "CLAIM", "film");
+    popup.m_claimRVBtn =
+        claim("ItemUnlockPopup_ShopType_ClaimBtn_RV", engine::ButtonKind::Rewarded, "CLAIM", "film");
     popup.m_claimRVBtn->m_adButton = true;
-    popup.m_claimVIPBtn = claim("ItemUnlockPopup_ShopType_ClaimBtn_VIP", engine::ButtonKind::Vip, "CLAIM", "certificate");
+    popup.m_claimVIPBtn =
+        claim("ItemUnlockPopup_ShopType_ClaimBtn_VIP", engine::ButtonKind::Vip, "CLAIM", "certificate");
     UI::PushButton& loseIt = MakePushButton(
-        card, "ItemUnlockPopup_ShopType_NoThanksBtn", {.kind = engine::ButtonKind::Secondary, .label = "Lose it", .size = {380.f, 100.f}});
+        card, "ItemUnlockPopup_ShopType_NoThanksBtn",
+        {.kind = engine::ButtonKind::Secondary, .label = "Lose it", .icon = "", .size = {380.f, 100.f}});
     loseIt.rectTransform().Place({0.5f, 0.f}, {0.f, 80.f}, {380.f, 100.f});
     popup.m_loseItBtn = &loseIt;
     host.Register(popup);

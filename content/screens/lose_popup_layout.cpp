@@ -17,7 +17,9 @@ void BuildLosePopup(ScreenHost& host) {
     LosePopup& lose = parts.popup;
     engine::RectTransform& card = parts.card;
     lose.m_animator = &AddShowHideAnimator(card);
-    MakeIcon(card, "Face", "frown", c.danger).rectTransform().Place({0.5f, 1.f}, {0.f, -250.f}, {200.f, 200.f});
+    MakeIcon(card, "Face", "frown", c.danger)
+        .rectTransform()
+        .Place({0.5f, 1.f}, {0.f, -250.f}, {200.f, 200.f});
     MakeLabel(card, "Message", "Off the road!", style.type.subtitle, c.textDark)
         .rectTransform()
         .Place({0.5f, 1.f}, {0.f, -420.f}, {760.f, 90.f});
@@ -26,7 +28,8 @@ void BuildLosePopup(ScreenHost& host) {
     lose.m_btnContainerMove = &buttons;
     engine::RectTransform& b = buttons.rect();
     const auto offer = [&](const char* name, engine::ButtonKind kind, const char* label, const char* icon) {
-        UI::PushButton& button = MakePushButton(b, name, {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}});
+        UI::PushButton& button =
+            MakePushButton(b, name, {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}});
         button.rectTransform().Place({0.5f, 0.f}, {0.f, 270.f}, {600.f, 160.f});
         return &button;
     };
@@ -45,7 +48,8 @@ void BuildLosePopup(ScreenHost& host) {
     lose.m_skipRVBtn->m_adButton = true;
     lose.m_nextBtn = offer("NextBtn", ButtonKind::Primary, "CONTINUE", "home");
     UI::PushButton& noThanks = MakePushButton(
-        b, "NoThanksBtn", {.kind = ButtonKind::Secondary, .label = "No, thanks", .size = {420.f, 110.f}});
+        b, "NoThanksBtn",
+        {.kind = ButtonKind::Secondary, .label = "No, thanks", .icon = "", .size = {420.f, 110.f}});
     noThanks.rectTransform().Place({0.5f, 0.f}, {0.f, 90.f}, {420.f, 110.f});
     lose.m_noThanksBtn = &noThanks;
 

@@ -12,8 +12,9 @@ namespace Zorvan::Content {
 
 engine::Animator& AddShowHideAnimator(engine::RectTransform& node) {
     engine::Object& object = node.object();
-    auto& group = object.GetComponent<engine::CanvasGroup>() != nullptr ? *object.GetComponent<engine::CanvasGroup>()
-                                                                          : object.AddComponent<engine::CanvasGroup>();
+    auto& group = object.GetComponent<engine::CanvasGroup>() != nullptr
+                      ? *object.GetComponent<engine::CanvasGroup>()
+                      : object.AddComponent<engine::CanvasGroup>();
     auto hidden = std::make_shared<engine::AnimationClip>("Hidden", 0.f);
     hidden->AddTrack("alpha", {{0.f, 0.f}});
     auto show = std::make_shared<engine::AnimationClip>("Show", 0.35f);

@@ -6,10 +6,8 @@ namespace Zorvan::Content {
 
 const std::vector<ScreenBuilder>& RegisteredScreens() {
     static const std::vector<ScreenBuilder> screens = {
-        BuildMainPanel,
-        BuildGamePanel,
-        BuildMoneyBar,
-        BuildLeaveGamePopup,
+        BuildMainPanel,      BuildGamePanel, BuildWinPanel,        BuildMoneyBar,
+        BuildLeaveGamePopup, BuildLosePopup, BuildItemUnlockPopup,
     };
     return screens;
 }

@@ -29,8 +29,9 @@ RewardGaugeMultiplier& BuildMultiplierGauge(engine::RectTransform& parent, const
         const float x = -kGaugeHalfWidth + zoneWidth * (k + 0.5f);
         engine::UiImage& zone = MakeDecor(rt, "Zone" + std::to_string(k), "pill", zoneColors[k]);
         zone.rectTransform().Place({0.5f, 0.5f}, {x, 0.f}, {zoneWidth - 8.f, 96.f});
-        engine::Text& text = MakeLabel(zone.rectTransform(), "Multiplier", "x" + std::to_string(kZoneMultipliers[k]),
-                                       style.type.button, c.textLight);
+        engine::Text& text =
+            MakeLabel(zone.rectTransform(), "Multiplier", "x" + std::to_string(kZoneMultipliers[k]),
+                      style.type.button, c.textLight);
         text.rectTransform().StretchToParent();
         gauge.m_multiplierTextRectArray.emplace_back(&zone.rectTransform());
     }
@@ -70,7 +71,8 @@ ItemUnlockGauge& BuildItemGauge(engine::RectTransform& parent, const engine::UiS
     engine::UiImage& fill = MakeDecor(track.rectTransform(), "Fill", "pill", c.primary);
     fill.rectTransform().Place({0.f, 0.5f}, {0.f, 0.f}, {0.f, 18.f}, {0.f, 0.5f});
     gauge.m_gaugeRectTfm = &fill.rectTransform();
-    auto& highlight = engine::CreateUiObject(fill.rectTransform(), "Highlight").object().AddComponent<engine::RawImage>();
+    auto& highlight =
+        engine::CreateUiObject(fill.rectTransform(), "Highlight").object().AddComponent<engine::RawImage>();
     highlight.rectTransform().StretchToParent();
     highlight.SetColor(c.textLight.WithAlpha(0.45f));
     gauge.m_innerGaugeRawImg = &highlight;
@@ -88,9 +90,10 @@ ItemUnlockGauge& BuildItemGauge(engine::RectTransform& parent, const engine::UiS
     return gauge;
 }
 
-UI::PushButton& Button(engine::RectTransform& parent, const char* name, engine::ButtonKind kind, const char* icon,
-                       engine::Vec2 at) {
-    UI::PushButton& b = MakePushButton(parent, name, {.kind = kind, .label = "0", .icon = icon, .size = {560.f, 170.f}});
+UI::PushButton& Button(engine::RectTransform& parent, const char* name, engine::ButtonKind kind,
+                       const char* icon, engine::Vec2 at) {
+    UI::PushButton& b =
+        MakePushButton(parent, name, {.kind = kind, .label = "0", .icon = icon, .size = {560.f, 170.f}});
     b.rectTransform().Place({0.5f, 0.f}, at, {560.f, 170.f});
     return b;
 }
@@ -101,14 +104,17 @@ void BuildWinPanel(ScreenHost& host) {
     const engine::UiPalette& c = style.palette;
     WinPanel& win = MakePanel<WinPanel>(host.panels(), "WinPanel");
     engine::RectTransform& root = engine::RequireRectTransform(win.object());
-    engine::CreateImage(root, "Backdrop", "gradient-fade", c.background.WithAlpha(0.8f)).rectTransform().StretchToParent();
+    engine::CreateImage(root, "Backdrop", "gradient-fade", c.background.WithAlpha(0.8f))
+        .rectTransform()
+        .StretchToParent();
     engine::RectTransform& safe = SafeArea(win);
 
     // The caption pops in with the panel's animator; the stars follow one by one.
     engine::RectTransform& head = engine::CreateUiObject(safe, "Head");
     head.Place({0.5f, 1.f}, {0.f, -330.f}, {1000.f, 420.f});
     win.m_animator = &AddShowHideAnimator(head);
-    win.m_burstPS = &MakeBurst(head, "Burst", {.count = 30, .color = c.coin, .speedMax = 900.f, .lifetime = 0.7f});
+    win.m_burstPS =
+        &MakeBurst(head, "Burst", {.count = 30, .color = c.coin, .speedMax = 900.f, .lifetime = 0.7f});
     engine::Text& level = MakeLabel(head, "LevelText", "LEVEL 1", style.type.display, c.textLight);
     level.rectTransform().Place({0.5f, 1.f}, {0.f, 0.f}, {1000.f, 160.f}, {0.5f, 1.f});
     win.m_levelText = &level;
@@ -124,7 +130,7 @@ void BuildWinPanel(ScreenHost& host) {
 
     // The coins of this win.
     CurrencyCounter& gain = MakeCounter(safe, "CurrencyGainCounter", "coin", {480.f, 140.f}, {0.f, -80.f});
-    gain.rectTransform().Place({0.5f, 0.5f}, {0.f, 240.f}, {480.f, 140.f});
+    engine::RequireRectTransform(gain.object()).Place({0.5f, 0.5f}, {0.f, 240.f}, {480.f, 140.f});
     win.m_currencyGainCounterDisplay = &gain;
 
     MoveAndFadeRectTransform& gaugeBox = MakeContainer(safe, "ItemGaugeContainer", {-1100.f, 0.f}, 0.45f);
@@ -137,20 +143,25 @@ void BuildWinPanel(ScreenHost& host) {
     engine::RectTransform& b = buttons.rect();
     RewardGaugeMultiplier& multiplier = BuildMultiplierGauge(b, style);
     win.m_RVMultiplierManager = &multiplier;
-    win.m_normalCollectBtn = &Button(b, "NormalCollectBtn", engine::ButtonKind::Primary, "money", {0.f, 420.f});
-    win.m_RVMultiplyCollectBtn = &Button(b, "RVMultiplyCollectBtn", engine::ButtonKind::Rewarded, "film", {0.f, 420.f});
+    win.m_normalCollectBtn =
+        &Button(b, "NormalCollectBtn", engine::ButtonKind::Primary, "money", {0.f, 420.f});
+    win.m_RVMultiplyCollectBtn =
+        &Button(b, "RVMultiplyCollectBtn", engine::ButtonKind::Rewarded, "film", {0.f, 420.f});
     win.m_RVMultiplyCollectBtn->m_adButton = true;
     win.m_FakeRVMultiplyCollectBtn =
         &Button(b, "FakeRVMultiplyCollectBtn", engine::ButtonKind::Rewarded, "gift", {0.f, 420.f});
     win.m_VIPCollectBtn = &Button(b, "VIPCollectBtn", engine::ButtonKind::Vip, "certificate", {0.f, 420.f});
     multiplier.m_rewardPushBtnArray = {win.m_RVMultiplyCollectBtn, win.m_FakeRVMultiplyCollectBtn};
-    for (UI::PushButton* multiplied : {win.m_RVMultiplyCollectBtn.get(), win.m_FakeRVMultiplyCollectBtn.get()}) {
+    for (UI::PushButton* multiplied :
+         {win.m_RVMultiplyCollectBtn.get(), win.m_FakeRVMultiplyCollectBtn.get()}) {
         engine::UiImage& veil = MakeDecor(multiplied->rectTransform(), "InnerBlackVeil", "panel", c.shadow);
         veil.rectTransform().StretchToParent();
-        win.m_RVMultiplierInnerBlackVeilArray.emplace_back(&veil.object().AddComponent<engine::CanvasGroup>());
+        win.m_RVMultiplierInnerBlackVeilArray.emplace_back(
+            &veil.object().AddComponent<engine::CanvasGroup>());
     }
     UI::PushButton& noThanks = MakePushButton(
-        b, "NoThanksBtn", {.kind = engine::ButtonKind::Secondary, .label = "No, thanks", .size = {420.f, 110.f}});
+        b, "NoThanksBtn",
+        {.kind = engine::ButtonKind::Secondary, .label = "No, thanks", .icon = "", .size = {420.f, 110.f}});
     noThanks.rectTransform().Place({0.5f, 0.f}, {0.f, 250.f}, {420.f, 110.f});
     win.m_noThanksBtn = &noThanks;
 

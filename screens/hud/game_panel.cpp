@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera_component.h"
+#include "engine/vcam/camera_brain.h"
 #include "game/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
@@ -17,6 +18,8 @@
 #include "screens/hud/circular_fever_gauge.h"
 #include "screens/hud/versus.h"
 #include "screens/menu/main_panel.h"
+#include "screens/results/lose_popup.h"
+#include "screens/results/win_panel.h"
 #include "ui/currency/money_top_canvas.h"
 
 namespace Zorvan::Scene::MainScene::UI {
@@ -80,6 +83,7 @@ void GamePanel::ResetToHiddenValue() {
 
 void GamePanel::Init() {
     ComputeWheelPosition();
+    m_wheelPlacedOnSettledCamera = false;
 }
 
 void GamePanel::Revive() {
@@ -192,6 +196,15 @@ engine::Routine GamePanel::HidePanelCR(float delay, bool instant) {
     }
     co_await engine::Wait(m_hideDurationWFS);
     OnHideFinished();
+}
+
+bool GamePanel::DrivingCameraSettled() const {
+    const GameManager* game = GameManager::Instance();
+    const engine::CameraComponent* camera = engine::CameraComponent::main(world());
+    const engine::CameraBrain* brain =
+        camera != nullptr ? camera->GetComponent<engine::CameraBrain>() : nullptr;
+    const engine::VirtualCamera* driving = game != nullptr ? game->currentVirtualCamera() : nullptr;
+    return brain != nullptr && driving != nullptr && brain->IsLive(*driving) && !brain->isBlending();
 }
 
 void GamePanel::OnFrame() {
@@ -324,12 +337,12 @@ void GamePanel::OnLevelEnd(bool win) {
     OpenLevelEndScreen(win);
 }
 
-void GamePanel::OpenLevelEndScreen(bool /*win*/) {
-    UIManager()->OpenPanelWithFade<MainPanel>([] {
-        if (GameManager* game = GameManager::Instance()) {
-            game->SetTargetLevelAndLoadLevel();
-        }
-    });
+void GamePanel::OpenLevelEndScreen(bool win) {
+    if (win) {
+        UIManager()->OpenPanel<WinPanel>().Init();
+    } else {
+        UIManager()->OpenPopup<LosePopup>(0.f, false).Init(false);
+    }
 }
 
 void GamePanel::OnClickHomeBtn() {

@@ -87,14 +87,15 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     engine::Routine HidePanelCR(float delay, bool instant) override;
 
   private:
-    // The end-of-level screens are the results' screens; until the scene registers them
-    // a finished level returns home behind the fade with the next level loaded.
+    // A won level opens the win panel, a lost one the lose popup.
     void OpenLevelEndScreen(bool win);
     void OnCurrencyUpdate(std::uint64_t valueInc);
     void OnScoreChanged(bool isPlayer, std::int32_t scoreInc);
     void UpdateFeverGauge();
     void OnReachFinisher();
     void ComputeWheelPosition();
+    // The driving camera is live and settled: the wheel stands where the player sees it.
+    bool DrivingCameraSettled() const;
     bool Active(const engine::Component* part) const;
     engine::Routine TutorialCR(bool finisher);
     engine::Routine KeyCollectedCR();
@@ -107,6 +108,7 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     float m_tutorialTimer = 0.f;
     float m_tutorialFinisherTimer = 0.f;
     bool m_tutorialInputSubscribed = false;
+    bool m_wheelPlacedOnSettledCamera = false;
     engine::Subscription m_levelEnd;
     engine::Subscription m_keyCollected;
     engine::Subscription m_homeClicked;
