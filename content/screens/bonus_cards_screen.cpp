@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "content/screens/results_screen_parts.h"
 #include "content/screens/reward_looks.h"
+#include "content/screens/screen_host.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_mask.h"
+#include "screens/results/win_panel.h"
 #include "ui/kit/screen_kit.h"
 
 namespace Zorvan::Content::Screens {
@@ -123,3 +126,22 @@ BonusCardsPanel& BuildBonusCardsScreen(RectTransform& panels) {
 }
 
 }  // namespace Zorvan::Content::Screens
+
+namespace Zorvan::Content {
+
+void BuildBonusCardsPanel(ScreenHost& host) {
+    using Scene::MainScene::UI::BonusCardsPanel;
+    BonusCardsPanel& cards = Screens::BuildBonusCardsScreen(host.panels());
+    cards.m_routes = MainSceneResultRoutes();
+    host.Register(cards);
+    // The win panel leads here after a collect when the cards are on.
+    for (const auto& panel : host.ui().m_panels) {
+        if (auto* win = dynamic_cast<Scene::MainScene::UI::WinPanel*>(panel.get())) {
+            win->m_routes.openBonusCards = [](UI::AUIManager& ui) {
+                ui.OpenPanel<BonusCardsPanel>(0.f, false, true, false, false, false).Init();
+            };
+        }
+    }
+}
+
+}  // namespace Zorvan::Content

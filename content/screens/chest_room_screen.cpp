@@ -3,8 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "content/screens/results_screen_parts.h"
 #include "content/screens/reward_looks.h"
+#include "content/screens/screen_host.h"
 #include "engine/canvas/canvas_group.h"
+#include "screens/results/win_panel.h"
 #include "ui/kit/screen_kit.h"
 
 namespace Zorvan::Content::Screens {
@@ -126,3 +129,22 @@ ChestRoomPanel& BuildChestRoomScreen(RectTransform& panels) {
 }
 
 }  // namespace Zorvan::Content::Screens
+
+namespace Zorvan::Content {
+
+void BuildChestRoomPanel(ScreenHost& host) {
+    using Scene::MainScene::UI::ChestRoomPanel;
+    ChestRoomPanel& room = Screens::BuildChestRoomScreen(host.panels());
+    room.m_routes = MainSceneResultRoutes();
+    host.Register(room);
+    // The win panel leads here when three keys are held.
+    for (const auto& panel : host.ui().m_panels) {
+        if (auto* win = dynamic_cast<Scene::MainScene::UI::WinPanel*>(panel.get())) {
+            win->m_routes.openChestRoom = [](UI::AUIManager& ui) {
+                ui.OpenPanel<ChestRoomPanel>(0.f, false, true, false, false, false);
+            };
+        }
+    }
+}
+
+}  // namespace Zorvan::Content

@@ -6,8 +6,8 @@ namespace Zorvan::Content {
 
 const std::vector<ScreenBuilder>& RegisteredScreens() {
     static const std::vector<ScreenBuilder> screens = {
-        BuildMainPanel,      BuildGamePanel, BuildWinPanel,        BuildMoneyBar,
-        BuildLeaveGamePopup, BuildLosePopup, BuildItemUnlockPopup,
+        BuildMainPanel, BuildGamePanel, BuildWinPanel,       BuildChestRoomPanel, BuildBonusCardsPanel,
+        BuildShopPanel, BuildMoneyBar,  BuildLeaveGamePopup, BuildLosePopup,      BuildItemUnlockPopup,
     };
     return screens;
 }

@@ -12,6 +12,7 @@
 #include "content/art/item_looks.h"
 #include "content/art/mesh_kit.h"
 #include "content/screens/reward_looks.h"
+#include "content/screens/screen_host.h"
 #include "engine/canvas/grid_layout_group.h"
 #include "engine/canvas/linear_layout_group.h"
 #include "engine/canvas/raw_image.h"
@@ -303,3 +304,11 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
 }
 
 }  // namespace Zorvan::Content::Screens
+
+namespace Zorvan::Content {
+
+void BuildShopPanel(ScreenHost& host) {
+    host.Register(Screens::BuildShopScreen(host.panels()));
+}
+
+}  // namespace Zorvan::Content
