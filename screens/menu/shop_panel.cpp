@@ -80,6 +80,9 @@ void ShopPanel::OnCreate() {
         ShopTabBtn* tab = world().Instantiate(*prefab, &m_tabBtnParent->object()).GetComponent<ShopTabBtn>();
         if (tab != nullptr) {
             tab->object().SetName("Shop_Tab" + std::to_string(index) + "Btn");
+            if (tab->m_pushBtn) {
+                tab->m_pushBtn->object().SetName(tab->object().name());
+            }
             m_subscriptions.push_back(tab->onClick.Subscribe([this](int i) { OnClickTabBtn(i); }));
         }
         return tab;
@@ -92,6 +95,9 @@ void ShopPanel::OnCreate() {
     }
     if (ShopTabBtn* vip = makeTab(m_shopTabVIPBtnPrefab, n)) {
         vip->object().SetName("Shop_TabVIPBtn");
+        if (vip->m_pushBtn) {
+            vip->m_pushBtn->object().SetName("Shop_TabVIPBtn");
+        }
         vip->m_typeIndex = -1;
         m_tabBtns[static_cast<std::size_t>(n)] = engine::Ref<ShopTabBtn>(vip);
     }
@@ -240,6 +246,9 @@ void ShopPanel::CreateRow(const std::vector<const UnlockableContent*>& items, en
         engine::Object& o = world().Instantiate(*m_skinBtnPrefab, &parent->object());
         o.SetName(prefix + std::to_string(i) + suffix);
         if (SkinBtn* button = o.GetComponent<SkinBtn>()) {
+            if (button->m_pushBtn) {
+                button->m_pushBtn->object().SetName(o.name());  // what a finger presses
+            }
             button->SetButtonInfo(*items[static_cast<std::size_t>(i)], UIManager());
             m_skinBtns.emplace_back(button);
         }

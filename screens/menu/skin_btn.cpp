@@ -40,7 +40,7 @@ void SkinBtn::SetButtonInfo(const UnlockableContent& content, UI::AUIManager* ui
     m_itemIndex = GetItemIndex();
     if (UI::PushButton* button = m_pushBtn.get()) {
         button->m_adButton = m_claimType == ClaimType::RV && !ApplicationManager::datas().subscribed();
-        button->UpdateInteractableState();
+        button->RefreshAdAvailability();
         m_click = button->onClick.Subscribe([this] { OnClickBtn(); });
     }
     UpdateBtnStatus();
