@@ -1,5 +1,6 @@
 #include "content/autopilot/shop_handlers.h"
 
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "content/autopilot/screen_handlers.h"
 #include "content/autopilot/screen_pilot.h"
 #include "engine/core/object.h"
+#include "screens/results/bonus_cards_panel.h"
 
 namespace Zorvan::Content {
 
@@ -40,10 +42,24 @@ class ChestRoomHandler : public ScreenHandler {
 
 class BonusCardsHandler : public ScreenHandler {
   public:
+    static Scene::MainScene::UI::BonusCardsPanel* Panel(ScreenPilot& pilot) {
+        engine::Object* screen = pilot.ScreenObject("BonusCardsPanel");
+        return screen ? screen->GetComponent<Scene::MainScene::UI::BonusCardsPanel>() : nullptr;
+    }
+    using BonusCardsPanel = Scene::MainScene::UI::BonusCardsPanel;
+
     void Frame(ScreenPilot& pilot) override {
-        pilot.PressFirst({"BonusCardsPanel/Card1Btn", "BonusCardsPanel/GetBtn",
-                          "BonusCardsPanel/AnotherCard0Btn", "BonusCardsPanel/AnotherCard2Btn",
-                          "BonusCardsPanel/AnotherCard1Btn", "BonusCardsPanel/ContinueBtn"});
+        // The zoomed card keeps its face button: the get button goes first.
+        if (pilot.PressFirst({"BonusCardsPanel/GetBtn", "BonusCardsPanel/AnotherCard0Btn",
+                              "BonusCardsPanel/AnotherCard2Btn", "BonusCardsPanel/AnotherCard1Btn"})) {
+            return;
+        }
+        BonusCardsPanel* cards = Panel(pilot);
+        if (cards != nullptr && cards->currentCard() == nullptr) {
+            pilot.Press("BonusCardsPanel/Card1Btn");
+        } else {
+            pilot.Press("BonusCardsPanel/ContinueBtn");
+        }
     }
 };
 
@@ -51,13 +67,22 @@ class ShopVisitingHomeHandler : public ScreenHandler {
   public:
     explicit ShopVisitingHomeHandler(std::int32_t every) : every_(every) {}
 
+    // The home screen slides in: the shop button is pressed once it has settled.
+    static constexpr float kSettleSeconds = 1.5f;
+    // A visit the pilot cannot make by then is skipped.
+    static constexpr float kGiveUpSeconds = 8.f;
+
     void Frame(ScreenPilot& pilot) override {
         const auto played = static_cast<std::int32_t>(pilot.runs().size());
-        if (every_ > 0 && played >= nextVisit_ && pilot.secondsOnScreen() > 0.5f) {
-            if (pilot.Press("MainPanel/ShopBtn")) {
+        const bool visitDue = every_ > 0 && played >= nextVisit_;
+        if (visitDue && pilot.secondsOnScreen() < kGiveUpSeconds) {
+            if (pilot.secondsOnScreen() > kSettleSeconds && pilot.Press("MainPanel/ShopBtn")) {
                 nextVisit_ = played + every_;
-                return;
             }
+            return;
+        }
+        if (visitDue) {
+            nextVisit_ = played + every_;
         }
         if (pilot.LevelReady()) {
             pilot.Press("MainPanel/PlayBtn");
