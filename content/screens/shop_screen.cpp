@@ -14,6 +14,7 @@
 #include "content/screens/reward_looks.h"
 #include "content/screens/screen_host.h"
 #include "engine/canvas/grid_layout_group.h"
+#include "engine/canvas/layout_element.h"
 #include "engine/canvas/linear_layout_group.h"
 #include "engine/canvas/raw_image.h"
 #include "engine/core/world.h"
@@ -43,6 +44,13 @@ Kit::ButtonLook Look(engine::ButtonKind kind, std::string label, std::string ico
     return {.kind = kind, .label = std::move(label), .icon = std::move(icon), .size = size};
 }
 
+// The size a layout group gives the template's root.
+void Sized(engine::Object& root, Vec2 size) {
+    auto& element = root.AddComponent<engine::LayoutElement>();
+    element.preferredWidth = size.x;
+    element.preferredHeight = size.y;
+}
+
 engine::Object& Overlay(RectTransform& parent, const char* name, const char* sprite, engine::Color tint,
                         Vec2 at, float size) {
     engine::UiImage& image = Kit::MakeDecor(parent, name, sprite, tint);
@@ -57,6 +65,7 @@ engine::TemplateRef SkinButtonTemplate() {
     return engine::MakeTemplate("ShopSkinBtn", [](engine::Object& root) {
         RectTransform& rt = engine::RequireRectTransform(root);
         rt.SetSizeDelta({180.f, 180.f});
+        Sized(root, {180.f, 180.f});
         const engine::UiPalette& p = Kit::Style(rt).palette;
         PushButton& button =
             Kit::MakePushButton(rt, "Button", Look(engine::ButtonKind::Secondary, "", "", {180.f, 180.f}));
@@ -92,8 +101,11 @@ engine::TemplateRef SkinButtonTemplate() {
         RectTransform& mission = veil("Mission", dim);
         Overlay(mission, "Target", "icon-bullseye", p.accent, {0.f, 0.f}, 70.f);
         skin.m_missionContainer = &mission.object();
+        // The markers start hidden: the VIP row itself says what its items are.
         skin.m_premiumContainer = &Overlay(anim, "Premium", "icon-diamond", p.gem, {58.f, 58.f}, 44.f);
         skin.m_VIPContainer = &Overlay(anim, "VIP", "icon-certificate", p.vip, {58.f, 58.f}, 44.f);
+        skin.m_premiumContainer->SetActive(false);
+        skin.m_VIPContainer->SetActive(false);
         skin.m_infoContainer = &Overlay(anim, "Owned", "icon-check", p.primary, {-58.f, 58.f}, 36.f);
         engine::UiImage& glow = Kit::MakeDecor(anim, "UnlockGlow", "glow", p.coin);
         glow.rectTransform().StretchToParent(engine::Vec4(-40.f));
@@ -107,7 +119,7 @@ engine::TemplateRef TabTemplate(bool vip) {
     return engine::MakeTemplate(vip ? "ShopTabVIP" : "ShopTab", [vip](engine::Object& root) {
         RectTransform& rt = engine::RequireRectTransform(root);
         rt.SetSizeDelta({190.f, 130.f});
-        const engine::UiPalette& p = Kit::Style(rt).palette;
+        Sized(root, {190.f, 130.f});
         PushButton& button =
             Kit::MakePushButton(rt, "Button",
                                 Look(vip ? engine::ButtonKind::Vip : engine::ButtonKind::Secondary, "",
@@ -118,7 +130,6 @@ engine::TemplateRef TabTemplate(bool vip) {
         for (const auto& icon : button.m_icons) {
             tab.m_imgArray.push_back(icon);
         }
-        (void)p;
     });
 }
 
@@ -126,6 +137,7 @@ engine::TemplateRef PagePointTemplate() {
     return engine::MakeTemplate("ShopPagePoint", [](engine::Object& root) {
         RectTransform& rt = engine::RequireRectTransform(root);
         rt.SetSizeDelta({34.f, 34.f});
+        Sized(root, {34.f, 34.f});
         const engine::UiPalette& p = Kit::Style(rt).palette;
         Kit::MakeDecor(rt, "Ring", "ring", p.textLight).rectTransform().StretchToParent();
         engine::UiImage& inner = Kit::MakeDecor(rt, "Inner", "circle", p.coin);
@@ -229,7 +241,7 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
     shop.m_homeBtn = &home;
     Kit::MakeLabel(body, "Title", "SHOP", 84.f, p.coin)
         .rectTransform()
-        .Place({0.5f, 1.f}, {0.f, -40.f}, {500.f, 110.f});
+        .Place({0.f, 1.f}, {190.f, -50.f}, {360.f, 110.f});
 
     // Tabs.
     RectTransform& tabs = engine::CreateUiObject(body, "Tabs");
