@@ -9,9 +9,9 @@
 #include "content/scenes/main_scene.h"
 #include "content/templates/content_templates.h"
 #include "content/templates/layers.h"
-#include "screens/hud/versus.h"
 #include "engine/audio/audio_system.h"
 #include "engine/canvas/widget_gallery.h"
+#include "screens/hud/versus.h"
 
 namespace Zorvan::Content {
 

@@ -2,13 +2,18 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/application_manager.h"
 #include "app/config/content_error.h"
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
@@ -22,21 +27,27 @@
 #include "content/scenes/init_scene.h"
 #include "content/templates/model_catalog.h"
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_render_link.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/culture.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_text_entry.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/game_manager.h"
 
 namespace Zorvan::Content {
 
@@ -76,10 +87,115 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
+// A run that only the autopilot or a test watches. Without --data-dir it keeps its
+// save in a temporary folder, never in the player's.
+// A plain windowed run is the player's game and saves in the player's folder.
+bool UnattendedRun(const CommandLine& cl) {
+    return cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot || cl.frames || cl.report;
+}
+
 bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump(2) << "\n";
     return static_cast<bool>(out);
+}
+
+// The time of each frame spent driving a level (the HUD up), whole and by phase, for
+// medians and tails; taken from the world's frame profile after every frame.
+class PlayFrameTimes {
+  public:
+    void Add(const engine::FrameProfile& profile, double canvasSeconds, bool inPlay) {
+        const double canvas = canvasSeconds - lastCanvas_;
+        lastCanvas_ = canvasSeconds;
+        double phase[engine::FrameProfile::Count];
+        double whole = 0.0;
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phase[s] = profile.seconds[s] - last_[s];
+            last_[s] = profile.seconds[s];
+            whole += phase[s];
+        }
+        if (!inPlay) {
+            return;
+        }
+        whole_.push_back(whole);
+        canvas_.push_back(canvas);
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases_[s].push_back(phase[s]);
+        }
+    }
+
+    nlohmann::ordered_json ToJson() const {
+        nlohmann::ordered_json out;
+        out["count"] = whole_.size();
+        out["medianMicroseconds"] = Percentile(whole_, 0.5);
+        out["p99Microseconds"] = Percentile(whole_, 0.99);
+        // The canvas's own passes (touch routing, layout, draw list), inside the phases below.
+        out["canvasMedianMicroseconds"] = Percentile(canvas_, 0.5);
+        nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases[engine::FrameProfile::kNames[s]] = Percentile(phases_[s], 0.5);
+        }
+        out["phaseMedianMicroseconds"] = phases;
+        return out;
+    }
+
+  private:
+    static double Percentile(std::vector<double> values, double q) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+        return std::round(values[k] * 1e7) / 10.0;  // microseconds, one decimal
+    }
+
+    double last_[engine::FrameProfile::Count] = {};
+    double lastCanvas_ = 0.0;
+    std::vector<double> whole_, canvas_;
+    std::vector<double> phases_[engine::FrameProfile::Count];
+};
+
+bool InPlay() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->gameState() == GameManager::GameState::InGame;
+}
+
+struct ScreenShot {
+    std::string screen;
+    std::string file;
+    std::int64_t delay = 60;
+    std::int64_t frame = -1;  // scheduled for this frame; -1 until the screen comes up
+    nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
+};
+
+std::string ScreenShotPath(const std::string& pattern, const std::string& screen) {
+    std::string path = pattern;
+    if (const std::size_t at = path.find("{screen}"); at != std::string::npos) {
+        path.replace(at, 8, screen);
+    }
+    return path;
+}
+
+// The buttons of a screen as they are on the picture: name, rectangle in pixels from the
+// picture's top-left corner, and whether a tap would press them.
+nlohmann::ordered_json WidgetsOnScreen(ScreenPilot& pilot, const std::string& screen) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    engine::Object* root = pilot.ScreenObject(screen);
+    if (root == nullptr) {
+        return list;
+    }
+    const float height = static_cast<float>(pilot.world().Get<engine::Input>().screenSize().y);
+    for (UI::PushButton* button : root->GetComponentsInChildren<UI::PushButton>(false)) {
+        const engine::Vec2 low = engine::ScreenPointOf(button->rectTransform(), {0.f, 0.f});
+        const engine::Vec2 high = engine::ScreenPointOf(button->rectTransform(), {1.f, 1.f});
+        list.push_back({{"name", button->object().name()},
+                        {"x", std::min(low.x, high.x)},
+                        {"y", height - std::max(low.y, high.y)},
+                        {"w", std::abs(high.x - low.x)},
+                        {"h", std::abs(high.y - low.y)},
+                        {"pressable", pilot.CanPress(*button)}});
+    }
+    return list;
 }
 
 }  // namespace
@@ -95,14 +211,18 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << CommandLineUsage();
         return 0;
     }
+    if (auto error = CheckOutputFiles(cl)) {
+        return Fail(error->message, 2);
+    }
+    // A start refuses exactly the content the checker refuses, with the same messages.
+    const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
+    for (const ContentError& problem : problems) {
+        std::cerr << "zorvan-drive: " << problem.what() << "\n";
+    }
+    if (!problems.empty()) {
+        return 2;
+    }
     if (cl.checkContent) {
-        const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
-        for (const ContentError& problem : problems) {
-            std::cerr << "zorvan-drive: " << problem.what() << "\n";
-        }
-        if (!problems.empty()) {
-            return 2;
-        }
         std::cout << "content ok\n";
         return 0;
     }
@@ -111,6 +231,12 @@ int RunGame(const std::vector<std::string>& args) {
         content = LoadGameContent(engine::AssetFolder());
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
+    }
+    const auto levelCount = static_cast<int>(content.assets->gameLevels.size());
+    if (cl.level && *cl.level >= levelCount) {
+        return Fail("--level: there is no level " + std::to_string(*cl.level) + " (the levels are 0 to " +
+                        std::to_string(levelCount - 1) + ")",
+                    2);
     }
     if (cl.screenshot && cl.noRender) {
         return Fail("--screenshot needs rendering: leave out --no-render", 2);
@@ -126,11 +252,36 @@ int RunGame(const std::vector<std::string>& args) {
             windowConfig.width = 1080;
             windowConfig.height = 1920;
         }
+        if (cl.size) {
+            windowConfig.width = cl.size->first;
+            windowConfig.height = cl.size->second;
+        }
         try {
             window = engine::Window::open(windowConfig);
         } catch (const engine::WindowError& e) {
             return Fail(e.what(), 1);
         }
+    }
+
+    // The data folder, claimed for this run so two games never write one save.
+    std::optional<engine::TemporaryFolder> temporaryData;
+    std::filesystem::path dataFolder;
+    std::optional<engine::FolderLock> dataLock;
+    try {
+        if (!cl.dataDir && UnattendedRun(cl)) {
+            temporaryData.emplace("zorvan-drive-data");
+            dataFolder = temporaryData->path();
+        } else {
+            dataFolder = engine::PersistentFolder(cl.dataDir).path();
+        }
+        dataLock = engine::FolderLock::TryAcquire(dataFolder);
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 2);
+    }
+    if (!dataLock) {
+        return Fail("the data folder " + dataFolder.string() +
+                        " is in use by another running game; close that one first (nothing was changed)",
+                    1);
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -143,6 +294,20 @@ int RunGame(const std::vector<std::string>& args) {
     bool playedNothing = false;
     std::string pilotFailure;
     std::optional<bool> screenshotWritten;
+    PlayFrameTimes playTimes;
+    // The screens to capture on the bot's way, and what was on them.
+    std::vector<ScreenShot> shots;
+    for (const CommandLine::ScreenShot& shot : cl.screenshotScreens) {
+        shots.push_back({shot.screen, ScreenShotPath(*cl.screenshot, shot.screen),
+                         shot.frames.value_or(cl.screenshotFrame.value_or(60))});
+    }
+    // Outlives the world, whose input fields stop text entry when they go.
+    std::optional<engine::SdlTextEntry> textEntry;
+    struct {
+        int written = 0, failed = 0;
+        bool unsaved = false;  // changes that never reached the disk
+    } saves;
+    std::shared_ptr<GameDatas> savedData;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
@@ -152,13 +317,8 @@ int RunGame(const std::vector<std::string>& args) {
         world.random().Seed(cl.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
 
         engine::Platform& platform = world.Get<engine::Platform>();
-        try {
-            platform.dataFolder = engine::PersistentFolder(cl.dataDir).path();
-            platform.preferences =
-                std::make_unique<engine::JsonFilePreferences>(platform.dataFolder / "prefs.json");
-        } catch (const std::exception& e) {
-            return Fail(e.what(), 2);
-        }
+        platform.dataFolder = dataFolder;
+        platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
         platform.utcClock = std::make_unique<engine::SystemUtcClock>();
         platform.systemLanguage = engine::SystemLanguageName();
 
@@ -196,6 +356,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (auto backend = engine::SdlAudioBackend::Open()) {
                 world.Get<engine::AudioSystem>().SetBackend(std::move(backend));
             }
+            textEntry.emplace(window->sdlWindow());
+            world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
+            platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
+            platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
         std::signal(SIGINT, OnStopSignal);
@@ -221,6 +385,11 @@ int RunGame(const std::vector<std::string>& args) {
                 AutopilotOptions options;
                 options.firstLevel = cl.level.value_or(0);
                 options.levelCount = cl.autoplay.value_or(1);
+                // Level indexes are 32-bit: the last one the bot may reach is the largest.
+                const std::int64_t reachable =
+                    std::int64_t{std::numeric_limits<std::int32_t>::max()} - options.firstLevel + 1;
+                options.levelCount =
+                    static_cast<std::int32_t>(std::min<std::int64_t>(options.levelCount, reachable));
                 options.drive = true;
                 pilotRef = engine::Ref<Autopilot>(&StartAutopilot(world, std::move(options)));
                 FollowAutopilotOnScreens(world);
@@ -237,12 +406,14 @@ int RunGame(const std::vector<std::string>& args) {
                 options.firstLevel = cl.level;
                 options.loseAttemptOfLevel = cl.autoplayLose;
                 screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
-                if (cl.screenshotScreen) {
+                if (!cl.screenshotScreens.empty()) {
                     screenShot = screenPilot->onScreenEntered.Subscribe([&](const std::string& screen) {
-                        if (screen == *cl.screenshotScreen) {
-                            host->captureScreenshot(
-                                *cl.screenshot, world.time().frameCount + cl.screenshotFrame.value_or(60));
-                            screenShot.Reset();
+                        for (ScreenShot& shot : shots) {
+                            if (shot.frame < 0 && shot.screen == screen) {
+                                shot.frame = world.time().frameCount + shot.delay;
+                                host->captureScreenshot(shot.file, shot.frame);
+                                break;
+                            }
                         }
                     });
                 }
@@ -255,14 +426,36 @@ int RunGame(const std::vector<std::string>& args) {
                 drawCalls.total += stats.drawCalls;
                 drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
             });
-        if (cl.screenshot && !cl.screenshotScreen) {
+        if (cl.screenshot && shots.empty()) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
         }
 
         engine::AppLoopOptions loopOptions;
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
+        auto* rumble = dynamic_cast<engine::SdlRumbleHaptics*>(platform.haptics.device());
+        // Each win is announced after the frame it happened in, once the game has saved it, so
+        // a run cut short can be checked against what reached the disk.
+        int winsToAnnounce = 0;
+        int winsAnnounced = 0;
+        engine::Subscription countWins =
+            GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
+            // Controllers are enumerated once the first frame is on screen, never before it.
+            if (rumble != nullptr && !rumble->started()) {
+                rumble->Start();
+            }
+            for (; winsAnnounced < winsToAnnounce; ++winsAnnounced) {
+                engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
+            }
+            if (world.profile().enabled) {
+                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(), InPlay());
+            }
+            for (ScreenShot& shot : shots) {
+                if (screenPilot && shot.frame == world.time().frameCount) {
+                    shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
+                }
+            }
             if ((pilotRef && pilotRef->done()) || (screenPilot && screenPilot->done())) {
                 return false;
             }
@@ -294,13 +487,26 @@ int RunGame(const std::vector<std::string>& args) {
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
+        if (ApplicationManager* app = ApplicationManager::singleton()) {
+            savedData = app->m_gameDatas;  // read once the world, and its last save, are gone
+        }
         const engine::FrameProfile& profile = world.profile();
         for (int s = 0; s < engine::FrameProfile::Count; ++s) {
             phases[engine::FrameProfile::kNames[s]] =
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
     }
-    if (cl.screenshot && !screenshotWritten.value_or(false)) {
+    if (savedData) {
+        saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
+    }
+    for (const ScreenShot& shot : shots) {
+        if (shot.frame < 0 || !std::filesystem::exists(shot.file)) {
+            return Fail("the screenshot of " + shot.screen + " was not written (" +
+                            (shot.frame < 0 ? "the screen never came up" : shot.file) + ")",
+                        1);
+        }
+    }
+    if (cl.screenshot && shots.empty() && !screenshotWritten.value_or(false)) {
         return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
     }
 
@@ -311,20 +517,37 @@ int RunGame(const std::vector<std::string>& args) {
         report["wallSeconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
+        report["framesInPlay"] = playTimes.ToJson();
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
         report["levels"] = levels;
+        report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
         if (!shopLog.is_null()) {
             report["shop"] = shopLog;
         }
         if (!pilotFailure.empty()) {
             report["failure"] = pilotFailure;
         }
+        if (!shots.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const ScreenShot& shot : shots) {
+                list.push_back({{"screen", shot.screen},
+                                {"file", shot.file},
+                                {"frame", shot.frame},
+                                {"widgets", shot.widgets}});
+            }
+            report["screenshots"] = list;
+        }
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    if (saves.unsaved) {
+        return Fail("the game could not save its progress (" + std::to_string(saves.failed) +
+                        " failed writes); see the log above",
+                    1);
     }
     if ((cl.autoplay || cl.level) && playedNothing) {
         return Fail("the autopilot played no level", 1);

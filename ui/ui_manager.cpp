@@ -114,6 +114,7 @@ AUITopCanvas& AUIManager::TopCanvas(std::type_index type) const {
 AUIPanel& AUIManager::OpenPanel(std::type_index type, float showDelay, bool showInstant, bool pushHistory,
                                 bool additive, bool closePreviousInstant, bool closeAndOpenSimultaneous) {
     AUIPanel& panel = Panel(type);
+    const std::uint64_t request = ++m_panelRequest;
     if (AUIPanel* current = m_currentPanel.get()) {
         // A panel that is not on screen runs no hide routine, so nothing could release a
         // deferred opening: the new panel then opens at once.
@@ -128,8 +129,10 @@ AUIPanel& AUIManager::OpenPanel(std::type_index type, float showDelay, bool show
             // Deferred: the new panel waits for the end of the old one's hide routine.
             current->OnCloseAnimationFinishedAction +=
                 [self = engine::Ref<AUIManager>(this), next = engine::Ref<AUIPanel>(&panel), showDelay,
-                 showInstant] {
-                    if (!self || !next) {
+                 showInstant, request] {
+                    // A later change of panel (another opening, back) supersedes this one:
+                    // it must not open over whatever is current by then.
+                    if (!self || !next || self->m_panelRequest != request) {
                         return;
                     }
                     if (AUIPanel* leaving = self->m_currentPanel.get()) {
@@ -201,6 +204,7 @@ void AUIManager::SetCurrentPanelAsRoot() {
 }
 
 void AUIManager::ReOpenPreviousPanel() {
+    ++m_panelRequest;
     if (AUIPanel* current = m_currentPanel.get()) {
         ClosePanel(current->GetType());
     }
@@ -209,10 +213,15 @@ void AUIManager::ReOpenPreviousPanel() {
         return;
     }
     AUIPanel& panel = Panel(*previous);
-    // No show routine: a panel left on screen beneath (an additive opening) just becomes
-    // current again.
+    // A panel left on screen beneath (an additive opening) just becomes current again,
+    // without a show. One that was closed (or is closing) would come back hidden behind
+    // its click blocker, a screen nobody can see or press: that one shows again.
+    const bool closed = !panel.object().activeSelf() || panel.isHiding();
     if (!panel.object().activeSelf()) {
         panel.object().SetActive(true);
+    }
+    if (closed) {
+        panel.ShowPanel(0.f, false);
     }
     m_currentPanel = &panel;
 }
@@ -291,6 +300,8 @@ void AUIManager::OnPopupClosed(AUIPopup& popup) {
 
 void AUIManager::ClosePopup(std::type_index type, float delay, bool instant) {
     AUIPopup& popup = Popup(type);
+    // Closing a popup that still waits in the queue cancels its turn.
+    std::erase_if(m_succesivePopups, [&](const QueuedPopup& queued) { return queued.popup.get() == &popup; });
     if (popup.object().activeInHierarchy()) {
         popup.Close(delay, instant);
     }

@@ -27,6 +27,7 @@
 // m_panels, m_popups, m_topCanvases (empty entries are skipped) and m_processingPopup.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -240,6 +241,8 @@ class AUIManager : public engine::Component {
     bool BackKeyTakenByTextEntry() const;
 
     std::deque<QueuedPopup> m_succesivePopups;
+    // Counts the changes of panel; a deferred opening runs only if none came after it.
+    std::uint64_t m_panelRequest = 0;
     engine::Ref<engine::Component> m_sceneManager;
     std::map<std::type_index, engine::Ref<AUIPanel>> m_panelRegistry;
     Stack<std::type_index> m_previousPanels;

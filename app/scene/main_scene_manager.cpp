@@ -47,6 +47,7 @@ void MainSceneManager::OnQuit() {
 
 void MainSceneManager::OnDestroy() {
     m_configInitialized.Reset();
+    ASceneManager::OnDestroy();
 }
 
 void MainSceneManager::InitMainPanel() {

@@ -19,4 +19,10 @@ void ASceneManager::OnCreate() {
     }
 }
 
+void ASceneManager::OnDestroy() {
+    if (ApplicationManager::currentSceneManager() == this) {
+        ApplicationManager::SetCurrentSceneManager(nullptr);
+    }
+}
+
 }  // namespace Zorvan

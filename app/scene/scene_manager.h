@@ -33,6 +33,9 @@ class ASceneManager : public engine::Component {
 
     void OnCreate() override;
     void OnStart() override {}
+    // Unregisters from the application object, which would otherwise keep a dangling
+    // manager until the next scene's arrives.
+    void OnDestroy() override;
     virtual void OnQuit() {}
 
   protected:

@@ -15,15 +15,8 @@ namespace Zorvan::Content {
 
 namespace {
 
-// Pick-ups count 0.15 s of real time after they are touched: wait a little longer
-// before reading the level's counts.
-constexpr float kCountSettleSeconds = 0.5f;
 // How far along the road the car may have moved since the last frame's match.
 constexpr float kProgressWindow = 30.f;
-
-double Rounded(double seconds) {
-    return std::round(seconds * 1000.0) / 1000.0;
-}
 
 }  // namespace
 
@@ -189,10 +182,10 @@ engine::Routine Autopilot::PlayCR() {
             run.won = won_;
             run.end = end_;
             run.volume = volume_;
-            run.time = Rounded(endTime_ - startTime_);
+            run.time = RoundedSeconds(endTime_ - startTime_);
         } else {
             run.end = "timeout";
-            run.time = Rounded(options.timeoutSeconds);
+            run.time = RoundedSeconds(options.timeoutSeconds);
             manager->SetGameState(GameManager::GameState::EndGame);
         }
         driver_.reset();

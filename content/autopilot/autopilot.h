@@ -17,6 +17,7 @@
 // Runs use only game time, so the same content and seed give the same results.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,15 @@ struct LevelRun {
     std::int64_t paid = 0;
     std::vector<std::string> screens;
 };
+
+// Pick-ups count 0.15 s of real time after they are touched: a run reads the level's
+// counts this long after its end.
+inline constexpr float kCountSettleSeconds = 0.5f;
+
+// Run times are reported to the millisecond.
+inline double RoundedSeconds(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
 
 // How a level ended: "finish", "failVolume" (with the volume's kind) or "gameOverTimer".
 struct LevelEnding {

@@ -42,6 +42,7 @@ class DrivingHandler : public ScreenHandler {
         progress_ = 0.f;
     }
     void Leave(ScreenPilot& pilot) override { Release(pilot); }
+    float ReactionSeconds() const override { return 0.f; }
 
     void Frame(ScreenPilot& pilot) override {
         GameManager* game = GameManager::Instance();
@@ -126,32 +127,49 @@ class DrivingHandler : public ScreenHandler {
 
 class WinHandler : public ScreenHandler {
   public:
-    // Past this, the multiplied collect is taken wherever the cursor is.
+    // Past this (of the buttons shown), the multiplied collect is taken wherever the cursor is.
     static constexpr float kPatienceSeconds = 6.f;
     // The no-thanks is only for a panel whose other buttons cannot be pressed.
     static constexpr float kNoThanksAfterSeconds = 8.f;
+    // How long the buttons are looked at before one is pressed.
+    static constexpr float kReadSeconds = 0.8f;
 
     void Enter(ScreenPilot&) override {
         collected_ = false;
         lastRatio_.reset();
+        shownSince_.reset();
     }
 
     void Frame(ScreenPilot& pilot) override {
         if (collected_) {
             return;
         }
-        for (const char* multiplied :
-             {"WinPanel/FakeRVMultiplyCollectBtn", "WinPanel/RVMultiplyCollectBtn"}) {
-            if (pilot.CanPress(multiplied)) {
-                if ((OnBestZone(pilot) || pilot.secondsOnScreen() > kPatienceSeconds) &&
-                    pilot.Press(multiplied)) {
+        // A person reads the amount before taking it.
+        const char* const multiplied[] = {"WinPanel/FakeRVMultiplyCollectBtn",
+                                          "WinPanel/RVMultiplyCollectBtn"};
+        const bool readable = pilot.CanPress(multiplied[0]) || pilot.CanPress(multiplied[1]) ||
+                              pilot.CanPress("WinPanel/VIPCollectBtn") ||
+                              pilot.CanPress("WinPanel/NormalCollectBtn");
+        if (!readable) {
+            shownSince_.reset();
+        } else if (!shownSince_) {
+            shownSince_ = pilot.secondsOnScreen();
+        }
+        const float shownFor = shownSince_ ? pilot.secondsOnScreen() - *shownSince_ : 0.f;
+        if (readable && shownFor < kReadSeconds) {
+            return;
+        }
+        for (const char* button : multiplied) {
+            if (pilot.CanPress(button)) {
+                if ((OnBestZone(pilot) || shownFor > kPatienceSeconds) && pilot.Press(button)) {
                     collected_ = true;
                 }
                 return;
             }
         }
         if (pilot.PressFirst({"WinPanel/VIPCollectBtn", "WinPanel/NormalCollectBtn"}) ||
-            (pilot.secondsOnScreen() > kNoThanksAfterSeconds && pilot.Press("WinPanel/NoThanksBtn"))) {
+            (pilot.secondsOnScreen() > kNoThanksAfterSeconds && !readable &&
+             pilot.Press("WinPanel/NoThanksBtn"))) {
             collected_ = true;
         }
     }
@@ -181,6 +199,7 @@ class WinHandler : public ScreenHandler {
 
     bool collected_ = false;
     std::optional<float> lastRatio_;
+    std::optional<float> shownSince_;  // the plain or VIP collect could be pressed since
 };
 
 class ItemPopupHandler : public ScreenHandler {

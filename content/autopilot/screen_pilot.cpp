@@ -22,12 +22,6 @@ namespace {
 
 // A tap is a press and a release the frame after; the click lands with the release.
 constexpr int kTapFrames = 3;
-// Pick-ups count a moment after they are touched: read the level's counts later.
-constexpr double kCountSettleSeconds = 0.5;
-
-double Rounded(double seconds) {
-    return std::round(seconds * 1000.0) / 1000.0;
-}
 
 // The product of the group alphas from the object up: what a person sees of it.
 float SeenAlpha(const engine::Object& object) {
@@ -208,7 +202,7 @@ void ScreenPilot::OnLevelEnd(bool isWin) {
     current_->won = isWin;
     current_->end = ending.end;
     current_->volume = ending.volume;
-    current_->time = Rounded(endTime - levelStart_);
+    current_->time = RoundedSeconds(endTime - levelStart_);
     coinsAtEnd_ = ApplicationManager::datas().softCurrency();
     if (isWin) {
         ++wins_;
@@ -222,7 +216,7 @@ void ScreenPilot::OnLevelEnd(bool isWin) {
                 current_->keys = game->level()->keyCollected;
             }
         },
-        static_cast<float>(kCountSettleSeconds));
+        kCountSettleSeconds);
 }
 
 void ScreenPilot::OnRevive() {
@@ -246,7 +240,7 @@ void ScreenPilot::CloseRun() {
         current_->paid = static_cast<std::int64_t>(ApplicationManager::datas().softCurrency() - coinsAtEnd_);
     } else {
         current_->end = "timeout";
-        current_->time = Rounded(time().fixedTime - levelStart_);
+        current_->time = RoundedSeconds(time().fixedTime - levelStart_);
     }
     runs_.push_back(std::move(*current_));
     current_.reset();
@@ -328,7 +322,9 @@ void ScreenPilot::OnFrame() {
         return;
     }
     if (auto it = handlers_.find(top_); it != handlers_.end()) {
-        it->second->Frame(*this);
+        if (secondsOnScreen() >= it->second->ReactionSeconds()) {
+            it->second->Frame(*this);
+        }
     } else if (secondsOnScreen() > 1.f) {
         // A screen the pilot does not know: close it as a person would.
         if (!PressFirst({top_ + "/CloseBtn", top_ + "/DeclineBtn", top_ + "/NoThanksBtn"})) {

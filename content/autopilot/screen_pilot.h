@@ -53,6 +53,8 @@ class ScreenHandler {
     virtual void Frame(ScreenPilot& pilot) = 0;
     // Another screen has come on top.
     virtual void Leave(ScreenPilot& /*pilot*/) {}
+    // How long a person looks at the screen before acting on it.
+    virtual float ReactionSeconds() const { return 0.5f; }
 };
 
 struct ScreenPilotOptions {

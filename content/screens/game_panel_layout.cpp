@@ -145,11 +145,11 @@ void BuildGamePanel(ScreenHost& host) {
     home.rectTransform().Place({0.f, 1.f}, {40.f, -40.f}, {130.f, 130.f}, {0.f, 1.f});
     hud.m_homeBtn = &home;
     engine::Text& title = MakeLabel(top, "LevelText", "LEVEL 1", style.type.title, c.textLight);
-    title.rectTransform().Place({0.5f, 1.f}, {0.f, -50.f}, {420.f, 110.f}, {0.5f, 1.f});
+    title.rectTransform().Place({0.5f, 1.f}, {0.f, -50.f}, {400.f, 110.f}, {0.5f, 1.f});
     hud.m_levelText = &title;
 
     engine::RectTransform& gaugeNode = engine::CreateUiObject(top, "LevelGaugeProgression");
-    gaugeNode.Place({0.5f, 1.f}, {0.f, -190.f}, {560.f, 70.f}, {0.5f, 1.f});
+    gaugeNode.Place({0.5f, 1.f}, {0.f, -190.f}, {440.f, 70.f}, {0.5f, 1.f});
     auto& gauge = gaugeNode.object().AddComponent<LevelGaugeProgression>();
     MakeDecor(gaugeNode, "Track", "pill", c.shadow).rectTransform().StretchToParent({60.f, 14.f, 60.f, 14.f});
     engine::UiImage& fill = MakeDecor(gaugeNode, "Fill", "pill", c.primary);
@@ -172,10 +172,10 @@ void BuildGamePanel(ScreenHost& host) {
     hud.m_currencyCounter = &coins;
 
     MoveAndFadeRectTransform& keys = MakeContainer(top, "Keys", {300.f, 0.f});
-    keys.rect().Place({1.f, 1.f}, {-40.f, -140.f}, {300.f, 100.f}, {1.f, 1.f});
+    keys.rect().Place({1.f, 1.f}, {-40.f, -150.f}, {260.f, 90.f}, {1.f, 1.f});
     for (int i = 0; i < 3; ++i) {
         engine::UiImage& slot = MakeDecor(keys.rect(), "KeySlot" + std::to_string(i), "circle", c.shadow);
-        slot.rectTransform().Place({1.f, 0.5f}, {-i * 100.f, 0.f}, {88.f, 88.f}, {1.f, 0.5f});
+        slot.rectTransform().Place({1.f, 0.5f}, {-i * 90.f, 0.f}, {80.f, 80.f}, {1.f, 0.5f});
         engine::UiImage& icon = MakeIcon(slot.rectTransform(), "Key", "key", c.coin);
         icon.rectTransform().StretchToParent(engine::Vec4(14.f));
         auto& key = slot.object().AddComponent<HUDKey>();
@@ -192,16 +192,20 @@ void BuildGamePanel(ScreenHost& host) {
 
     // The tutorial: a hand circling the steering wheel (placed on it when the level shows).
     MoveAndFadeRectTransform& tutorial = MakeContainer(root, "Tutorial", {0.f, 0.f}, 0.3f);
-    engine::RectTransform& orbit = engine::CreateUiObject(tutorial.rect(), "Orbit");
-    orbit.Place({0.5f, 0.25f}, {0.f, 0.f}, {10.f, 10.f});
+    engine::RectTransform& onWheel = engine::CreateUiObject(tutorial.rect(), "OnWheel");
+    onWheel.Place({0.25f, 0.2f}, {0.f, 0.f}, {10.f, 10.f});
+    engine::RectTransform& orbit = engine::CreateUiObject(onWheel, "Orbit");
+    orbit.Place({0.5f, 0.5f}, {0.f, 0.f}, {10.f, 10.f});
     orbit.object().AddComponent<OrbitAnimator>();
     engine::UiImage& hand = MakeIcon(orbit, "Hand", "hand-pointer", c.textLight);
     hand.rectTransform().Place({0.5f, 0.5f}, {0.f, 150.f}, {150.f, 150.f}, {0.3f, 0.9f});
-    engine::Text& hint =
-        MakeLabel(tutorial.rect(), "Hint", "Turn the wheel", style.type.subtitle, c.textLight);
-    hint.rectTransform().Place({0.5f, 0.25f}, {0.f, 330.f}, {800.f, 90.f});
+    engine::UiImage& hintBack = MakeDecor(tutorial.rect(), "HintBack", "pill", c.shadow);
+    hintBack.rectTransform().Place({0.5f, 0.4f}, {0.f, 0.f}, {760.f, 100.f}, {0.5f, 0.f});
+    MakeLabel(hintBack.rectTransform(), "Hint", "Circle the wheel to steer", style.type.body, c.textLight)
+        .rectTransform()
+        .StretchToParent(engine::Vec4(30.f, 10.f, 30.f, 10.f));
     hud.m_tutorialFade = &tutorial;
-    hud.m_tutorialAnchor = &orbit;
+    hud.m_tutorialAnchor = &onWheel;
     hud.m_timeWithoutInputToTutorial = 3.f;
     host.Register(hud);
 }

@@ -27,13 +27,13 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     popup.m_openPS = &MakeBurst(card, "OpenBurst", {.count = 26, .color = c.accent});
 
     engine::UiImage& plate = MakeDecor(card, "Plate", "circle", c.panelAlt);
-    plate.rectTransform().Place({0.5f, 1.f}, {0.f, -360.f}, {400.f, 400.f});
+    plate.rectTransform().Place({0.5f, 1.f}, {0.f, -170.f}, {400.f, 400.f});
     engine::UiImage& icon = engine::CreateImage(plate.rectTransform(), "Icon", "icon-car", c.secondary);
     icon.preserveAspect = true;
     icon.rectTransform().StretchToParent(engine::Vec4(50.f));
     popup.m_icon = &icon;
     engine::RectTransform& coins = engine::CreateUiObject(card, "SoftCurrencyContainer");
-    coins.Place({0.5f, 1.f}, {0.f, -360.f}, {480.f, 160.f});
+    coins.Place({0.5f, 1.f}, {0.f, -290.f}, {480.f, 160.f});
     popup.m_softCurrencyContainer = &coins.object();
     CurrencyCounter& gift = MakeCounter(coins, "GiftCounter", "coin", {480.f, 160.f});
     engine::RequireRectTransform(gift.object()).StretchToParent();
@@ -43,7 +43,7 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     UI::PushButton& equip = MakePushButton(
         card, "ItemUnlockPopup_ShopType_autoEquipBtn",
         {.kind = engine::ButtonKind::Secondary, .label = "Equip", .icon = "", .size = {300.f, 100.f}});
-    equip.rectTransform().Place({0.5f, 1.f}, {0.f, -640.f}, {300.f, 100.f});
+    equip.rectTransform().Place({0.5f, 1.f}, {0.f, -620.f}, {300.f, 100.f});
     popup.m_autoEquipBtn = &equip;
     engine::UiImage& tick = MakeIcon(equip.rectTransform(), "Tick", "check", c.primary);
     tick.rectTransform().Place({0.f, 0.5f}, {-50.f, 0.f}, {80.f, 80.f});
@@ -52,7 +52,7 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     const auto claim = [&](const char* name, engine::ButtonKind kind, const char* label, const char* icon) {
         UI::PushButton& b =
             MakePushButton(card, name, {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}});
-        b.rectTransform().Place({0.5f, 0.f}, {0.f, 230.f}, {600.f, 160.f});
+        b.rectTransform().Place({0.5f, 0.f}, {0.f, 260.f}, {600.f, 160.f});
         return &b;
     };
     popup.m_simpleClaimBtn = claim("SimpleClaimBtn", engine::ButtonKind::Primary, "CLAIM", "check");
@@ -64,7 +64,7 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     UI::PushButton& loseIt = MakePushButton(
         card, "ItemUnlockPopup_ShopType_NoThanksBtn",
         {.kind = engine::ButtonKind::Secondary, .label = "Lose it", .icon = "", .size = {380.f, 100.f}});
-    loseIt.rectTransform().Place({0.5f, 0.f}, {0.f, 80.f}, {380.f, 100.f});
+    loseIt.rectTransform().Place({0.5f, 0.f}, {0.f, 100.f}, {380.f, 100.f});
     popup.m_loseItBtn = &loseIt;
     host.Register(popup);
 }

@@ -35,8 +35,11 @@ LevelProgressionContainer& BuildProgressionStrip(engine::RectTransform& strip, c
     preview("WorldNow");
     for (int i = 0; i < kSlots; ++i) {
         engine::UiImage& stroke = MakeDecor(strip, "Slot" + std::to_string(i), "pill-outline", c.textLight);
-        progression.m_levelLayoutElementArray.emplace_back(
-            &stroke.object().AddComponent<engine::LayoutElement>());
+        stroke.borderScale = 0.3f;
+        // The slot's width is the strip's to set (30 or 50), whatever the outline's borders ask.
+        engine::LayoutElement& size = stroke.object().AddComponent<engine::LayoutElement>();
+        size.minWidth = 0.f;
+        progression.m_levelLayoutElementArray.emplace_back(&size);
         progression.m_strokeImgArray.emplace_back(&stroke);
         engine::UiImage& fill = MakeDecor(stroke.rectTransform(), "Fill", "pill", c.disabled);
         fill.borderScale = 0.3f;
@@ -124,6 +127,8 @@ void BuildMainPanel(ScreenHost& host) {
     home.m_shopBtn = &round("ShopBtn", "cart", c.secondary, -345.f);
     home.m_vipBtn = &round("VIPBtn", "certificate", c.vip, -115.f);
     home.m_noAdsBtn = &round("NoAdsBtn", "ban", c.danger, 115.f);
+    // The no-ads product is sold on the VIP popup.
+    home.m_noAdsBtn->onClick.Add(&home, &MainPanel::OnClickVIPBtn);
     home.m_settingsBtn = &round("SettingsBtn", "cog", c.secondary, 345.f);
     UI::PushButton& play =
         MakePushButton(bottom, "PlayBtn", {.label = "PLAY", .icon = "play", .size = {620.f, 190.f}});

@@ -29,9 +29,9 @@ RewardGaugeMultiplier& BuildMultiplierGauge(engine::RectTransform& parent, const
         const float x = -kGaugeHalfWidth + zoneWidth * (k + 0.5f);
         engine::UiImage& zone = MakeDecor(rt, "Zone" + std::to_string(k), "pill", zoneColors[k]);
         zone.rectTransform().Place({0.5f, 0.5f}, {x, 0.f}, {zoneWidth - 8.f, 96.f});
-        engine::Text& text =
-            MakeLabel(zone.rectTransform(), "Multiplier", "x" + std::to_string(kZoneMultipliers[k]),
-                      style.type.button, c.textLight);
+        engine::Text& text = MakeLabel(zone.rectTransform(), "Multiplier",
+                                       std::string("x").append(std::to_string(kZoneMultipliers[k])),
+                                       style.type.button, c.textLight);
         text.rectTransform().StretchToParent();
         gauge.m_multiplierTextRectArray.emplace_back(&zone.rectTransform());
     }
@@ -45,6 +45,7 @@ RewardGaugeMultiplier& BuildMultiplierGauge(engine::RectTransform& parent, const
     gauge.m_multiplierValueArray = kZoneMultipliers;
     engine::UiImage& veil = MakeDecor(rt, "BlackVeil", "pill", c.overlayDim);
     veil.rectTransform().StretchToParent();
+    veil.object().SetActive(false);  // shown only while the video cannot be watched
     gauge.m_blackVeilGO = &veil.object();
     return gauge;
 }
@@ -52,7 +53,7 @@ RewardGaugeMultiplier& BuildMultiplierGauge(engine::RectTransform& parent, const
 ItemUnlockGauge& BuildItemGauge(engine::RectTransform& parent, const engine::UiStyle& style) {
     const engine::UiPalette& c = style.palette;
     engine::RectTransform& rt = engine::CreateUiObject(parent, "ItemUnlockGauge");
-    rt.Place({0.5f, 0.5f}, {0.f, -60.f}, {820.f, 230.f});
+    rt.Place({0.5f, 1.f}, {0.f, -980.f}, {820.f, 230.f});
     auto& gauge = rt.object().AddComponent<ItemUnlockGauge>();
     gauge.m_parentRectTfm = &rt;
     MakeDecor(rt, "Card", "panel", c.panel).rectTransform().StretchToParent();
@@ -63,13 +64,13 @@ ItemUnlockGauge& BuildItemGauge(engine::RectTransform& parent, const engine::UiS
     gauge.m_perviewImg = &icon;
     MakeLabel(rt, "Caption", "NEW ITEM", style.type.body, c.textMuted)
         .rectTransform()
-        .Place({0.f, 1.f}, {230.f, -30.f}, {560.f, 60.f}, {0.f, 1.f});
-    // The bar is 100 units wide at full progress, drawn 5.4 times larger.
-    engine::UiImage& track = MakeDecor(rt, "Track", "pill", c.disabled);
-    track.rectTransform().Place({0.f, 0.f}, {230.f, 40.f}, {100.f, 18.f}, {0.f, 0.f});
-    track.transform().SetLocalScale({5.4f, 5.4f, 1.f});
-    engine::UiImage& fill = MakeDecor(track.rectTransform(), "Fill", "pill", c.primary);
-    fill.rectTransform().Place({0.f, 0.5f}, {0.f, 0.f}, {0.f, 18.f}, {0.f, 0.5f});
+        .Place({0.f, 1.f}, {230.f, -40.f}, {330.f, 60.f}, {0.f, 1.f});
+    // The bar is 100 units wide at full progress, drawn 5.4 times wider.
+    engine::UiImage& track = MakeDecor(rt, "Track", "white", c.disabled);
+    track.rectTransform().Place({0.f, 0.f}, {230.f, 45.f}, {100.f, 50.f}, {0.f, 0.f});
+    track.transform().SetLocalScale({5.4f, 1.f, 1.f});
+    engine::UiImage& fill = MakeDecor(track.rectTransform(), "Fill", "white", c.primary);
+    fill.rectTransform().Place({0.f, 0.5f}, {0.f, 0.f}, {0.f, 50.f}, {0.f, 0.5f});
     gauge.m_gaugeRectTfm = &fill.rectTransform();
     auto& highlight =
         engine::CreateUiObject(fill.rectTransform(), "Highlight").object().AddComponent<engine::RawImage>();
@@ -77,7 +78,7 @@ ItemUnlockGauge& BuildItemGauge(engine::RectTransform& parent, const engine::UiS
     highlight.SetColor(c.textLight.WithAlpha(0.45f));
     gauge.m_innerGaugeRawImg = &highlight;
     engine::Text& percent = MakeLabel(rt, "Percent", "0%", style.type.subtitle, c.textDark);
-    percent.rectTransform().Place({1.f, 1.f}, {-30.f, -20.f}, {240.f, 80.f}, {1.f, 1.f});
+    percent.rectTransform().Place({1.f, 1.f}, {-30.f, -25.f}, {220.f, 80.f}, {1.f, 1.f});
     gauge.m_completionPercentTxt = &percent;
     engine::UiImage& lock = MakeIcon(preview.rectTransform(), "Lock", "lock", c.textMuted);
     lock.rectTransform().Place({1.f, 0.f}, {0.f, 0.f}, {60.f, 60.f}, {1.f, 0.f});
@@ -111,26 +112,26 @@ void BuildWinPanel(ScreenHost& host) {
 
     // The caption pops in with the panel's animator; the stars follow one by one.
     engine::RectTransform& head = engine::CreateUiObject(safe, "Head");
-    head.Place({0.5f, 1.f}, {0.f, -330.f}, {1000.f, 420.f});
+    head.Place({0.5f, 1.f}, {0.f, -120.f}, {1000.f, 520.f}, {0.5f, 1.f});
     win.m_animator = &AddShowHideAnimator(head);
     win.m_burstPS =
         &MakeBurst(head, "Burst", {.count = 30, .color = c.coin, .speedMax = 900.f, .lifetime = 0.7f});
     engine::Text& level = MakeLabel(head, "LevelText", "LEVEL 1", style.type.display, c.textLight);
-    level.rectTransform().Place({0.5f, 1.f}, {0.f, 0.f}, {1000.f, 160.f}, {0.5f, 1.f});
+    level.rectTransform().Place({0.5f, 1.f}, {0.f, -230.f}, {1000.f, 160.f}, {0.5f, 1.f});
     win.m_levelText = &level;
     MakeLabel(head, "Completed", "COMPLETED!", style.type.title, c.coin)
         .rectTransform()
-        .Place({0.5f, 1.f}, {0.f, -160.f}, {1000.f, 100.f}, {0.5f, 1.f});
+        .Place({0.5f, 1.f}, {0.f, -400.f}, {1000.f, 100.f}, {0.5f, 1.f});
     for (int i = 0; i < 3; ++i) {
         MoveAndFadeRectTransform& star = MakeContainer(head, "Star" + std::to_string(i), {0.f, 60.f}, 0.3f);
-        star.rect().Place({0.5f, 0.f}, {(i - 1) * 170.f, i == 1 ? 40.f : 10.f}, {150.f, 150.f});
+        star.rect().Place({0.5f, 1.f}, {(i - 1) * 170.f, i == 1 ? -75.f : -100.f}, {150.f, 150.f});
         MakeIcon(star.rect(), "Icon", "star", c.coin).rectTransform().StretchToParent();
         win.m_otherContainerDisplayArray.emplace_back(&star);
     }
 
     // The coins of this win.
     CurrencyCounter& gain = MakeCounter(safe, "CurrencyGainCounter", "coin", {480.f, 140.f}, {0.f, -80.f});
-    engine::RequireRectTransform(gain.object()).Place({0.5f, 0.5f}, {0.f, 240.f}, {480.f, 140.f});
+    engine::RequireRectTransform(gain.object()).Place({0.5f, 1.f}, {0.f, -760.f}, {480.f, 140.f});
     win.m_currencyGainCounterDisplay = &gain;
 
     MoveAndFadeRectTransform& gaugeBox = MakeContainer(safe, "ItemGaugeContainer", {-1100.f, 0.f}, 0.45f);

@@ -10,7 +10,6 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera_component.h"
-#include "engine/vcam/camera_brain.h"
 #include "game/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
@@ -83,7 +82,6 @@ void GamePanel::ResetToHiddenValue() {
 
 void GamePanel::Init() {
     ComputeWheelPosition();
-    m_wheelPlacedOnSettledCamera = false;
 }
 
 void GamePanel::Revive() {
@@ -196,15 +194,6 @@ engine::Routine GamePanel::HidePanelCR(float delay, bool instant) {
     }
     co_await engine::Wait(m_hideDurationWFS);
     OnHideFinished();
-}
-
-bool GamePanel::DrivingCameraSettled() const {
-    const GameManager* game = GameManager::Instance();
-    const engine::CameraComponent* camera = engine::CameraComponent::main(world());
-    const engine::CameraBrain* brain =
-        camera != nullptr ? camera->GetComponent<engine::CameraBrain>() : nullptr;
-    const engine::VirtualCamera* driving = game != nullptr ? game->currentVirtualCamera() : nullptr;
-    return brain != nullptr && driving != nullptr && brain->IsLive(*driving) && !brain->isBlending();
 }
 
 void GamePanel::OnFrame() {

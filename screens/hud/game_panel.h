@@ -94,8 +94,6 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     void UpdateFeverGauge();
     void OnReachFinisher();
     void ComputeWheelPosition();
-    // The driving camera is live and settled: the wheel stands where the player sees it.
-    bool DrivingCameraSettled() const;
     bool Active(const engine::Component* part) const;
     engine::Routine TutorialCR(bool finisher);
     engine::Routine KeyCollectedCR();
@@ -108,7 +106,6 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     float m_tutorialTimer = 0.f;
     float m_tutorialFinisherTimer = 0.f;
     bool m_tutorialInputSubscribed = false;
-    bool m_wheelPlacedOnSettledCamera = false;
     engine::Subscription m_levelEnd;
     engine::Subscription m_keyCollected;
     engine::Subscription m_homeClicked;

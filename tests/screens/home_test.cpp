@@ -12,10 +12,13 @@ MainPanel& Home(ScreensWorld& w) {
     return w.ui().GetPanel<MainPanel>();
 }
 
-// Shows the home screen again, so it reads the saved data anew.
+// Plays and comes back home with the HUD's home button, so the home screen reads the
+// saved data anew.
 void Reshow(ScreensWorld& w) {
-    w.ui().OpenPanel<MainPanel>(0.f, true);
-    w.Frames(2);
+    w.Play();
+    ASSERT_TRUE(w.Press("HomeBtn"));
+    w.Seconds(2.f);
+    ASSERT_EQ(w.ui().currentPanel(), &w.ui().GetPanel<MainPanel>());
 }
 
 TEST(Home, NameRankAndKeysComeFromTheSavedData) {
@@ -32,7 +35,6 @@ TEST(Home, NameRankAndKeysComeFromTheSavedData) {
         datas.SetLevelProgression(c.progression);
         datas.SetKeyCount(c.keys);
         datas.SetPlayerName("Ada");
-        w.Play();
         Reshow(w);
         MainPanel& home = Home(w);
         EXPECT_EQ(home.m_playerNameText->text(), "Ada");
@@ -46,16 +48,18 @@ TEST(Home, NameRankAndKeysComeFromTheSavedData) {
 TEST(Home, MenuButtonsFollowTheSettingsAndTheScreensTheSceneHas) {
     ScreensWorld w;
     MainPanel& home = Home(w);
-    // The scene has neither a shop nor a settings or VIP popup yet: their buttons stay hidden
-    // rather than open nothing.
+    // The scene has no shop yet: its button stays hidden rather than open nothing. The
+    // settings popup is there; VIP is off in the shipped configuration.
     EXPECT_FALSE(home.m_shopBtn->object().activeSelf());
-    EXPECT_FALSE(home.m_settingsBtn->object().activeSelf());
+    EXPECT_TRUE(home.m_settingsBtn->object().activeSelf());
     EXPECT_FALSE(home.m_vipBtn->object().activeSelf());
     ApplicationConfig& app = ApplicationManager::config().application;
     app.enableNoAdsPurchase = true;
-    w.Play();
     Reshow(w);
     EXPECT_TRUE(home.m_noAdsBtn->object().activeSelf());
+    ApplicationManager::datas().SetNoAds(true);
+    Reshow(w);
+    EXPECT_FALSE(home.m_noAdsBtn->object().activeSelf()) << "bought: no more no-ads button";
 }
 
 TEST(Home, TheProgressionStripShowsThePlaceInTheWorld) {
@@ -76,6 +80,26 @@ TEST(Home, TheProgressionStripShowsThePlaceInTheWorld) {
     EXPECT_EQ(strip.m_worldPreviewImgArray[1]->sprite(), strip.m_worldPreviewSpriteArray[2 % pictures]);
     w.Seconds(0.35f);
     EXPECT_NE(fills[1]->color(), strip.m_fillColors[1]) << "the current slot blinks";
+}
+
+}  // namespace
+}  // namespace Zorvan::Content::test
+
+namespace Zorvan::Content::test {
+namespace {
+
+TEST(Home, WithTheSlideStartAHorizontalSlideStartsOneLevel) {
+    ScreensWorld w;
+    MainPanel& home = w.ui().GetPanel<MainPanel>();
+    home.m_useSlideAreaToStart = true;
+    Reshow(w);  // shown again: the slide start is armed when the showing ends
+    ASSERT_TRUE(home.slideStartArmed());
+    const engine::RectTransform& area = engine::RequireRectTransform(home.m_slideArea->object());
+    engine::DragAcross(area, {0.3f, 0.6f}, {0.7f, 0.6f}, 10);
+    w.Frames(14);
+    EXPECT_EQ(w.ui().currentPanel(), &w.ui().GetPanel<GamePanel>());
+    EXPECT_EQ(w.game().gameState(), GameManager::GameState::InGame);
+    EXPECT_FALSE(home.slideStartArmed()) << "disarmed by the start: one slide, one level";
 }
 
 }  // namespace

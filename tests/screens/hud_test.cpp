@@ -84,6 +84,66 @@ TEST(Hud, TheTutorialShowsAfterTheIdleTimeInPlayOnly) {
     EXPECT_FALSE(Hud(paused).m_tutorialFade->IsVisible());
 }
 
+// A finger pressed on the right of `centre`, then moving three quarters of a turn around it.
+void Circle(ScreensWorld& w, engine::Vec2 centre, bool counterClockwise) {
+    constexpr int kSteps = 12;
+    w.fingers().Press(0, centre + engine::Vec2(90.f, 0.f));
+    for (int i = 1; i <= kSteps; ++i) {
+        const float a = (counterClockwise ? 1.f : -1.f) * static_cast<float>(i) / kSteps * 4.7f;
+        w.fingers().Move(0, centre + 90.f * engine::Vec2(std::cos(a), std::sin(a)), i);
+    }
+    w.Frames(kSteps + 2);
+}
+
+TEST(Hud, CirclingTheWheelSteersTheCarOneWayOrTheOtherAndTheLeverSetsTheSpeed) {
+    ScreensWorld w;
+    w.Play();
+    w.Seconds(1.5f);  // the driving camera has blended in
+    GamePanel& hud = Hud(w);
+    PlayerController& car = *w.game().level()->m_player;
+    const engine::Vec2 wheel = hud.steering().m_wheelPos;
+    const engine::RectTransform& area = engine::RequireRectTransform(hud.m_slideArea->object());
+    ASSERT_TRUE(area.ContainsScreenPoint(wheel)) << "the steering area covers the dashboard's wheel";
+
+    Circle(w, wheel, true);
+    EXPECT_LT(car.turnRatio, -0.5f) << "counter-clockwise steers left";
+    w.fingers().Release(0, wheel + engine::Vec2(90.f, 0.f));
+    w.Seconds(2.f);
+    EXPECT_NEAR(car.turnRatio, 0.f, 0.02f) << "let go, the wheel returns to centre";
+
+    Circle(w, wheel, false);
+    EXPECT_GT(car.turnRatio, 0.5f) << "clockwise steers right";
+    w.fingers().Release(0, wheel + engine::Vec2(90.f, 0.f));
+    w.Frames(2);
+
+    const engine::RectTransform& lever =
+        engine::RequireRectTransform(InputControllers::InputManager::singleton()->m_leverArea->object());
+    w.fingers().Press(0, engine::ScreenPointOf(lever, {0.5f, 0.9f}));
+    w.Frames(2);
+    const float high = car.targetSpeed;
+    w.fingers().Release(0, engine::ScreenPointOf(lever, {0.5f, 0.9f}));
+    w.fingers().Press(0, engine::ScreenPointOf(lever, {0.5f, 0.1f}), 1);
+    w.Frames(3);
+    EXPECT_GT(high, car.targetSpeed) << "high on the lever is faster";
+}
+
+TEST(Hud, APressOnTheSteeringAreaHidesTheTutorialAndRestartsTheIdleTime) {
+    ScreensWorld w;
+    w.Play();
+    GamePanel& hud = Hud(w);
+    const float idle = hud.m_timeWithoutInputToTutorial;
+    w.Seconds(idle);
+    ASSERT_TRUE(hud.m_tutorialFade->IsVisible());
+    const engine::RectTransform& area = engine::RequireRectTransform(hud.m_slideArea->object());
+    w.fingers().Tap(0, engine::ScreenPointOf(area, {0.3f, 0.5f}));
+    w.Frames(3);
+    EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
+    w.Seconds(idle - 0.5f);
+    EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
+    w.Seconds(1.f);
+    EXPECT_TRUE(hud.m_tutorialFade->IsVisible());
+}
+
 TEST(Nicknames, OneNamePerLineAndAFallbackForAMissingOrEmptyList) {
     struct Case {
         std::optional<std::string> text;

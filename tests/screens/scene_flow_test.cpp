@@ -15,6 +15,7 @@ TEST(SceneFlow, TheFirstSceneLeadsToTheHomeScreenAsRootOfTheHistory) {
     GameWorld w(LoadGameContent("assets"));
     // GameWorld loads both scenes; start again from the first one alone, as the game does.
     w.world->LoadSceneNow("InitScene");
+    EXPECT_EQ(ApplicationManager::currentSceneManager(), nullptr) << "the unloaded scene's manager is gone";
     w.Frames(2);
     EXPECT_EQ(w.world->activeScene().name(), "MainScene");
     w.Frames(30);
@@ -23,6 +24,7 @@ TEST(SceneFlow, TheFirstSceneLeadsToTheHomeScreenAsRootOfTheHistory) {
     EXPECT_NE(dynamic_cast<MainPanel*>(ui->currentPanel()), nullptr);
     EXPECT_EQ(ui->rootPanel(), ui->currentPanel());
     EXPECT_NE(dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
+    EXPECT_EQ(ui->sceneManager(), ApplicationManager::currentSceneManager());
     EXPECT_EQ(GameManager::Instance()->gameState(), GameManager::GameState::InMenu);
 }
 

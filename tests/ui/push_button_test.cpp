@@ -231,5 +231,26 @@ TEST_F(PushButtonTest, TheLastFadeAskedForOwnsTheGroup) {
     }
 }
 
+TEST_F(PushButtonTest, TheShineSweepsAcrossThenWaitsAndStopsAtItsRestingPlace) {
+    Start();
+    PushButton& button = MakeButton([](PushButton& b) {
+        b.m_isShining = true;
+        b.m_shineImage = &engine::CreateImage(engine::RequireRectTransform(b.object()), "Shine");
+        b.m_shineImage->rectTransform().SetSizeDelta({100.f, 200.f});
+    });
+    engine::Transform& shine = button.m_shineImage->transform();
+    Frames(1);
+    const float start = shine.localPosition().x;
+    Frames(30 + 60);  // the 0.5 s start delay, then half of the 2 s sweep
+    EXPECT_GT(shine.localPosition().x, start + 100.f);
+    Frames(61);
+    EXPECT_NEAR(shine.localPosition().x, start + 100.f + 400.f, 1e-3f) << "its width and the button's";
+    Frames(60);
+    EXPECT_NEAR(shine.localPosition().x, start + 500.f, 1e-3f) << "then the pause";
+
+    button.StopShining();
+    EXPECT_EQ(button.m_shineImage->rectTransform().anchoredPosition(), engine::Vec2(-50.f, -100.f));
+}
+
 }  // namespace
 }  // namespace Zorvan::test

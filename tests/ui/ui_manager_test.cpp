@@ -61,6 +61,26 @@ TEST_F(UIManagerTest, ShopOpenedAdditivelyAndClosedByBackReturnsToTheUntouchedHo
     EXPECT_EQ(ui->leaveRootCount, 0);
 }
 
+TEST_F(UIManagerTest, BackToAPanelThatWasClosedShowsItAgain) {
+    ui->OpenPanel<GamePanel>();
+    Seconds(0.4f);
+    ASSERT_FALSE(home->object().activeSelf());
+    PressBack();
+    EXPECT_EQ(ui->currentPanel(), home);
+    EXPECT_EQ(home->shows, 2);
+    Seconds(0.4f);
+    EXPECT_TRUE(home->CanClick()) << "on screen and pressable, not hidden behind its blocker";
+    EXPECT_FALSE(game->object().activeSelf());
+
+    // Back while the previous panel is still on its way out brings it back too.
+    ui->OpenPanel<GamePanel>();
+    Seconds(0.1f);
+    PressBack();
+    Seconds(0.5f);
+    EXPECT_TRUE(home->object().activeSelf());
+    EXPECT_TRUE(home->CanClick());
+}
+
 TEST_F(UIManagerTest, BackOnTheRootAsksTheSceneOnlyWhenThePanelAcceptsBack) {
     PressBack();
     EXPECT_EQ(ui->leaveRootCount, 1);
@@ -100,6 +120,34 @@ TEST_F(UIManagerTest, DeferredOpeningWaitsForTheEndOfTheOldPanelsHide) {
     EXPECT_EQ(game->shows, 1);
     EXPECT_EQ(ui->currentPanel(), game);
     EXPECT_TRUE(home->OnCloseAnimationFinishedAction.empty()) << "the one-shot opening removed itself";
+}
+
+TEST_F(UIManagerTest, ADeferredOpeningOvertakenByAnotherChangeNeverHappens) {
+    const auto deferred = [&] {
+        ui->OpenPanel<GamePanel>(0.f, false, true, false, /*closePreviousInstant=*/false,
+                                 /*closeAndOpenSimultaneous=*/false);
+    };
+    // Another panel opened meanwhile: the old panel's hide ends under it.
+    deferred();
+    Seconds(0.1f);
+    ui->OpenPanel<ShopPanel>(0.f, false, true, /*additive=*/true);
+    Seconds(0.4f);
+    EXPECT_FALSE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), shop);
+
+    // The leaving panel opened again: its next, unrelated hide opens nothing either.
+    PressBack();
+    Seconds(0.4f);
+    ASSERT_EQ(ui->currentPanel(), home);
+    ui->OpenPanel<HomePanel>();
+    deferred();
+    Seconds(0.1f);
+    ui->OpenPanel<HomePanel>();
+    Seconds(0.4f);
+    ui->OpenPanel<WinPanel>();
+    Seconds(0.4f);
+    EXPECT_FALSE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), win);
 }
 
 TEST_F(UIManagerTest, OpeningTheCurrentPanelRestartsItsShowAndPushesItself) {
@@ -321,6 +369,17 @@ TEST_F(UIManagerTest, AQueuedPopupThatIsDestroyedIsSkipped) {
     Seconds(0.4f);
     EXPECT_TRUE(tutorial->CanClick());
     EXPECT_TRUE(ui->succesivePopups().empty());
+}
+
+TEST_F(UIManagerTest, ClosingAQueuedPopupCancelsItsTurn) {
+    ui->OpenPopup<NoticePopup>();
+    ui->OpenPopup<RatingPopup>();
+    ui->OpenPopup<TutorialPopup>();
+    ui->ClosePopup<RatingPopup>();
+    ui->CloseActivePopup();
+    Seconds(0.4f);
+    EXPECT_FALSE(rating->object().activeSelf()) << "it was closed before its turn came";
+    EXPECT_TRUE(tutorial->object().activeSelf());
 }
 
 TEST_F(UIManagerTest, ADeferredOpeningOverAPanelThatIsNotOnScreenOpensAtOnce) {
