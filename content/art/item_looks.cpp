@@ -30,48 +30,40 @@ using K = ItemLookKind;
 
 constexpr Color kInk = Color::Hex(0x1E1E24);
 
-constexpr ItemLook Paint(std::string_view name, unsigned paint, unsigned trim, Decal decal,
-                         bool stock = false) {
+constexpr ItemLook Base(std::string_view name, ItemLookKind kind, unsigned primary, unsigned secondary,
+                        bool stock) {
     ItemLook l;
     l.name = name;
-    l.kind = K::Paint;
-    l.primary = Color::Hex(paint);
-    l.secondary = Color::Hex(trim);
-    l.decal = decal;
+    l.kind = kind;
+    l.primary = Color::Hex(primary);
+    l.secondary = Color::Hex(secondary);
     l.stock = stock;
+    return l;
+}
+
+constexpr ItemLook Paint(std::string_view name, unsigned paint, unsigned trim, Decal decal,
+                         bool stock = false) {
+    ItemLook l = Base(name, K::Paint, paint, trim, stock);
+    l.decal = decal;
     return l;
 }
 
 constexpr ItemLook Wheels(std::string_view name, WheelStyle style, unsigned rim, bool stock = false) {
-    ItemLook l;
-    l.name = name;
-    l.kind = K::Wheels;
-    l.primary = Color::Hex(rim);
-    l.secondary = Color::Hex(0x25252C);
+    ItemLook l = Base(name, K::Wheels, rim, 0x25252C, stock);
     l.wheels = style;
-    l.stock = stock;
     return l;
 }
 
 constexpr ItemLook Extra(std::string_view name, Accessory accessory, unsigned main, unsigned detail) {
-    ItemLook l;
-    l.name = name;
-    l.kind = K::Accessory;
-    l.primary = Color::Hex(main);
-    l.secondary = Color::Hex(detail);
+    ItemLook l = Base(name, K::Accessory, main, detail, false);
     l.accessory = accessory;
     return l;
 }
 
 constexpr ItemLook Fx(std::string_view name, Effect effect, unsigned main, unsigned detail,
                       bool stock = false) {
-    ItemLook l;
-    l.name = name;
-    l.kind = K::Effect;
-    l.primary = Color::Hex(main);
-    l.secondary = Color::Hex(detail);
+    ItemLook l = Base(name, K::Effect, main, detail, stock);
     l.effect = effect;
-    l.stock = stock;
     return l;
 }
 
