@@ -199,6 +199,17 @@ class ShopHandler : public ScreenHandler {
 nlohmann::ordered_json ShopLog::ToJson() const {
     nlohmann::ordered_json out;
     out["visits"] = visits;
+    if (ApplicationManager::isInitialized()) {
+        // The saved state at the end of the run, to hold against the save file.
+        const GameDatas& datas = ApplicationManager::datas();
+        out["coins"] = datas.softCurrency();
+        out["keys"] = datas.keyCount();
+        out["items"] = nlohmann::ordered_json::array();
+        for (const UnlockableContentData& entry : datas.unlockableContentDataArray()) {
+            out["items"].push_back(
+                {{"equipped", entry.currentUnlockableContentID}, {"unlocked", entry.unlockedContentList}});
+        }
+    }
     out["purchases"] = nlohmann::ordered_json::array();
     for (const ShopPurchase& p : purchases) {
         out["purchases"].push_back({{"category", p.category},

@@ -34,6 +34,7 @@ class ShopLog : public engine::Component {
     std::vector<ShopPurchase> purchases;
     std::int32_t visits = 0;
 
+    // The visits and purchases, and the coins, keys and items the saved data holds now.
     nlohmann::ordered_json ToJson() const;
 };
 
