@@ -91,7 +91,7 @@ class ShopVisitingHomeHandler : public ScreenHandler {
 
   private:
     std::int32_t every_;
-    std::int32_t nextVisit_ = 1;
+    std::int32_t nextVisit_ = 0;  // a first look before the first level
 };
 
 // The price of the tab's random unlock and whether the balance covers it.

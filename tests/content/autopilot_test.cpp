@@ -139,9 +139,10 @@ TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports)
         SCOPED_TRACE(run.dump());
         EXPECT_EQ(run["index"], i);
         EXPECT_EQ(run["won"], true);
-        EXPECT_EQ(run["screens"], nlohmann::json({"GamePanel", "WinPanel", "MainPanel"}));
-        // Ads are off in the shipped configuration: the plain collect, levelEarning + coins.
-        EXPECT_EQ(run["paid"], 100 + run["coins"].get<int>());
+        EXPECT_EQ(run["screens"], nlohmann::json({"GamePanel", "WinPanel", "BonusCardsPanel", "MainPanel"}));
+        // Ads are off in the shipped configuration: the plain collect, levelEarning + coins,
+        // then the one bonus card taken (coins, or an item).
+        EXPECT_GE(run["paid"], 100 + run["coins"].get<int>());
         paid += run["paid"].get<std::int64_t>();
     }
     const nlohmann::json saved = SavedGame(folder / "first-data");
