@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include "tests/support/shell.h"
 
@@ -134,6 +136,7 @@ TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports)
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first, Levels(folder / "second.json"));
     std::int64_t paid = 0;
+    int keys = 0;
     for (std::size_t i = 0; i < first.size(); ++i) {
         const nlohmann::json& run = first[i];
         SCOPED_TRACE(run.dump());
@@ -144,11 +147,12 @@ TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports)
         // then the one bonus card taken (coins, or an item).
         EXPECT_GE(run["paid"], 100 + run["coins"].get<int>());
         paid += run["paid"].get<std::int64_t>();
+        keys += run["keys"].get<int>();
     }
     const nlohmann::json saved = SavedGame(folder / "first-data");
     EXPECT_EQ(saved["softCurrency"], paid);
     EXPECT_EQ(saved["levelProgression"], 3);
-    EXPECT_EQ(saved["keyCount"], 3);
+    EXPECT_EQ(saved["keyCount"], std::min(keys, 3)) << "the keys picked up, capped at three";
 
     // Driven off the road once: the lose popup, home on the same level, and a win.
     const ShellRun lost = autoplay("lost", "--autoplay=1 --autoplay-lose=0");

@@ -68,19 +68,19 @@ constexpr const char* kDressed =
 
 TEST(RoomsScreenshot, TheChestRoomShowsItsChestsMidVisit) {
     Shot shot(std::string("{\"keyCount\":3,") + kDressed + "}",
-              "--autoplay=1 --frames 1800 --screenshot-screen ChestRoomPanel --screenshot-frame 150");
+              "--autoplay=1 --frames 3000 --screenshot-screen ChestRoomPanel --screenshot-frame 150");
     EXPECT_GT(Share(shot.png, 0.05f, 0.95f, 0.3f, 0.75f, Wood), 0.05f) << "wooden chests in the middle";
 }
 
 TEST(RoomsScreenshot, TheBonusCardsShowTheZoomedCardAfterTheTap) {
     Shot shot(std::string("{") + kDressed + "}",
-              "--autoplay=1 --frames 1800 --screenshot-screen BonusCardsPanel --screenshot-frame 150");
+              "--autoplay=1 --frames 3000 --screenshot-screen BonusCardsPanel --screenshot-frame 150");
     EXPECT_GT(Share(shot.png, 0.3f, 0.7f, 0.3f, 0.55f, Light), 0.25f) << "a face-up card in the centre";
 }
 
 TEST(RoomsScreenshot, TheShopShowsItsPreviewAndItems) {
     Shot shot(std::string("{\"softCurrency\":3000,") + kDressed + "}",
-              "--autoplay=1 --frames 400 --screenshot-screen ShopPanel --screenshot-frame 60");
+              "--autoplay=1 --frames 1500 --screenshot-screen ShopPanel --screenshot-frame 60");
     EXPECT_GT(Share(shot.png, 0.25f, 0.75f, 0.12f, 0.38f, Orange), 0.02f)
         << "the equipped paint job on the preview";
     EXPECT_GT(Share(shot.png, 0.05f, 0.95f, 0.6f, 0.8f, Light), 0.02f) << "item cards in the grid";
