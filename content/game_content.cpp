@@ -1,6 +1,7 @@
 #include "content/game_content.h"
 
 #include "app/config/config_loader.h"
+#include "content/art/item_art.h"
 #include "content/art/showcase_scene.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_parser.h"
@@ -32,6 +33,7 @@ void RegisterScenes(engine::World& world, GameContent& content) {
     content.assets->audioMixer = &world.Get<engine::AudioSystem>().mixer();
     RegisterLayerNames();
     RegisterContentTemplates(world.templates());
+    Art::InstallItemArt(world, *content.assets);
     for (const engine::TemplateRef& level : content.assets->gameLevels) {
         world.templates().Register(level);
     }

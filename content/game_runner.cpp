@@ -19,6 +19,7 @@
 #include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
 #include "content/autopilot/screen_pilot.h"
+#include "content/autopilot/shop_handlers.h"
 #include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
@@ -288,6 +289,7 @@ int RunGame(const std::vector<std::string>& args) {
     std::int64_t framesRun = 0;
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    nlohmann::ordered_json shopLog;  // the bot's shop visits and purchases
     bool allWon = true;
     bool playedNothing = false;
     std::string pilotFailure;
@@ -474,6 +476,9 @@ int RunGame(const std::vector<std::string>& args) {
             allWon = !screenPilot->done() || screenPilot->succeeded();
             playedNothing = screenPilot->done() && screenPilot->runs().empty();
             pilotFailure = screenPilot->failure();
+            if (const ShopLog* shop = screenPilot->GetComponent<ShopLog>()) {
+                shopLog = shop->ToJson();
+            }
         } else if (cl.autoplay || cl.level) {
             levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
             // A run cut short by --frames or a signal has lost nothing; only a finished
@@ -524,6 +529,9 @@ int RunGame(const std::vector<std::string>& args) {
             {"max", drawCalls.mostTriangles}};
         report["levels"] = levels;
         report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
+        if (!shopLog.is_null()) {
+            report["shop"] = shopLog;
+        }
         if (!pilotFailure.empty()) {
             report["failure"] = pilotFailure;
         }

@@ -61,6 +61,11 @@ engine::RectTransform& PushButton::rectTransform() const {
 
 // ---- interactable rule -----------------------------------------------------------------
 
+void PushButton::RefreshAdAvailability() {
+    m_isAdAvailable = ApplicationManager::canWatchRewardedVideo();
+    UpdateInteractableState();
+}
+
 void PushButton::UpdateInteractableState() {
     const bool wanted = m_isInteractable && (!m_adButton || m_isAdAvailable);
     if (wanted == interactable()) {

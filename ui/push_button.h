@@ -101,6 +101,9 @@ class PushButton : public engine::Button {
 
     // ---- operations ----
     void UpdateInteractableState();
+    // Reads the rewarded-video availability again and updates the state: for a button that
+    // became an ad button after it was enabled.
+    void RefreshAdAvailability();
     void ShowNotification(const std::string& notificationTxt);
     void HideNotification();
     void SetSelected(bool active);

@@ -1,4 +1,5 @@
 #include "content/autopilot/screen_pilot.h"
+#include "content/autopilot/shop_handlers.h"
 
 #include <cmath>
 
@@ -345,6 +346,7 @@ ScreenPilot& StartScreenPilot(engine::World& world, ScreenPilotOptions options) 
     auto& pilot = world.CreateObject("ScreenPilot").AddComponent<ScreenPilot>();
     pilot.options = std::move(options);
     AddDefaultScreenHandlers(pilot);
+    AddRewardAndShopHandlers(pilot);
     return pilot;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/config/config_loader.h"
 #include "content/check/level_rules.h"
+#include "content/check/item_rules.h"
 #include "content/levels/level_parser.h"
 #include "content/templates/layers.h"
 
@@ -204,6 +205,7 @@ std::vector<ContentError> CheckContent(const std::filesystem::path& assetFolder)
                                    "names \"" + file + "\", which leads outside the asset folder");
             }
         }
+        CheckCatalogItems(*catalog, catalogName);
     });
 
     if (configRead) {

@@ -73,5 +73,8 @@ void BuildMoneyBar(ScreenHost& host);
 void BuildWinPanel(ScreenHost& host);
 void BuildLosePopup(ScreenHost& host);
 void BuildItemUnlockPopup(ScreenHost& host);
+void BuildChestRoomPanel(ScreenHost& host);
+void BuildBonusCardsPanel(ScreenHost& host);
+void BuildShopPanel(ScreenHost& host);
 
 }  // namespace Zorvan::Content

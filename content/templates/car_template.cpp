@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/templates/car_effects.h"
+#include "content/art/car_outfit.h"
 #include "content/templates/layers.h"
 #include "content/templates/motion.h"
 #include "content/templates/visuals.h"
@@ -177,6 +178,8 @@ PlayerController& BuildCar(engine::Object& rig) {
         }
     };
     tag(tag, car);
+    // The equipped shop items dress the car once its own look is in place.
+    car.AddComponent<Art::CarOutfit>();
 
     // The load rides on the cab's roof as bodies of its own: children of a moving body
     // would be teleported with it every step.

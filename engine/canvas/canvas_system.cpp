@@ -115,8 +115,25 @@ void CanvasSystem::SetStyle(const UiStyle& style) {
 
 void CanvasSystem::RegenerateSprites() {
     const Font* icons = fonts_ != nullptr ? fonts_->find(FontLibrary::kIcons) : nullptr;
-    sprites_ = std::make_unique<SpriteAtlas>(BuildUiSpriteAtlas(style_, icons));
+    if (spritePainters_.empty()) {
+        sprites_ = std::make_unique<SpriteAtlas>(BuildUiSpriteAtlas(style_, icons));
+    } else {
+        // The UI set fills most of a 1024 square; the painters' sprites go below it.
+        auto atlas = std::make_unique<SpriteAtlas>(1024, 2048);
+        GenerateUiSprites(*atlas, style_, icons);
+        for (const SpritePainterFn& painter : spritePainters_) {
+            painter(*atlas);
+        }
+        sprites_ = std::move(atlas);
+    }
     ++spriteGeneration_;
+}
+
+void CanvasSystem::AddSpritePainter(SpritePainterFn painter) {
+    spritePainters_.push_back(std::move(painter));
+    if (sprites_) {
+        RegenerateSprites();
+    }
 }
 
 const SpriteAtlas& CanvasSystem::sprites() {

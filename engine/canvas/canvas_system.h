@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -66,6 +67,11 @@ class CanvasSystem final : public WorldService {
     const FontLibrary* fonts() const { return fonts_; }
     const UiStyle& style() const { return style_; }
     void SetStyle(const UiStyle& style);
+
+    // Paints more sprites into the atlas after the UI's own set, now and at every
+    // regeneration (the game's item pictures). The atlas grows to fit them.
+    using SpritePainterFn = std::function<void(SpriteAtlas&)>;
+    void AddSpritePainter(SpritePainterFn painter);
 
     const SpriteAtlas& sprites();
     // A sprite of the atlas by name; FindSprite gives null, sprite throws std::out_of_range.
@@ -169,6 +175,7 @@ class CanvasSystem final : public WorldService {
     std::unique_ptr<FontLibrary> ownedFonts_;
     const FontLibrary* fonts_ = nullptr;
     std::unique_ptr<SpriteAtlas> sprites_;
+    std::vector<SpritePainterFn> spritePainters_;
     std::uint64_t spriteGeneration_ = 0;
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<TextLayout> layout_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/wait.h>
 #include "tests/support/shell.h"
 
@@ -141,18 +143,23 @@ TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports)
         SCOPED_TRACE(run.dump());
         EXPECT_EQ(run["index"], i);
         EXPECT_EQ(run["won"], true);
-        EXPECT_EQ(run["screens"], nlohmann::json({"GamePanel", "WinPanel", "MainPanel"}));
-        // Ads are off in the shipped configuration: the plain collect, levelEarning and the
-        // coins counted when the level ended (the few touched in its last 0.15 s count later).
+        // Three keys open the chest room, and are spent there; otherwise the bonus cards.
+        keys = std::min(keys + run["keys"].get<int>(), 3);
+        const char* reward = keys == 3 ? "ChestRoomPanel" : "BonusCardsPanel";
+        EXPECT_EQ(run["screens"], nlohmann::json({"GamePanel", "WinPanel", reward, "MainPanel"}));
+        if (keys == 3) {
+            keys = 0;
+        }
+        // Ads are off in the shipped configuration: the plain collect, levelEarning + coins,
+        // then the one bonus card taken (coins, or an item); the few coins touched in the
+        // level's last 0.15 s count later.
         EXPECT_GE(run["paid"], 100 + run["coins"].get<int>() - 3);
-        EXPECT_LE(run["paid"], 100 + run["coins"].get<int>());
         paid += run["paid"].get<std::int64_t>();
-        keys += run["keys"].get<int>();
     }
     const nlohmann::json saved = SavedGame(folder / "first-data");
     EXPECT_EQ(saved["softCurrency"], paid);
     EXPECT_EQ(saved["levelProgression"], 3);
-    EXPECT_EQ(saved["keyCount"], std::min(keys, 3));
+    EXPECT_EQ(saved["keyCount"], keys) << "the keys picked up, capped at three, less those spent";
 
     // Driven off the road once: the lose popup, home on the same level, and a win.
     const ShellRun lost = autoplay("lost", "--autoplay=1 --autoplay-lose=0");

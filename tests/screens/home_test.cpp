@@ -48,9 +48,8 @@ TEST(Home, NameRankAndKeysComeFromTheSavedData) {
 TEST(Home, MenuButtonsFollowTheSettingsAndTheScreensTheSceneHas) {
     ScreensWorld w;
     MainPanel& home = Home(w);
-    // The scene has no shop yet: its button stays hidden rather than open nothing. The
-    // settings popup is there; VIP is off in the shipped configuration.
-    EXPECT_FALSE(home.m_shopBtn->object().activeSelf());
+    // The shop and the settings popup are there; VIP is off in the shipped configuration.
+    EXPECT_TRUE(home.m_shopBtn->object().activeSelf());
     EXPECT_TRUE(home.m_settingsBtn->object().activeSelf());
     EXPECT_FALSE(home.m_vipBtn->object().activeSelf());
     ApplicationConfig& app = ApplicationManager::config().application;

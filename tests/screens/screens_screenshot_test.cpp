@@ -58,7 +58,8 @@ TEST(ScreensScreenshot, TheHomeScreenShowsThePlayerAndThePlayButton) {
 TEST(ScreensScreenshot, TheHudInPlayShowsTheHomeButtonAndTheLevelTitle) {
     for (const Size size : {Size{540, 960}, Size{1080, 1920}}) {
         engine::testing::TempFolder folder;
-        const testing_support::Png png = Shot(folder, size, "--autoplay=1", 240);
+        // The older bot drives straight from the start (the screen bot looks in the shop first).
+        const testing_support::Png png = Shot(folder, size, "--autoplay=1 --drive-only", 240);
         ASSERT_EQ(png.width, size.width);
         EXPECT_GT(testing_support::LuminanceSpread(png), 0.08f) << size.text();
         EXPECT_TRUE(Bluish(testing_support::Mean(png, 0.05f, 0.06f, 0.045f, 0.062f)))

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cmath>
+#include <string>
+
+#include "app/config/config_loader.h"
+#include "content/art/item_art.h"
+#include "content/screens/shop_screen.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_bots.h"
+#include "engine/canvas/canvas_scaler.h"
+#include "engine/input/input.h"
+#include "tests/app/app_fixture.h"
+#include "ui/ui_manager.h"
+
+namespace Zorvan::test {
+namespace {
+
+using Scene::MainScene::UI::ShopPanel;
+using Type = UnlockableContentType;
+
+std::shared_ptr<UnlockableContentInfo> Category(std::initializer_list<std::pair<ClaimType, int>> groups) {
+    auto info = std::make_shared<UnlockableContentInfo>();
+    for (auto [claim, count] : groups) {
+        for (int i = 0; i < count; ++i) {
+            auto item = std::make_shared<UnlockableContent>();
+            item->claimType = claim;
+            item->icon = std::to_string(static_cast<int>(claim)) + "-" + std::to_string(i);
+            info->unlockableContentArray.push_back(item);
+        }
+    }
+    return info;
+}
+
+TEST(ShopTabContentTest, ItemsAreGroupedByClaimTypeAndPagesFitTheLongestGroup) {
+    // 23 classic items over three claim types, listed mixed; 3 rewarded-video; 1 VIP.
+    auto info = Category({{ClaimType::Tournament, 2}, {ClaimType::Shop, 12}, {ClaimType::RV, 3},
+                          {ClaimType::Mission, 9}, {ClaimType::VIP, 1}, {ClaimType::COUNT, 2}});
+    const ShopPanel::ShopTabContent tab = ShopPanel::InitTabContent(*info, 10);
+    EXPECT_EQ(tab.pageCount, 3) << "ceil(1.5), ceil(0.5) and ceil(2.3)";
+    ASSERT_EQ(tab.Classic_Assets().size(), 23u);
+    EXPECT_EQ(tab.RV_Assets().size(), 3u);
+    EXPECT_EQ(tab.VIP_Assets().size(), 1u);
+    // Shop first, then Mission, then Tournament, each in catalog order; COUNT is not shown.
+    std::vector<ClaimType> order;
+    for (const UnlockableContent* item : tab.Classic_Assets()) {
+        order.push_back(item->claimType);
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [](ClaimType a, ClaimType b) {
+        const auto rank = [](ClaimType c) { return c == ClaimType::Shop ? 0 : c == ClaimType::Mission ? 1 : 2; };
+        return rank(a) < rank(b);
+    }));
+    EXPECT_EQ(tab.Classic_Assets().front()->icon, "0-0");
+    EXPECT_EQ(tab.Classic_Assets().back()->icon, "2-1");
+}
+
+struct ShopUIManager : UI::AUIManager {};
+
+// The shop as the game lays it out, over the game's own catalog and item models.
+struct ShopTest : AppFixture {
+    ShopUIManager* ui = nullptr;
+    ShopPanel* shop = nullptr;
+
+    void Start(bool ads, std::uint64_t coins) {
+        assets = LoadGameAssets("assets/catalog.json");
+        assets->audioMixer = &mixer;
+        config->application.enableAds = ads;
+        Launch();
+        Frames(3);
+        datas->SetSoftCurrency(coins);
+        Content::Art::InstallItemArt(*world, *assets);
+        world->Get<engine::Input>().SetScreenSize({1080, 1920});
+        engine::Template t{"UI", [this](engine::Object& root) {
+                               engine::RectTransform& rt = engine::RequireRectTransform(root);
+                               root.AddComponent<engine::Canvas>();
+                               root.AddComponent<engine::CanvasScaler>();
+                               ui = &root.AddComponent<ShopUIManager>();
+                               shop = &Content::Screens::BuildShopScreen(rt);
+                               ui->m_panels = {shop};
+                           }};
+        world->Instantiate(t);
+        Frames(2);
+        Open();
+    }
+    void Open() {
+        ui->OpenPanel<ShopPanel>();
+        Seconds(1.f);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(std::ceil(s / kFrame - 1e-3)) + 1); }
+    bool Press(const std::string& name) {
+        if (!engine::PressButtonByName(*world, name)) {
+            return false;
+        }
+        Frames(3);
+        return true;
+    }
+    UI::PushButton& Buy() { return *shop->m_randomBuyBtn; }
+    std::size_t Unlocked(Type type) const {
+        return datas->unlockableContentDataArray()[static_cast<std::size_t>(type)].unlockedContentList.size();
+    }
+    SkinBtn* Button(const std::string& name) const {
+        for (const auto& b : shop->skinBtns()) {
+            if (b && b->object().name() == name) {
+                return b.get();
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ShopTest, TheFirstPageShowsTheTabsItemsByGroupWithTheirNames) {
+    Start(/*ads=*/false, 0);
+    EXPECT_EQ(shop->currentTabIndex(), 0);
+    EXPECT_EQ(shop->tabBtns().size(), assets->unlockableContentInfoArray.size() + 1) << "the VIP tab last";
+    const ShopPanel::ShopTabContent& tab = shop->tabContent(0);
+    EXPECT_EQ(shop->skinBtns().size(), std::min<std::size_t>(tab.Classic_Assets().size(), 10))
+        << "ads off: no rewarded-video row; VIP off: no VIP row";
+    ASSERT_NE(Button("Shop_TYPE10Btn"), nullptr);
+    EXPECT_TRUE(Button("Shop_TYPE10Btn")->m_selector->activeSelf()) << "item 0 is equipped from the start";
+    EXPECT_FALSE(shop->m_bigSkinBtnLineContainer->activeSelf());
+    EXPECT_FALSE(shop->m_leftArrowBtn->object().activeSelf());
+}
+
+TEST_F(ShopTest, RandomUnlockChargesThePriceUnlocksALockedCoinItemAndEquipsIt) {
+    const int first = 250;  // the paint jobs' first price in the catalog
+    Start(/*ads=*/false, static_cast<std::uint64_t>(first));
+    const UnlockableContentInfo& paints = *assets->unlockableContentInfoArray[0];
+    ASSERT_EQ(paints.firstBuyPrice, first);
+    EXPECT_EQ(shop->currentPrice(), first) << "one item unlocked: the first price";
+    EXPECT_TRUE(Buy().isInteractable()) << "a balance equal to the price can buy";
+    EXPECT_FALSE(shop->m_freeMoneyRVBtn->object().activeSelf());
+    const std::int32_t remaining = datas->RandomUnlockableContentRemainingCount(Type::TYPE1);
+
+    ASSERT_TRUE(Press("Shop_UnlockRndBtn_TYPE1"));
+    EXPECT_EQ(datas->softCurrency(), 0u);
+    EXPECT_EQ(Unlocked(Type::TYPE1), 2u);
+    EXPECT_EQ(datas->RandomUnlockableContentRemainingCount(Type::TYPE1), remaining - 1);
+    const std::int32_t bought = datas->unlockableContentDataArray()[0].unlockedContentList.back();
+    EXPECT_EQ(paints.unlockableContentArray[static_cast<std::size_t>(bought)]->claimType, ClaimType::Shop);
+    EXPECT_FALSE(shop->CanClick()) << "clicks wait for the unlock animation";
+    Seconds(1.7f);
+    EXPECT_TRUE(shop->CanClick());
+    EXPECT_EQ(datas->unlockableContentDataArray()[0].currentUnlockableContentID, bought) << "the animation equips";
+    EXPECT_EQ(shop->currentPrice(), paints.classicBuyPrice) << "two unlocked: the classic price";
+    EXPECT_FALSE(Buy().isInteractable());
+    EXPECT_TRUE(shop->m_freeMoneyRVBtn->object().activeSelf());
+
+    ASSERT_TRUE(Press("FreeMoneyRVBtn"));
+    EXPECT_EQ(datas->softCurrency(), config->ui.softGainWithFreeRV);
+}
+
+TEST_F(ShopTest, ClicksEquipOwnedItemsUnlockRewardedOnesAndIgnoreLockedOthers) {
+    Start(/*ads=*/true, 0);
+    datas->UnlockContent(Type::TYPE1, 1);
+    shop->OnClickTabBtn(0);  // rebuild the page with the new state
+    Frames(2);
+    ASSERT_TRUE(Press("Shop_TYPE11Btn"));
+    EXPECT_EQ(datas->unlockableContentDataArray()[0].currentUnlockableContentID, 1);
+    EXPECT_TRUE(Button("Shop_TYPE11Btn")->m_selector->activeSelf());
+    EXPECT_FALSE(Button("Shop_TYPE10Btn")->m_selector->activeSelf()) << "the marker moved";
+
+    // The first rewarded-video paint job: unlocked at once, then equipped by its animation.
+    const ShopPanel::ShopTabContent& tab = shop->tabContent(0);
+    ASSERT_FALSE(tab.RV_Assets().empty());
+    const std::int32_t rv = datas->GetContentIndex(*tab.RV_Assets().front());
+    ASSERT_TRUE(Press("Shop_TYPE10Btn_RV"));
+    EXPECT_TRUE(datas->IsContentUnlocked(Type::TYPE1, rv));
+    Seconds(1.7f);
+    EXPECT_EQ(datas->unlockableContentDataArray()[0].currentUnlockableContentID, rv);
+
+    // A locked mission item stays locked.
+    for (std::size_t i = 0; i < tab.Classic_Assets().size(); ++i) {
+        if (tab.Classic_Assets()[i]->claimType == ClaimType::Mission) {
+            const std::string name = "Shop_TYPE1" + std::to_string(i) + "Btn";
+            ASSERT_TRUE(Press(name));
+            Seconds(0.2f);
+            EXPECT_FALSE(datas->IsContentUnlocked(*tab.Classic_Assets()[i]));
+            EXPECT_TRUE(Button(name)->m_missionContainer->activeSelf());
+        }
+    }
+}
+
+TEST_F(ShopTest, TheShopsObjectsLiveWhileItIsOpenAndItsTabSurvivesClosing) {
+    Start(/*ads=*/false, 0);
+    ASSERT_TRUE(Press("Shop_Tab1Btn"));
+    EXPECT_EQ(shop->currentTabIndex(), 1);
+    ASSERT_NE(shop->previewInstance(1), nullptr) << "wheels and accessories stand on their own";
+    ASSERT_TRUE(Press("Shop_Tab2Btn"));
+    Seconds(0.5f);
+    EXPECT_EQ(shop->turnedNode(), shop->m_shopPreviewContainer->notOnCharacterItemPreviewRotTfmArray[2].get());
+
+    shop->HidePanel(0.f, false);
+    Seconds(1.f);
+    EXPECT_FALSE(shop->object().activeSelf());
+    EXPECT_TRUE(shop->skinBtns().empty());
+    EXPECT_FALSE(shop->m_shopPreviewContainer->object().activeSelf());
+    Open();
+    EXPECT_EQ(shop->currentTabIndex(), 2) << "the tab of the last visit";
+    EXPECT_FALSE(shop->skinBtns().empty());
+}
+
+}  // namespace
+}  // namespace Zorvan::test
