@@ -1,5 +1,6 @@
 #include "engine/core/world.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -252,6 +253,15 @@ void World::Awaken(Component& c) {
     c.created_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    for (std::size_t h = 0; h < Component::kHookCount; ++h) {
+        c.hookIndex_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&c);
+    }
+    for (auto& [type, registry] : registries_) {
+        if (registry.matches(&c)) {
+            Registry(registry).entries.push_back(&c);
+        }
+    }
     c.OnCreate();
     if (c.enabled_ && c.object_->activeInHierarchy_ && !c.enableHookRan_ && !c.destroying_) {
         EnableHook(c);
@@ -327,6 +337,17 @@ void World::DestroyComponentHooks(Component& c) {
         if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
             live_[c.liveIndex_] = nullptr;
         }
+        for (std::size_t h = 0; h < Component::kHookCount; ++h) {
+            auto& list = hookLists_[h];
+            if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c) {
+                list[c.hookIndex_[h]] = nullptr;
+            }
+        }
+        for (auto& [type, registry] : registries_) {
+            if (registry.matches(&c)) {
+                registry.removed.push_back(&c);
+            }
+        }
     }
     routines_.StopAll(&c);
 }
@@ -367,13 +388,45 @@ void World::ProcessDestroyQueue() {
     }
 }
 
+World::TypeRegistry& World::Registry(TypeRegistry& r) {
+    if (!r.removed.empty()) {
+        std::sort(r.removed.begin(), r.removed.end());
+        std::erase_if(r.entries, [&](const Component* c) {
+            return std::binary_search(r.removed.begin(), r.removed.end(), c);
+        });
+        r.removed.clear();
+    }
+    return r;
+}
+
 template <class F>
-void World::ForEachLive(F&& f) {
-    const std::size_t n = live_.size();
+void World::ForEachHook(std::size_t hook, F&& f) {
+    auto& list = hookLists_[hook];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << hook);
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c != nullptr && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) {
             f(*c);
+            // Reached the base hook: it does nothing for this component, so stop calling it.
+            // (Read back from the list: the hook may have unloaded the component's scene.)
+            if (list[i] == c && (c->skippedHooks_ & bit) != 0) {
+                list[i] = nullptr;
+            }
+        }
+    }
+}
+
+void World::CompactLists() {
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->liveIndex_ = i;
+    }
+    for (std::size_t h = 0; h < Component::kHookCount; ++h) {
+        auto& list = hookLists_[h];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->hookIndex_[h] = i;
         }
     }
 }
@@ -427,7 +480,7 @@ void World::RunFrame(float unscaledDeltaTime) {
         ++steps;
         t.inPhysicsStep = true;
         t.fixedTime += t.fixedDeltaTime;
-        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        ForEachHook(Component::kPhysicsStepSlot, [](Component& c) { c.OnPhysicsStep(); });
         phase(FramePhase::PhysicsWorldStep).Invoke();
         routines_.ResumePhysicsStep();
         t.inPhysicsStep = false;
@@ -437,13 +490,13 @@ void World::RunFrame(float unscaledDeltaTime) {
 
     RunStarts();
     clock.Mark(FrameProfile::Start);
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    ForEachHook(Component::kFrameSlot, [](Component& c) { c.OnFrame(); });
     clock.Mark(FrameProfile::Frame);
     routines_.ResumeFrame();
     clock.Mark(FrameProfile::Routines);
     phase(FramePhase::Tweens).Invoke();
     clock.Mark(FrameProfile::Tweens);
-    ForEachLive([](Component& c) { c.OnLateFrame(); });
+    ForEachHook(Component::kLateFrameSlot, [](Component& c) { c.OnLateFrame(); });
     clock.Mark(FrameProfile::LateFrame);
     phase(FramePhase::CameraBrain).Invoke();
     clock.Mark(FrameProfile::CameraBrain);
@@ -461,10 +514,7 @@ void World::RunFrame(float unscaledDeltaTime) {
         ProcessDestroyQueue();
         BuildScene(name);
     }
-    std::erase(live_, nullptr);
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        live_[i]->liveIndex_ = i;
-    }
+    CompactLists();
     clock.Mark(FrameProfile::EndOfFrame);
 }
 
