@@ -133,6 +133,7 @@ int RunGame(const std::vector<std::string>& args) {
     const double cpuStart = CpuSeconds();
     std::int64_t framesRun = 0;
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+    nlohmann::ordered_json frameMicros = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
     bool playedNothing = false;
@@ -254,6 +255,15 @@ int RunGame(const std::vector<std::string>& args) {
             phases[engine::FrameProfile::kNames[s]] =
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
+        // Thread CPU time per frame: each phase, and the simulation (all but drawing).
+        const auto quantiles = [&](int stage) {
+            return nlohmann::ordered_json{{"median", profile.Quantile(stage, 0.5)},
+                                          {"p99", profile.Quantile(stage, 0.99)}};
+        };
+        frameMicros["simulation"] = quantiles(engine::FrameProfile::Count);
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            frameMicros[engine::FrameProfile::kNames[s]] = quantiles(s);
+        }
     }
     if (cl.screenshot && !screenshotWritten.value_or(false)) {
         return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
@@ -266,6 +276,7 @@ int RunGame(const std::vector<std::string>& args) {
         report["wallSeconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
+        report["cpuMicrosecondsPerFrame"] = frameMicros;
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},

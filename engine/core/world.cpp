@@ -1,7 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -434,25 +434,62 @@ void World::CompactLists() {
 // ---- the frame ----------------------------------------------------------------------
 
 namespace {
-// Adds the time since the previous mark to one stage of the profile.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Adds the thread CPU time since the previous mark to one stage of the profile, and at
+// the end of the frame records each stage's share of it.
 class StageClock {
   public:
-    explicit StageClock(FrameProfile& p) : profile_(p), last_(Now()) {}
+    explicit StageClock(FrameProfile& p) : profile_(p), last_(p.enabled ? ThreadCpuSeconds() : 0.0) {}
     void Mark(FrameProfile::Stage stage) {
         if (!profile_.enabled) {
             return;
         }
-        const auto now = Now();
-        profile_.seconds[stage] += std::chrono::duration<double>(now - last_).count();
+        const double now = ThreadCpuSeconds();
+        frame_[stage] += now - last_;
         last_ = now;
+    }
+    void EndFrame() {
+        if (!profile_.enabled) {
+            return;
+        }
+        for (int s = 0; s < FrameProfile::Count; ++s) {
+            profile_.seconds[s] += frame_[s];
+            profile_.frameMicros[s].push_back(static_cast<float>(frame_[s] * 1e6));
+        }
     }
 
   private:
-    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
     FrameProfile& profile_;
-    std::chrono::steady_clock::time_point last_;
+    double last_;
+    double frame_[FrameProfile::Count] = {};
 };
 }  // namespace
+
+double FrameProfile::Quantile(int stage, double q) const {
+    std::vector<float> values;
+    if (stage >= 0 && stage < Count) {
+        values = frameMicros[stage];
+    } else {
+        values.assign(frameMicros[0].size(), 0.f);
+        for (int s = 0; s < Count; ++s) {
+            for (std::size_t i = 0; s != Render && i < values.size() && i < frameMicros[s].size(); ++i) {
+                values[i] += frameMicros[s][i];
+            }
+        }
+    }
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto rank =
+        static_cast<std::size_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
+    return values[rank];
+}
 
 void World::RunFrame(float unscaledDeltaTime) {
     Time& t = time_;
@@ -516,6 +553,7 @@ void World::RunFrame(float unscaledDeltaTime) {
     }
     CompactLists();
     clock.Mark(FrameProfile::EndOfFrame);
+    clock.EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {

@@ -35,7 +35,8 @@ namespace engine {
 
 enum class FramePhase { Input, PhysicsWorldStep, Tweens, CameraBrain, Layout, Render, Count };
 
-// Where a frame's time went, summed over all frames while enabled (for --report).
+// Where a frame's time went while enabled (for --report): the calling thread's CPU time
+// per stage, summed over all frames and kept per frame for percentiles.
 struct FrameProfile {
     enum Stage {
         Input,
@@ -57,6 +58,12 @@ struct FrameProfile {
     bool enabled = false;
     double seconds[Count] = {};
     std::int64_t frames = 0;
+    // Per enabled frame, each stage's CPU time in microseconds.
+    std::vector<float> frameMicros[Count];
+
+    // The q-quantile (0..1) of one stage's per-frame time, or of the whole frame
+    // without the Render stage (stage == Count), in microseconds; 0 without frames.
+    double Quantile(int stage, double q) const;
 };
 
 using SceneBuilder = std::function<void(World&, Scene&)>;

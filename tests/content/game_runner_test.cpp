@@ -66,6 +66,9 @@ TEST(GameRunner, ReportAndCheckContent) {
     const auto report = nlohmann::json::parse(in);
     EXPECT_EQ(report["frames"], 30);
     EXPECT_TRUE(report["cpuSecondsPerFramePhase"].contains("physics"));
+    const auto& simulation = report["cpuMicrosecondsPerFrame"]["simulation"];
+    EXPECT_GT(simulation["median"].get<double>(), 0.0);
+    EXPECT_GE(simulation["p99"].get<double>(), simulation["median"].get<double>());
     EXPECT_GT(report["peakMemoryKilobytes"].get<long>(), 0);
     const ShellRun check = Shell("./zorvan-drive --check-content");
     EXPECT_EQ(check.exitCode, 0) << check.output;
