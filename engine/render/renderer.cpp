@@ -13,6 +13,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/render/device.h"
+#include "engine/render/frustum.h"
 #include "engine/render/material.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/shader_library.h"
@@ -22,35 +23,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLights = 4;
-
-struct Plane {
-    glm::vec3 normal;
-    float d;
-};
-
-// Frustum planes of a GL clip-space matrix (Gribb and Hartmann), normalised.
-std::array<Plane, 6> frustumPlanes(const glm::mat4& m) {
-    auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    const std::array<glm::vec4, 6> raw{row(3) + row(0), row(3) - row(0), row(3) + row(1),
-                                       row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    std::array<Plane, 6> planes{};
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const glm::vec3 n(raw[i]);
-        const float length = glm::length(n);
-        planes[i] = length > 0.0f ? Plane{n / length, raw[i].w / length} : Plane{glm::vec3(0.0f), 1.0f};
-    }
-    return planes;
-}
-
-bool sphereVisible(const std::array<Plane, 6>& planes, glm::vec3 center, float radius) {
-    return std::all_of(planes.begin(), planes.end(),
-                       [&](const Plane& p) { return glm::dot(p.normal, center) + p.d >= -radius; });
-}
-
-float maxScale(const glm::mat4& m) {
-    return std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-}
 
 Image solidImage(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     Image image(1, 1, 4);
@@ -366,7 +338,7 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     ++blockKey;
 
     // Collect what this camera sees.
-    const auto planes = frustumPlanes(viewProj);
+    const Frustum frustum = Frustum::FromClip(viewProj);
     opaque.clear();
     transparent.clear();
     for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
@@ -381,8 +353,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             continue;
         }
         const glm::vec3 center = glm::vec3(item.world * glm::vec4(info->bounds.center(), 1.0f));
-        const float radius = glm::length(info->bounds.extents()) * maxScale(item.world);
-        if (!sphereVisible(planes, center, radius)) {
+        const float radius = glm::length(info->bounds.extents()) * MaxAxisScale(item.world);
+        if (!frustum.SphereVisible(center, radius)) {
             ++stats.culledItems;
             continue;
         }
@@ -398,8 +370,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             continue;
         }
         const glm::vec3 center(s.world[3]);
-        const float radius = glm::length(s.size) * (s.billboard ? 1.0f : maxScale(s.world));
-        if (!sphereVisible(planes, center, radius)) {
+        const float radius = glm::length(s.size) * (s.billboard ? 1.0f : MaxAxisScale(s.world));
+        if (!frustum.SphereVisible(center, radius)) {
             ++stats.culledItems;
             continue;
         }
