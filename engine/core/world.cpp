@@ -334,6 +334,7 @@ void World::DestroyComponentHooks(Component& c) {
     if (c.created_) {
         DisableHook(c);
         c.OnDestroy();
+        listsHaveGaps_ = true;
         if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
             live_[c.liveIndex_] = nullptr;
         }
@@ -412,12 +413,17 @@ void World::ForEachHook(std::size_t hook, F&& f) {
             // (Read back from the list: the hook may have unloaded the component's scene.)
             if (list[i] == c && (c->skippedHooks_ & bit) != 0) {
                 list[i] = nullptr;
+                listsHaveGaps_ = true;
             }
         }
     }
 }
 
 void World::CompactLists() {
+    if (!listsHaveGaps_) {
+        return;
+    }
+    listsHaveGaps_ = false;
     std::erase(live_, nullptr);
     for (std::size_t i = 0; i < live_.size(); ++i) {
         live_[i]->liveIndex_ = i;

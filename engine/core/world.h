@@ -242,6 +242,7 @@ class World {
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Ref<Object>> pendingAwake_;
+    bool listsHaveGaps_ = false;  // live_ or a hook list holds nulls to take out
     int constructionDepth_ = 0;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;
