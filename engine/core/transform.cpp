@@ -93,11 +93,8 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::position() const {
-    if (parent() == nullptr) {
-        return localPosition_;
-    }
-    RefreshWorld();
-    return Vec3(world_[3]);
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
 }
 
 Quat Transform::rotation() const {
