@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -21,10 +22,21 @@ struct CommandLine {
     std::optional<std::int64_t> frames;
     std::optional<int> level;
     std::optional<std::string> scene;
-    std::optional<int> autoplay;  // levels to play; --autoplay alone means 1
+    std::optional<int> autoplay;      // levels to play; --autoplay alone means 1
+    bool driveOnly = false;           // the bot drives without the screens
+    std::optional<int> autoplayLose;  // play order index of a level the bot loses once
+    // Screens to capture, each --screenshot-frame frames (or its own "@N") after it comes on
+    // top; the screenshot path's "{screen}" becomes the screen's name.
+    struct ScreenShot {
+        std::string screen;
+        std::optional<std::int64_t> frames;
+    };
+    std::vector<ScreenShot> screenshotScreens;
     std::optional<std::string> screenshot;
     std::optional<std::int64_t> screenshotFrame;
     std::optional<std::string> report;
+    // The window's (or the offscreen picture's) size in pixels: checks at other aspects.
+    std::optional<std::pair<int, int>> size;
 };
 
 struct CommandLineError {
@@ -33,6 +45,10 @@ struct CommandLineError {
 
 // Returns the options, or the reason the arguments are not usable.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+
+// The reason an output file named by the options (--screenshot, --report) cannot be
+// written, found before the run rather than after it; nothing when all can be.
+std::optional<CommandLineError> CheckOutputFiles(const CommandLine& commandLine);
 
 const char* CommandLineUsage();
 

@@ -2,37 +2,51 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/application_manager.h"
 #include "app/config/content_error.h"
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/screen_pilot.h"
 #include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
+#include "content/scenes/autopilot_screens.h"
+#include "content/scenes/init_scene.h"
 #include "content/templates/model_catalog.h"
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_render_link.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/culture.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_text_entry.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/game_manager.h"
 
 namespace Zorvan::Content {
 
@@ -72,10 +86,115 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
+// A run that only the autopilot or a test watches. Without --data-dir it keeps its
+// save in a temporary folder, never in the player's.
+// A plain windowed run is the player's game and saves in the player's folder.
+bool UnattendedRun(const CommandLine& cl) {
+    return cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot || cl.frames || cl.report;
+}
+
 bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump(2) << "\n";
     return static_cast<bool>(out);
+}
+
+// The time of each frame spent driving a level (the HUD up), whole and by phase, for
+// medians and tails; taken from the world's frame profile after every frame.
+class PlayFrameTimes {
+  public:
+    void Add(const engine::FrameProfile& profile, double canvasSeconds, bool inPlay) {
+        const double canvas = canvasSeconds - lastCanvas_;
+        lastCanvas_ = canvasSeconds;
+        double phase[engine::FrameProfile::Count];
+        double whole = 0.0;
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phase[s] = profile.seconds[s] - last_[s];
+            last_[s] = profile.seconds[s];
+            whole += phase[s];
+        }
+        if (!inPlay) {
+            return;
+        }
+        whole_.push_back(whole);
+        canvas_.push_back(canvas);
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases_[s].push_back(phase[s]);
+        }
+    }
+
+    nlohmann::ordered_json ToJson() const {
+        nlohmann::ordered_json out;
+        out["count"] = whole_.size();
+        out["medianMicroseconds"] = Percentile(whole_, 0.5);
+        out["p99Microseconds"] = Percentile(whole_, 0.99);
+        // The canvas's own passes (touch routing, layout, draw list), inside the phases below.
+        out["canvasMedianMicroseconds"] = Percentile(canvas_, 0.5);
+        nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases[engine::FrameProfile::kNames[s]] = Percentile(phases_[s], 0.5);
+        }
+        out["phaseMedianMicroseconds"] = phases;
+        return out;
+    }
+
+  private:
+    static double Percentile(std::vector<double> values, double q) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+        return std::round(values[k] * 1e7) / 10.0;  // microseconds, one decimal
+    }
+
+    double last_[engine::FrameProfile::Count] = {};
+    double lastCanvas_ = 0.0;
+    std::vector<double> whole_, canvas_;
+    std::vector<double> phases_[engine::FrameProfile::Count];
+};
+
+bool InPlay() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->gameState() == GameManager::GameState::InGame;
+}
+
+struct ScreenShot {
+    std::string screen;
+    std::string file;
+    std::int64_t delay = 60;
+    std::int64_t frame = -1;  // scheduled for this frame; -1 until the screen comes up
+    nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
+};
+
+std::string ScreenShotPath(const std::string& pattern, const std::string& screen) {
+    std::string path = pattern;
+    if (const std::size_t at = path.find("{screen}"); at != std::string::npos) {
+        path.replace(at, 8, screen);
+    }
+    return path;
+}
+
+// The buttons of a screen as they are on the picture: name, rectangle in pixels from the
+// picture's top-left corner, and whether a tap would press them.
+nlohmann::ordered_json WidgetsOnScreen(ScreenPilot& pilot, const std::string& screen) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    engine::Object* root = pilot.ScreenObject(screen);
+    if (root == nullptr) {
+        return list;
+    }
+    const float height = static_cast<float>(pilot.world().Get<engine::Input>().screenSize().y);
+    for (UI::PushButton* button : root->GetComponentsInChildren<UI::PushButton>(false)) {
+        const engine::Vec2 low = engine::ScreenPointOf(button->rectTransform(), {0.f, 0.f});
+        const engine::Vec2 high = engine::ScreenPointOf(button->rectTransform(), {1.f, 1.f});
+        list.push_back({{"name", button->object().name()},
+                        {"x", std::min(low.x, high.x)},
+                        {"y", height - std::max(low.y, high.y)},
+                        {"w", std::abs(high.x - low.x)},
+                        {"h", std::abs(high.y - low.y)},
+                        {"pressable", pilot.CanPress(*button)}});
+    }
+    return list;
 }
 
 }  // namespace
@@ -91,14 +210,18 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << CommandLineUsage();
         return 0;
     }
+    if (auto error = CheckOutputFiles(cl)) {
+        return Fail(error->message, 2);
+    }
+    // A start refuses exactly the content the checker refuses, with the same messages.
+    const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
+    for (const ContentError& problem : problems) {
+        std::cerr << "zorvan-drive: " << problem.what() << "\n";
+    }
+    if (!problems.empty()) {
+        return 2;
+    }
     if (cl.checkContent) {
-        const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
-        for (const ContentError& problem : problems) {
-            std::cerr << "zorvan-drive: " << problem.what() << "\n";
-        }
-        if (!problems.empty()) {
-            return 2;
-        }
         std::cout << "content ok\n";
         return 0;
     }
@@ -107,6 +230,12 @@ int RunGame(const std::vector<std::string>& args) {
         content = LoadGameContent(engine::AssetFolder());
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
+    }
+    const auto levelCount = static_cast<int>(content.assets->gameLevels.size());
+    if (cl.level && *cl.level >= levelCount) {
+        return Fail("--level: there is no level " + std::to_string(*cl.level) + " (the levels are 0 to " +
+                        std::to_string(levelCount - 1) + ")",
+                    2);
     }
     if (cl.screenshot && cl.noRender) {
         return Fail("--screenshot needs rendering: leave out --no-render", 2);
@@ -122,11 +251,36 @@ int RunGame(const std::vector<std::string>& args) {
             windowConfig.width = 1080;
             windowConfig.height = 1920;
         }
+        if (cl.size) {
+            windowConfig.width = cl.size->first;
+            windowConfig.height = cl.size->second;
+        }
         try {
             window = engine::Window::open(windowConfig);
         } catch (const engine::WindowError& e) {
             return Fail(e.what(), 1);
         }
+    }
+
+    // The data folder, claimed for this run so two games never write one save.
+    std::optional<engine::TemporaryFolder> temporaryData;
+    std::filesystem::path dataFolder;
+    std::optional<engine::FolderLock> dataLock;
+    try {
+        if (!cl.dataDir && UnattendedRun(cl)) {
+            temporaryData.emplace("zorvan-drive-data");
+            dataFolder = temporaryData->path();
+        } else {
+            dataFolder = engine::PersistentFolder(cl.dataDir).path();
+        }
+        dataLock = engine::FolderLock::TryAcquire(dataFolder);
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 2);
+    }
+    if (!dataLock) {
+        return Fail("the data folder " + dataFolder.string() +
+                        " is in use by another running game; close that one first (nothing was changed)",
+                    1);
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -137,7 +291,22 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
     bool playedNothing = false;
+    std::string pilotFailure;
     std::optional<bool> screenshotWritten;
+    PlayFrameTimes playTimes;
+    // The screens to capture on the bot's way, and what was on them.
+    std::vector<ScreenShot> shots;
+    for (const CommandLine::ScreenShot& shot : cl.screenshotScreens) {
+        shots.push_back({shot.screen, ScreenShotPath(*cl.screenshot, shot.screen),
+                         shot.frames.value_or(cl.screenshotFrame.value_or(60))});
+    }
+    // Outlives the world, whose input fields stop text entry when they go.
+    std::optional<engine::SdlTextEntry> textEntry;
+    struct {
+        int written = 0, failed = 0;
+        bool unsaved = false;  // changes that never reached the disk
+    } saves;
+    std::shared_ptr<GameDatas> savedData;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
@@ -147,13 +316,8 @@ int RunGame(const std::vector<std::string>& args) {
         world.random().Seed(cl.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
 
         engine::Platform& platform = world.Get<engine::Platform>();
-        try {
-            platform.dataFolder = engine::PersistentFolder(cl.dataDir).path();
-            platform.preferences =
-                std::make_unique<engine::JsonFilePreferences>(platform.dataFolder / "prefs.json");
-        } catch (const std::exception& e) {
-            return Fail(e.what(), 2);
-        }
+        platform.dataFolder = dataFolder;
+        platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
         platform.utcClock = std::make_unique<engine::SystemUtcClock>();
         platform.systemLanguage = engine::SystemLanguageName();
 
@@ -191,6 +355,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (auto backend = engine::SdlAudioBackend::Open()) {
                 world.Get<engine::AudioSystem>().SetBackend(std::move(backend));
             }
+            textEntry.emplace(window->sdlWindow());
+            world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
+            platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
+            platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
         std::signal(SIGINT, OnStopSignal);
@@ -198,39 +366,96 @@ int RunGame(const std::vector<std::string>& args) {
 
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
-        Autopilot* pilot = nullptr;
+        engine::Ref<Autopilot> pilotRef;
+        engine::Ref<ScreenPilot> screenPilot;
+        engine::Subscription startPilot;
+        engine::Subscription screenShot;
         if (cl.scene) {
             if (world.SceneIndex(*cl.scene) < 0) {
                 return Fail("unknown scene \"" + *cl.scene + "\"; scenes: " + SceneNames(world), 2);
             }
             world.LoadSceneNow(*cl.scene);
-        } else {
-            // Without the menus, the main scene plays its levels with the autopilot at the
-            // wheel: --autoplay=N or --level K choose which, a plain run shows them all.
-            world.LoadSceneNow("MainScene");
-            AutopilotOptions options;
-            options.firstLevel = cl.level.value_or(0);
-            const int available = static_cast<int>(content.assets->gameLevels.size()) - options.firstLevel;
-            options.levelCount = cl.autoplay.value_or(cl.level ? 1 : std::max(available, 0));
-            options.drive = true;
-            pilot = &StartAutopilot(world, std::move(options));
+        } else if (cl.driveOnly && (cl.autoplay || cl.level)) {
+            // The physics-only bot: it writes the car's controls itself, the HUD follows.
+            startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
+                if (scene.name() != kMainSceneName || pilotRef) {
+                    return;
+                }
+                AutopilotOptions options;
+                options.firstLevel = cl.level.value_or(0);
+                options.levelCount = cl.autoplay.value_or(1);
+                // Level indexes are 32-bit: the last one the bot may reach is the largest.
+                const std::int64_t reachable =
+                    std::int64_t{std::numeric_limits<std::int32_t>::max()} - options.firstLevel + 1;
+                options.levelCount =
+                    static_cast<std::int32_t>(std::min<std::int64_t>(options.levelCount, reachable));
+                options.drive = true;
+                pilotRef = engine::Ref<Autopilot>(&StartAutopilot(world, std::move(options)));
+                FollowAutopilotOnScreens(world);
+            });
+        } else if (cl.autoplay || cl.level) {
+            // The bot plays as a person does, from the home screen: --autoplay=N levels
+            // won, the first one --level K when given.
+            startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
+                if (scene.name() != kMainSceneName || screenPilot) {
+                    return;
+                }
+                ScreenPilotOptions options;
+                options.levelsToWin = cl.autoplay.value_or(1);
+                options.firstLevel = cl.level;
+                options.loseAttemptOfLevel = cl.autoplayLose;
+                screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
+                if (!cl.screenshotScreens.empty()) {
+                    screenShot = screenPilot->onScreenEntered.Subscribe([&](const std::string& screen) {
+                        for (ScreenShot& shot : shots) {
+                            if (shot.frame < 0 && shot.screen == screen) {
+                                shot.frame = world.time().frameCount + shot.delay;
+                                host->captureScreenshot(shot.file, shot.frame);
+                                break;
+                            }
+                        }
+                    });
+                }
+            });
         }
-        const engine::Ref<Autopilot> pilotRef(pilot);
+        // A plain run opens on the home screen and waits for the player.
         engine::Subscription countDrawCalls = host->system().onRendered.Subscribe(
             [&](const engine::RenderFrame&, const engine::FrameStats& stats) {
                 drawCalls.frames += 1;
                 drawCalls.total += stats.drawCalls;
                 drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
             });
-        if (cl.screenshot) {
+        if (cl.screenshot && shots.empty()) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
         }
 
         engine::AppLoopOptions loopOptions;
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
+        auto* rumble = dynamic_cast<engine::SdlRumbleHaptics*>(platform.haptics.device());
+        // Each win is announced after the frame it happened in, once the game has saved it, so
+        // a run cut short can be checked against what reached the disk.
+        int winsToAnnounce = 0;
+        int winsAnnounced = 0;
+        engine::Subscription countWins =
+            GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
-            if (pilotRef && pilotRef->done()) {
+            // Controllers are enumerated once the first frame is on screen, never before it.
+            if (rumble != nullptr && !rumble->started()) {
+                rumble->Start();
+            }
+            for (; winsAnnounced < winsToAnnounce; ++winsAnnounced) {
+                engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
+            }
+            if (world.profile().enabled) {
+                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(), InPlay());
+            }
+            for (ScreenShot& shot : shots) {
+                if (screenPilot && shot.frame == world.time().frameCount) {
+                    shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
+                }
+            }
+            if ((pilotRef && pilotRef->done()) || (screenPilot && screenPilot->done())) {
                 return false;
             }
             // A screenshot run without the autopilot ends once the picture is taken.
@@ -240,7 +465,15 @@ int RunGame(const std::vector<std::string>& args) {
         framesRun = loop.Run(loopOptions, &g_stopRequested);
         screenshotWritten = host->screenshotResult();
 
-        if (cl.autoplay || cl.level) {
+        if (screenPilot) {
+            levels = LevelRunsToJson(screenPilot->runs());
+            // A run cut short by --frames or a signal has lost nothing; a bot that gave up
+            // (a level lost too often, a level that never ended, a screen it could not
+            // leave) failed, and says why.
+            allWon = !screenPilot->done() || screenPilot->succeeded();
+            playedNothing = screenPilot->done() && screenPilot->runs().empty();
+            pilotFailure = screenPilot->failure();
+        } else if (cl.autoplay || cl.level) {
             levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
             // A run cut short by --frames or a signal has lost nothing; only a finished
             // autopilot run with a lost level fails.
@@ -250,6 +483,9 @@ int RunGame(const std::vector<std::string>& args) {
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
+        if (ApplicationManager* app = ApplicationManager::singleton()) {
+            savedData = app->m_gameDatas;  // read once the world, and its last save, are gone
+        }
         const engine::FrameProfile& profile = world.profile();
         for (int s = 0; s < engine::FrameProfile::Count; ++s) {
             phases[engine::FrameProfile::kNames[s]] =
@@ -265,7 +501,17 @@ int RunGame(const std::vector<std::string>& args) {
             frameMicros[engine::FrameProfile::kNames[s]] = quantiles(s);
         }
     }
-    if (cl.screenshot && !screenshotWritten.value_or(false)) {
+    if (savedData) {
+        saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
+    }
+    for (const ScreenShot& shot : shots) {
+        if (shot.frame < 0 || !std::filesystem::exists(shot.file)) {
+            return Fail("the screenshot of " + shot.screen + " was not written (" +
+                            (shot.frame < 0 ? "the screen never came up" : shot.file) + ")",
+                        1);
+        }
+    }
+    if (cl.screenshot && shots.empty() && !screenshotWritten.value_or(false)) {
         return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
     }
 
@@ -277,20 +523,42 @@ int RunGame(const std::vector<std::string>& args) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
         report["cpuMicrosecondsPerFrame"] = frameMicros;
+        report["framesInPlay"] = playTimes.ToJson();
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
         report["levels"] = levels;
+        report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
+        if (!pilotFailure.empty()) {
+            report["failure"] = pilotFailure;
+        }
+        if (!shots.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const ScreenShot& shot : shots) {
+                list.push_back({{"screen", shot.screen},
+                                {"file", shot.file},
+                                {"frame", shot.frame},
+                                {"widgets", shot.widgets}});
+            }
+            report["screenshots"] = list;
+        }
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    if (saves.unsaved) {
+        return Fail("the game could not save its progress (" + std::to_string(saves.failed) +
+                        " failed writes); see the log above",
+                    1);
     }
     if ((cl.autoplay || cl.level) && playedNothing) {
         return Fail("the autopilot played no level", 1);
     }
     if ((cl.autoplay || cl.level) && !allWon) {
-        return Fail("the autopilot did not win every level", 1);
+        return Fail(pilotFailure.empty() ? "the autopilot did not win every level"
+                                         : "the autopilot gave up: " + pilotFailure,
+                    1);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/game_manager.h"
 
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -118,6 +119,9 @@ void GameManager::LevelWon() {
     IncreaseLevelDoneCount();
     world().Get<engine::Platform>().haptics.Pulse(engine::HapticType::Success);
     onLevelEnd.Invoke(true);
+    // The win (and the keys the end-of-level handlers just added) must survive a kill
+    // in whatever screen follows.
+    ApplicationManager::SaveGameDatasNow();
 }
 
 void GameManager::LevelFailed() {
@@ -128,13 +132,15 @@ void GameManager::LevelFailed() {
 
 void GameManager::IncreaseLevelDoneCount() {
     GameDatas& datas = ApplicationManager::datas();
+    // The counters stop at the largest 32-bit value rather than wrap negative.
+    const auto next = [](std::int32_t n) { return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n; };
     if (datas.levelProgression() == m_currentLevelIndex) {
-        datas.SetLevelProgression(datas.levelProgression() + 1);
+        datas.SetLevelProgression(next(datas.levelProgression()));
         datas.SetPostGameLevelDoneCount(0);
     } else {
-        datas.SetPostGameLevelDoneCount(datas.postGameLevelDoneCount() + 1);
+        datas.SetPostGameLevelDoneCount(next(datas.postGameLevelDoneCount()));
     }
-    datas.SetTotalLevelDoneCount(datas.totalLevelDoneCount() + 1);
+    datas.SetTotalLevelDoneCount(next(datas.totalLevelDoneCount()));
 }
 
 void GameManager::RemoveCurrentLevel() {

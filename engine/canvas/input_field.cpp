@@ -107,6 +107,10 @@ void InputField::EndEdit(bool cancel) {
 void InputField::Refresh() {
     std::string shown = text_;
     if (focused_) {
+        if (const CanvasSystem* system = world().TryGet<CanvasSystem>();
+            system && system->textEntryPlatform()) {
+            shown += system->textEntryPlatform()->composition();
+        }
         const double rate = caretBlinkRate > 0.f ? caretBlinkRate : 0.5;
         const double since = time().unscaledTime - focusTime_;
         if (std::fmod(since, 2.0 * rate) < rate) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -169,6 +171,27 @@ TEST_F(GameFixture, WinsAdvanceTheCampaignOnceThenCountReplays) {
     EXPECT_EQ(platform().haptics.pulseCount(engine::HapticType::Failure), 1);
     EXPECT_EQ(ends, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(datas->totalLevelDoneCount(), 2);
+}
+
+TEST_F(GameFixture, AWinIsOnDiskAtOnceAndTheCountersStopAtTheirMaximum) {
+    CatalogLevels(5);
+    datas->SetLevelProgression(4);
+    LoadedLevel();
+    GameManager& gm = manager();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    datas->SetTotalLevelDoneCount(kMax);
+    gm.StartGame();
+    gm.LevelWon();
+    EXPECT_FALSE(datas->dirty()) << "written before any later screen runs";
+    EXPECT_EQ(SavedRecord().levelProgression, 5);
+    EXPECT_EQ(SavedRecord().totalLevelDoneCount, kMax) << "saturates instead of wrapping negative";
+
+    datas->SetPostGameLevelDoneCount(kMax);
+    gm.SetTargetLevelAndLoadLevel();
+    Frames(3);
+    gm.StartGame();
+    gm.LevelWon();
+    EXPECT_EQ(SavedRecord().postGameLevelDoneCount, kMax);
 }
 
 TEST_F(GameFixture, SkippingALostCampaignLevelAdvancesLikeAWinWithoutEventOrState) {
