@@ -288,6 +288,7 @@ int RunGame(const std::vector<std::string>& args) {
     const double cpuStart = CpuSeconds();
     std::int64_t framesRun = 0;
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+    nlohmann::ordered_json frameMicros = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     nlohmann::ordered_json shopLog;  // the bot's shop visits and purchases
     bool allWon = true;
@@ -497,6 +498,15 @@ int RunGame(const std::vector<std::string>& args) {
             phases[engine::FrameProfile::kNames[s]] =
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
+        // Thread CPU time per frame: each phase, and the simulation (all but drawing).
+        const auto quantiles = [&](int stage) {
+            return nlohmann::ordered_json{{"median", profile.Quantile(stage, 0.5)},
+                                          {"p99", profile.Quantile(stage, 0.99)}};
+        };
+        frameMicros["simulation"] = quantiles(engine::FrameProfile::Count);
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            frameMicros[engine::FrameProfile::kNames[s]] = quantiles(s);
+        }
     }
     if (savedData) {
         saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
@@ -519,6 +529,7 @@ int RunGame(const std::vector<std::string>& args) {
         report["wallSeconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
+        report["cpuMicrosecondsPerFrame"] = frameMicros;
         report["framesInPlay"] = playTimes.ToJson();
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {

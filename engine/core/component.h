@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/fwd.h"
@@ -55,9 +56,11 @@ class Component : public Tracked {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    // The world calls these only on components that override them: the base versions
+    // note that they were reached, and the component leaves that hook's list.
+    virtual void OnPhysicsStep() { skippedHooks_ |= kPhysicsStepHook; }
+    virtual void OnFrame() { skippedHooks_ |= kFrameHook; }
+    virtual void OnLateFrame() { skippedHooks_ |= kLateFrameHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -78,6 +81,14 @@ class Component : public Tracked {
     bool enableHookRan_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
     std::size_t liveIndex_ = 0;  // slot in the world's list of created components
+
+    // The frame hooks the world keeps lists for, and their bits in skippedHooks_.
+    enum HookSlot : std::size_t { kPhysicsStepSlot, kFrameSlot, kLateFrameSlot, kHookCount };
+    static constexpr std::uint8_t kPhysicsStepHook = 1u << kPhysicsStepSlot;
+    static constexpr std::uint8_t kFrameHook = 1u << kFrameSlot;
+    static constexpr std::uint8_t kLateFrameHook = 1u << kLateFrameSlot;
+    std::uint8_t skippedHooks_ = 0;           // hooks this component does not override
+    std::size_t hookIndex_[kHookCount] = {};  // slots in the world's per-hook lists
 };
 
 }  // namespace engine

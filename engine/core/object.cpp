@@ -77,6 +77,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     } else {
         world_->AttachRoot(std::move(owned), ownScene ? *ownScene : world_->activeScene());
     }
+    transform_.InvalidateWorld();
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);

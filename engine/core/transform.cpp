@@ -24,19 +24,49 @@ Transform& Transform::GetChild(std::size_t index) const {
     return object_->child(index).transform();
 }
 
+void Transform::Changed() {
+    ++changeCount_;
+    InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
+    if (worldStale_) {
+        return;
+    }
+    worldStale_ = true;
+    for (std::size_t i = 0, n = object_->childCount(); i < n; ++i) {
+        object_->child(i).transform().InvalidateWorld();
+    }
+}
+
+void Transform::RefreshWorld() const {
+    if (!worldStale_) {
+        return;
+    }
+    if (const Transform* p = parent()) {
+        p->RefreshWorld();
+        world_ = p->world_ * localMatrix();
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+    } else {
+        world_ = localMatrix();
+        worldRotation_ = localRotation_;
+    }
+    worldStale_ = false;
+}
+
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++changeCount_;
+    Changed();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++changeCount_;
+    Changed();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++changeCount_;
+    Changed();
 }
 
 Vec3 Transform::localEulerAngles() const {
@@ -54,8 +84,8 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    RefreshWorld();
+    return world_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
@@ -68,8 +98,11 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (parent() == nullptr) {
+        return localRotation_;
+    }
+    RefreshWorld();
+    return worldRotation_;
 }
 
 Vec3 Transform::eulerAngles() const {

@@ -1,7 +1,9 @@
 // The position, rotation and scale of an object, relative to its parent.
 //
-// World values are derived from the chain of parents on every read; setters of
-// world values convert into the parent's space. Rotations compose as
+// World values are derived from the chain of parents and cached: a change of local
+// values marks this transform and everything below it stale, and the next read
+// rebuilds only the stale part of the chain. Setters of world values convert into the
+// parent's space. Rotations compose as
 // world = parent * local; scale is applied before rotation (no skew support).
 #pragma once
 
@@ -65,12 +67,24 @@ class Transform {
     // that mirror poses (physics, renderers) notice a teleport.
     std::uint64_t changeCount() const { return changeCount_; }
 
+    // Marks the cached world values of this transform and its descendants stale (the
+    // object system calls it when the parent changes).
+    void InvalidateWorld();
+
   private:
+    void Changed();
+    void RefreshWorld() const;
+
     Object* object_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     std::uint64_t changeCount_ = 0;
+    // Cache of the world pose. A stale transform has only stale descendants, so
+    // invalidation stops at the first one that is already stale.
+    mutable Mat4 world_{1.f};
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

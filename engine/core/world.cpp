@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -252,6 +253,15 @@ void World::Awaken(Component& c) {
     c.created_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    for (std::size_t h = 0; h < Component::kHookCount; ++h) {
+        c.hookIndex_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&c);
+    }
+    for (auto& [type, registry] : registries_) {
+        if (registry.matches(&c)) {
+            Registry(registry).entries.push_back(&c);
+        }
+    }
     c.OnCreate();
     if (c.enabled_ && c.object_->activeInHierarchy_ && !c.enableHookRan_ && !c.destroying_) {
         EnableHook(c);
@@ -324,8 +334,20 @@ void World::DestroyComponentHooks(Component& c) {
     if (c.created_) {
         DisableHook(c);
         c.OnDestroy();
+        listsHaveGaps_ = true;
         if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
             live_[c.liveIndex_] = nullptr;
+        }
+        for (std::size_t h = 0; h < Component::kHookCount; ++h) {
+            auto& list = hookLists_[h];
+            if (c.hookIndex_[h] < list.size() && list[c.hookIndex_[h]] == &c) {
+                list[c.hookIndex_[h]] = nullptr;
+            }
+        }
+        for (auto& [type, registry] : registries_) {
+            if (registry.matches(&c)) {
+                registry.removed.push_back(&c);
+            }
         }
     }
     routines_.StopAll(&c);
@@ -367,13 +389,50 @@ void World::ProcessDestroyQueue() {
     }
 }
 
+World::TypeRegistry& World::Registry(TypeRegistry& r) {
+    if (!r.removed.empty()) {
+        std::sort(r.removed.begin(), r.removed.end());
+        std::erase_if(r.entries, [&](const Component* c) {
+            return std::binary_search(r.removed.begin(), r.removed.end(), c);
+        });
+        r.removed.clear();
+    }
+    return r;
+}
+
 template <class F>
-void World::ForEachLive(F&& f) {
-    const std::size_t n = live_.size();
+void World::ForEachHook(std::size_t hook, F&& f) {
+    auto& list = hookLists_[hook];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << hook);
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c != nullptr && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) {
             f(*c);
+            // Reached the base hook: it does nothing for this component, so stop calling it.
+            // (Read back from the list: the hook may have unloaded the component's scene.)
+            if (list[i] == c && (c->skippedHooks_ & bit) != 0) {
+                list[i] = nullptr;
+                listsHaveGaps_ = true;
+            }
+        }
+    }
+}
+
+void World::CompactLists() {
+    if (!listsHaveGaps_) {
+        return;
+    }
+    listsHaveGaps_ = false;
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->liveIndex_ = i;
+    }
+    for (std::size_t h = 0; h < Component::kHookCount; ++h) {
+        auto& list = hookLists_[h];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list[i]->hookIndex_[h] = i;
         }
     }
 }
@@ -381,25 +440,62 @@ void World::ForEachLive(F&& f) {
 // ---- the frame ----------------------------------------------------------------------
 
 namespace {
-// Adds the time since the previous mark to one stage of the profile.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Adds the thread CPU time since the previous mark to one stage of the profile, and at
+// the end of the frame records each stage's share of it.
 class StageClock {
   public:
-    explicit StageClock(FrameProfile& p) : profile_(p), last_(Now()) {}
+    explicit StageClock(FrameProfile& p) : profile_(p), last_(p.enabled ? ThreadCpuSeconds() : 0.0) {}
     void Mark(FrameProfile::Stage stage) {
         if (!profile_.enabled) {
             return;
         }
-        const auto now = Now();
-        profile_.seconds[stage] += std::chrono::duration<double>(now - last_).count();
+        const double now = ThreadCpuSeconds();
+        frame_[stage] += now - last_;
         last_ = now;
+    }
+    void EndFrame() {
+        if (!profile_.enabled) {
+            return;
+        }
+        for (int s = 0; s < FrameProfile::Count; ++s) {
+            profile_.seconds[s] += frame_[s];
+            profile_.frameMicros[s].push_back(static_cast<float>(frame_[s] * 1e6));
+        }
     }
 
   private:
-    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
     FrameProfile& profile_;
-    std::chrono::steady_clock::time_point last_;
+    double last_;
+    double frame_[FrameProfile::Count] = {};
 };
 }  // namespace
+
+double FrameProfile::Quantile(int stage, double q) const {
+    std::vector<float> values;
+    if (stage >= 0 && stage < Count) {
+        values = frameMicros[stage];
+    } else {
+        values.assign(frameMicros[0].size(), 0.f);
+        for (int s = 0; s < Count; ++s) {
+            for (std::size_t i = 0; s != Render && i < values.size() && i < frameMicros[s].size(); ++i) {
+                values[i] += frameMicros[s][i];
+            }
+        }
+    }
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto rank =
+        static_cast<std::size_t>(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5);
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank), values.end());
+    return values[rank];
+}
 
 void World::RunFrame(float unscaledDeltaTime) {
     Time& t = time_;
@@ -427,7 +523,7 @@ void World::RunFrame(float unscaledDeltaTime) {
         ++steps;
         t.inPhysicsStep = true;
         t.fixedTime += t.fixedDeltaTime;
-        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        ForEachHook(Component::kPhysicsStepSlot, [](Component& c) { c.OnPhysicsStep(); });
         phase(FramePhase::PhysicsWorldStep).Invoke();
         routines_.ResumePhysicsStep();
         t.inPhysicsStep = false;
@@ -437,13 +533,13 @@ void World::RunFrame(float unscaledDeltaTime) {
 
     RunStarts();
     clock.Mark(FrameProfile::Start);
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    ForEachHook(Component::kFrameSlot, [](Component& c) { c.OnFrame(); });
     clock.Mark(FrameProfile::Frame);
     routines_.ResumeFrame();
     clock.Mark(FrameProfile::Routines);
     phase(FramePhase::Tweens).Invoke();
     clock.Mark(FrameProfile::Tweens);
-    ForEachLive([](Component& c) { c.OnLateFrame(); });
+    ForEachHook(Component::kLateFrameSlot, [](Component& c) { c.OnLateFrame(); });
     clock.Mark(FrameProfile::LateFrame);
     phase(FramePhase::CameraBrain).Invoke();
     clock.Mark(FrameProfile::CameraBrain);
@@ -461,11 +557,9 @@ void World::RunFrame(float unscaledDeltaTime) {
         ProcessDestroyQueue();
         BuildScene(name);
     }
-    std::erase(live_, nullptr);
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        live_[i]->liveIndex_ = i;
-    }
+    CompactLists();
     clock.Mark(FrameProfile::EndOfFrame);
+    clock.EndFrame();
 }
 
 void World::SendApplicationPause(bool paused) {

@@ -17,7 +17,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -33,7 +35,8 @@ namespace engine {
 
 enum class FramePhase { Input, PhysicsWorldStep, Tweens, CameraBrain, Layout, Render, Count };
 
-// Where a frame's time went, summed over all frames while enabled (for --report).
+// Where a frame's time went while enabled (for --report): the calling thread's CPU time
+// per stage, summed over all frames and kept per frame for percentiles.
 struct FrameProfile {
     enum Stage {
         Input,
@@ -55,6 +58,12 @@ struct FrameProfile {
     bool enabled = false;
     double seconds[Count] = {};
     std::int64_t frames = 0;
+    // Per enabled frame, each stage's CPU time in microseconds.
+    std::vector<float> frameMicros[Count];
+
+    // The q-quantile (0..1) of one stage's per-frame time, or of the whole frame
+    // without the Render stage (stage == Count), in microseconds; 0 without frames.
+    double Quantile(int stage, double q) const;
 };
 
 using SceneBuilder = std::function<void(World&, Scene&)>;
@@ -104,11 +113,13 @@ class World {
     // Destroys `object` after `seconds` of scaled time.
     void Destroy(Object& object, float seconds);
 
+    // The first search for a type builds a list of its components, which is then kept
+    // as components are created and destroyed: later searches cost only the matches.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : live_) {
-            if (auto* t = dynamic_cast<T*>(c); t && Usable(*c, includeInactive)) {
-                return t;
+        for (Component* c : Registry(Registered<T>()).entries) {
+            if (Usable(*c, includeInactive)) {
+                return static_cast<T*>(Downcast<T>(c));
             }
         }
         return nullptr;
@@ -116,9 +127,9 @@ class World {
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : live_) {
-            if (auto* t = dynamic_cast<T*>(c); t && Usable(*c, includeInactive)) {
-                out.push_back(t);
+        for (Component* c : Registry(Registered<T>()).entries) {
+            if (Usable(*c, includeInactive)) {
+                out.push_back(Downcast<T>(c));
             }
         }
         return out;
@@ -157,6 +168,36 @@ class World {
 
     struct ConstructionScope;
 
+    // Components of one type (and its subtypes), in creation order.
+    struct TypeRegistry {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> entries;
+        std::vector<const Component*> removed;  // destroyed, not yet taken out of entries
+    };
+    template <class T>
+    static T* Downcast(Component* c) {
+        if constexpr (std::is_polymorphic_v<T> && !std::is_same_v<T, Component>) {
+            return dynamic_cast<T*>(c);
+        } else {
+            return c;
+        }
+    }
+    template <class T>
+    TypeRegistry& Registered() const {
+        TypeRegistry& r = registries_[typeid(T)];
+        if (r.matches == nullptr) {
+            r.matches = [](Component* c) { return Downcast<T>(c) != nullptr; };
+            for (Component* c : live_) {
+                if (c != nullptr && r.matches(c)) {
+                    r.entries.push_back(c);
+                }
+            }
+        }
+        return r;
+    }
+    // Takes destroyed components out of the list before it is read or grown.
+    static TypeRegistry& Registry(TypeRegistry& r);
+
     static bool Usable(const Component& c, bool includeInactive) {
         return !c.destroying_ && (includeInactive || c.isActiveAndEnabled());
     }
@@ -178,7 +219,8 @@ class World {
     std::unique_ptr<Object> Detach(Object& o);
     void AttachRoot(std::unique_ptr<Object> o, Scene& scene);
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachHook(std::size_t hook, F&& f);
+    void CompactLists();
 
     Time time_;
     Random random_;
@@ -193,10 +235,14 @@ class World {
     std::optional<std::string> pendingScene_;
 
     std::vector<Component*> live_;  // components whose OnCreate ran, in that order; null = gone
+    // The same, per frame hook, without those that do not override it.
+    std::array<std::vector<Component*>, Component::kHookCount> hookLists_;
+    mutable std::unordered_map<std::type_index, TypeRegistry> registries_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Ref<Object>> pendingAwake_;
+    bool listsHaveGaps_ = false;  // live_ or a hook list holds nulls to take out
     int constructionDepth_ = 0;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;

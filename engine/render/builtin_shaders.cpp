@@ -61,9 +61,14 @@ uniform vec4 u_lightPosRange[4];
 uniform vec4 u_lightColors[4];
 uniform vec4 u_spotDirCos[4];
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = v_color * _Color;
+#else
     vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
+#endif
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
+#ifndef NO_POINT_LIGHTS
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) {
             break;
@@ -79,6 +84,7 @@ void main() {
         }
         light += u_lightColors[i].rgb * max(dot(n, l), 0.0) * fade * fade * spot;
     }
+#endif
     vec3 color = albedo.rgb * light + _EmissionColor.rgb;
     o_color = vec4(applyFog(color, v_worldPos), albedo.a);
 }
@@ -92,7 +98,11 @@ out vec4 o_color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 void main() {
+#ifdef UNTEXTURED
+    vec4 albedo = v_color * _Color;
+#else
     vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
+#endif
     o_color = vec4(applyFog(albedo.rgb, v_worldPos), albedo.a);
 }
 )";

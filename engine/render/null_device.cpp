@@ -86,9 +86,16 @@ std::optional<RenderTargetInfo> NullDevice::doRenderTargetInfo(RenderTargetHandl
     return info ? std::optional<RenderTargetInfo>(*info) : std::nullopt;
 }
 
-ProgramHandle NullDevice::doCreateProgram(std::string_view name, std::string_view, std::string_view,
-                                          std::string*) {
-    return programs_.insert(std::string(name));
+ProgramHandle NullDevice::doCreateProgram(std::string_view name, std::string_view,
+                                          std::string_view fragmentSource, std::string*) {
+    Program program{std::string(name), {}};
+    constexpr std::string_view kDefine = "#define ";
+    while (fragmentSource.starts_with(kDefine)) {
+        const std::size_t end = fragmentSource.find('\n');
+        program.defines.emplace_back(fragmentSource.substr(kDefine.size(), end - kDefine.size()));
+        fragmentSource = end == std::string_view::npos ? std::string_view{} : fragmentSource.substr(end + 1);
+    }
+    return programs_.insert(std::move(program));
 }
 
 bool NullDevice::doDestroyProgram(ProgramHandle program) {
@@ -107,7 +114,7 @@ bool NullDevice::doBeginPass(const PassDesc& pass) {
 }
 
 std::optional<std::uint32_t> NullDevice::doDraw(const DrawCall& call) {
-    const std::string* program = programs_.get(call.program);
+    const Program* program = programs_.get(call.program);
     const MeshInfo* mesh = meshes_.get(call.mesh);
     if (!program || !mesh) {
         return std::nullopt;
@@ -121,7 +128,8 @@ std::optional<std::uint32_t> NullDevice::doDraw(const DrawCall& call) {
     const std::uint32_t triangles = drawnTriangles(call, mesh->indexCount);
     if (recording_) {
         RecordedDraw& draw = draws_.emplace_back();
-        draw.program = *program;
+        draw.program = program->name;
+        draw.defines = program->defines;
         draw.mesh = call.mesh;
         draw.target = currentTarget_;
         draw.state = call.state;

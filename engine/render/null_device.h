@@ -18,6 +18,8 @@ class NullDevice final : public Device {
   public:
     struct RecordedDraw {
         std::string program;  // the name given to createProgram
+        // The macros the program's fragment source defines before anything else.
+        std::vector<std::string> defines;
         MeshHandle mesh;
         RenderTargetHandle target;
         RenderState state;
@@ -78,7 +80,11 @@ class NullDevice final : public Device {
     HandlePool<MeshInfo, MeshTag> meshes_;
     HandlePool<TextureDesc, TextureTag> textures_;
     HandlePool<RenderTargetInfo, RenderTargetTag> targets_;
-    HandlePool<std::string, ProgramTag> programs_;
+    struct Program {
+        std::string name;
+        std::vector<std::string> defines;
+    };
+    HandlePool<Program, ProgramTag> programs_;
     RenderTargetHandle currentTarget_;
     bool recording_ = false;
     std::vector<RecordedDraw> draws_;

@@ -19,6 +19,9 @@ void ParticleSystemComponent::OnEnable() {
 }
 
 void ParticleSystemComponent::OnLateFrame() {
+    if (!system_.isPlaying() && system_.particleCount() == 0) {
+        return;  // stopped and empty: nothing moves, nothing to emit
+    }
     const Time& t = time();
     system_.update(useUnscaledTime ? t.unscaledDeltaTime : t.frameDeltaTime,
                    transform().localToWorldMatrix());

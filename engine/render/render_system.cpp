@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/device.h"
+#include "engine/render/frustum.h"
 #include "engine/render/image_effect.h"
 #include "engine/render/light_component.h"
 #include "engine/render/material.h"
@@ -138,24 +139,29 @@ std::vector<CameraComponent*> RenderSystem::cameras() const {
 }
 
 MeshHandle RenderSystem::UploadMesh(const std::shared_ptr<const MeshData>& mesh) {
+    const CachedMesh* cached = Upload(mesh);
+    return cached ? cached->handle : MeshHandle{};
+}
+
+const RenderSystem::CachedMesh* RenderSystem::Upload(const std::shared_ptr<const MeshData>& mesh) {
     if (device_ == nullptr || !mesh) {
-        return {};
+        return nullptr;
     }
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end()) {
         // A live weak pointer means the same MeshData; an expired one, a new mesh that
         // happens to sit at the address of a freed one.
         if (!it->second.data.expired() && device_->meshInfo(it->second.handle)) {
-            return it->second.handle;
+            return &it->second;
         }
         device_->destroyMesh(it->second.handle);
         meshes_.erase(it);
     }
     const MeshHandle handle = device_->createMesh(*mesh);
-    if (handle) {
-        meshes_.emplace(mesh.get(), CachedMesh{mesh, handle});
+    if (!handle) {
+        return nullptr;
     }
-    return handle;
+    return &meshes_.emplace(mesh.get(), CachedMesh{mesh, handle, mesh->bounds()}).first->second;
 }
 
 TextureHandle RenderSystem::UploadTexture(const std::shared_ptr<const Image>& image, TextureFilter filter,
@@ -251,6 +257,58 @@ int RenderSystem::GatherCameras() {
     return main;
 }
 
+void RenderSystem::GatherRenderers() {
+    struct View {
+        std::uint32_t mask;
+        Frustum frustum;
+    };
+    std::vector<View> views;
+    for (const Camera& camera : frame_.cameras) {
+        IVec2 size = screenSize_;
+        if (camera.target) {
+            const std::optional<RenderTargetInfo> info = device_->renderTargetInfo(camera.target);
+            if (!info) {
+                continue;  // a stale target draws nothing
+            }
+            size = {info->desc.width, info->desc.height};
+        }
+        const glm::mat4 clip = clipFromView(camera, cameraAspect(camera, size)) * viewMatrix(camera);
+        views.push_back({camera.cullingMask, Frustum::FromClip(clip)});
+    }
+    gatherCulled_ = 0;
+    for (const Ref<MeshRenderer>& r : renderers_) {
+        MeshRenderer* c = r.get();
+        if (!Drawable(c) || !c->mesh || c->mesh->empty()) {
+            continue;
+        }
+        const CachedMesh* mesh = Upload(c->mesh);
+        const std::uint8_t layer = LayerOf(*c);
+        const glm::mat4 world = c->transform().localToWorldMatrix();
+        if (mesh != nullptr) {
+            const glm::vec3 center(world * glm::vec4(mesh->bounds.center(), 1.0f));
+            const float radius = glm::length(mesh->bounds.extents()) * MaxAxisScale(world);
+            const bool seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
+                return (v.mask & (1u << layer)) != 0 && v.frustum.SphereVisible(center, radius);
+            });
+            if (!seen) {
+                ++gatherCulled_;
+                continue;
+            }
+        }
+        std::shared_ptr<const Material> material = c->currentMaterial();
+        if (!material) {
+            continue;
+        }
+        DrawItem item;
+        item.mesh = mesh ? mesh->handle : MeshHandle{};
+        item.material = std::move(material);
+        item.world = world;
+        item.layer = layer;
+        item.sortOrder = c->sortingOrder;
+        frame_.items.push_back(std::move(item));
+    }
+}
+
 void RenderSystem::GatherStreamed(const Camera* viewer) {
     const Vec3 right = viewer ? viewer->rotation * kRight : kRight;
     const Vec3 up = viewer ? viewer->rotation * kUp : kUp;
@@ -310,23 +368,7 @@ const RenderFrame& RenderSystem::Gather() {
     }
 
     const int main = GatherCameras();
-    for (const Ref<MeshRenderer>& r : renderers_) {
-        MeshRenderer* c = r.get();
-        if (!Drawable(c) || !c->mesh || c->mesh->empty()) {
-            continue;
-        }
-        std::shared_ptr<const Material> material = c->currentMaterial();
-        if (!material) {
-            continue;
-        }
-        DrawItem item;
-        item.mesh = UploadMesh(c->mesh);
-        item.material = std::move(material);
-        item.world = c->transform().localToWorldMatrix();
-        item.layer = LayerOf(*c);
-        item.sortOrder = c->sortingOrder;
-        frame_.items.push_back(std::move(item));
-    }
+    GatherRenderers();
     for (const Ref<LightComponent>& r : lights_) {
         if (LightComponent* c = r.get(); Drawable(c) && c->intensity > 0.f) {
             frame_.lights.push_back(c->renderLight());
@@ -353,6 +395,7 @@ FrameStats RenderSystem::Render() {
     Gather();
     if (renderer_ != nullptr) {
         stats_ = renderer_->render(frame_, screenSize_);
+        stats_.culledItems += gatherCulled_;
         onRendered.Invoke(frame_, stats_);
     }
     ReleaseUnused();

@@ -4,11 +4,11 @@
 // One per world (world.Get<RenderSystem>()). Components register themselves while
 // enabled; in FramePhase::Render the system gathers, in this order, the cameras (lens of
 // a CameraBrain copied in, image effects and post-processing from the camera's object),
-// mesh renderers (meshes uploaded on first use), lights, sprites, then particles and
-// trails (their geometry rebuilt for the main camera), copies the render settings, lets
-// `onGather` subscribers add to the frame (the UI canvas adds its overlay quads there),
-// draws, and raises `onRendered` before the window presents (screenshots read the back
-// buffer then). Meshes and textures nothing holds any more are freed afterwards.
+// mesh renderers inside some camera's view (meshes uploaded on first use), lights, sprites, then particles
+// and trails (their geometry rebuilt for the main camera), copies the render settings, lets `onGather`
+// subscribers add to the frame (the UI canvas adds its overlay quads there), draws, and raises `onRendered`
+// before the window presents (screenshots read the back buffer then). Meshes and textures nothing holds any
+// more are freed afterwards.
 //
 // The device decides what "drawing" means: a GlDevice on a window or an offscreen
 // context, a NullDevice for runs without GL (--no-render) and tests. Components never
@@ -119,6 +119,7 @@ class RenderSystem final : public WorldService {
     struct CachedMesh {
         std::weak_ptr<const MeshData> data;
         MeshHandle handle;
+        Bounds bounds;
     };
     struct CachedTexture {
         std::weak_ptr<const Image> image;
@@ -133,6 +134,9 @@ class RenderSystem final : public WorldService {
 
     // Returns the index of the main camera in the frame, or -1.
     int GatherCameras();
+    // Mesh renderers some camera may see (the renderer culls again per camera).
+    void GatherRenderers();
+    const CachedMesh* Upload(const std::shared_ptr<const MeshData>& mesh);
     void GatherStreamed(const Camera* viewer);
     MeshHandle Stream(MeshHandle& slot, const MeshData& data);
     // Frees the meshes and textures nothing holds any more.
@@ -148,6 +152,7 @@ class RenderSystem final : public WorldService {
     IVec2 screenSize_{540, 960};
     RenderFrame frame_;
     FrameStats stats_;
+    int gatherCulled_ = 0;  // renderers no camera could see, left out of the frame
     MeshData scratch_;
     std::uint64_t seeds_ = 0;
     Subscription phase_;

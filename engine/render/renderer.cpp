@@ -13,6 +13,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/render/device.h"
+#include "engine/render/frustum.h"
 #include "engine/render/material.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/shader_library.h"
@@ -23,34 +24,11 @@ namespace {
 
 constexpr int kMaxLights = 4;
 
-struct Plane {
-    glm::vec3 normal;
-    float d;
-};
-
-// Frustum planes of a GL clip-space matrix (Gribb and Hartmann), normalised.
-std::array<Plane, 6> frustumPlanes(const glm::mat4& m) {
-    auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    const std::array<glm::vec4, 6> raw{row(3) + row(0), row(3) - row(0), row(3) + row(1),
-                                       row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-    std::array<Plane, 6> planes{};
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const glm::vec3 n(raw[i]);
-        const float length = glm::length(n);
-        planes[i] = length > 0.0f ? Plane{n / length, raw[i].w / length} : Plane{glm::vec3(0.0f), 1.0f};
-    }
-    return planes;
-}
-
-bool sphereVisible(const std::array<Plane, 6>& planes, glm::vec3 center, float radius) {
-    return std::all_of(planes.begin(), planes.end(),
-                       [&](const Plane& p) { return glm::dot(p.normal, center) + p.d >= -radius; });
-}
-
-float maxScale(const glm::mat4& m) {
-    return std::max(
-        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-}
+// Parts of a surface shader a draw can do without, and the macros that leave them out.
+constexpr unsigned kVariantUntextured = 1;     // every texture is the white default
+constexpr unsigned kVariantNoPointLights = 2;  // the camera has no local lights
+constexpr std::array<std::pair<unsigned, const char*>, 2> kVariantDefines{
+    {{kVariantUntextured, "UNTEXTURED"}, {kVariantNoPointLights, "NO_POINT_LIGHTS"}}};
 
 Image solidImage(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     Image image(1, 1, 4);
@@ -112,6 +90,9 @@ struct Renderer::State {
     FrameStats stats;
     std::string errors;
     std::map<std::string, ProgramHandle, std::less<>> programs;
+    std::map<std::string, unsigned, std::less<>> shaderVariants;
+    int pointLightCount = 0;          // local lights of the camera being drawn
+    bool preparedUntextured = false;  // the prepared material samples only white textures
     std::array<TextureHandle, 4> defaults{};
     MeshHandle fullScreen;
     MeshHandle spriteMesh;
@@ -136,18 +117,49 @@ struct Renderer::State {
 
     State(Device& d, const ShaderLibrary& l) : device(d), library(l) {}
 
-    ProgramHandle program(const Shader& shader) {
-        if (const auto it = programs.find(shader.name); it != programs.end()) {
+    ProgramHandle program(const Shader& shader) { return program(shader, 0); }
+
+    // A shader compiled with some of its optional parts left out (`variant` is a set of
+    // kVariant bits; those the source does not test for are ignored). Each variant is a
+    // program of its own, under the shader's name, compiled on first use.
+    ProgramHandle program(const Shader& shader, unsigned variant) {
+        variant &= variantsOf(shader);
+        std::string key = shader.name;
+        if (variant != 0) {
+            key += '#' + std::to_string(variant);
+        }
+        if (const auto it = programs.find(key); it != programs.end()) {
             return it->second;
+        }
+        std::string defines;
+        for (const auto& [bit, name] : kVariantDefines) {
+            if ((variant & bit) != 0) {
+                defines += std::string("#define ") + name + "\n";
+            }
         }
         std::string error;
         const ProgramHandle handle =
-            device.createProgram(shader.name, shader.vertexSource, shader.fragmentSource, &error);
+            device.createProgram(shader.name, shader.vertexSource, defines + shader.fragmentSource, &error);
         if (!handle) {
             errors += error + "\n";
         }
-        programs.emplace(shader.name, handle);
+        programs.emplace(std::move(key), handle);
         return handle;
+    }
+
+    // The variant bits a shader's fragment source tests for.
+    unsigned variantsOf(const Shader& shader) {
+        auto it = shaderVariants.find(shader.name);
+        if (it == shaderVariants.end()) {
+            unsigned bits = 0;
+            for (const auto& [bit, name] : kVariantDefines) {
+                if (shader.fragmentSource.find(name) != std::string::npos) {
+                    bits |= bit;
+                }
+            }
+            it = shaderVariants.emplace(shader.name, bits).first;
+        }
+        return it->second;
     }
 
     TextureHandle defaultFor(DefaultTexture which) const { return defaults[static_cast<std::size_t>(which)]; }
@@ -160,6 +172,7 @@ struct Renderer::State {
         preparedRevision = material.revision();
         materialUniforms.clear();
         textures.clear();
+        preparedUntextured = true;
         for (const MaterialProperty& p : material.properties()) {
             switch (p.type) {
                 case PropertyType::Float:
@@ -173,7 +186,11 @@ struct Renderer::State {
                     TextureHandle texture = p.texture;
                     if (!texture) {
                         const ShaderProperty* declared = material.shader().findProperty(p.name);
-                        texture = defaultFor(declared ? declared->texture : DefaultTexture::White);
+                        const DefaultTexture fallback = declared ? declared->texture : DefaultTexture::White;
+                        texture = defaultFor(fallback);
+                        preparedUntextured = preparedUntextured && fallback == DefaultTexture::White;
+                    } else {
+                        preparedUntextured = false;
                     }
                     textures.push_back({p.name, texture});
                     break;
@@ -260,7 +277,8 @@ struct Renderer::State {
         cameraUniforms.push_back({"u_ambient", s.ambientColor});
         cameraUniforms.push_back({"u_lightDir", sunDir});
         cameraUniforms.push_back({"u_lightColor", sunColor});
-        cameraUniforms.push_back({"u_lightCount", static_cast<int>(local.size())});
+        pointLightCount = static_cast<int>(local.size());
+        cameraUniforms.push_back({"u_lightCount", pointLightCount});
         cameraUniforms.push_back({"u_lightPosRange", std::span<const glm::vec4>(lightPosRange)});
         cameraUniforms.push_back({"u_lightColors", std::span<const glm::vec4>(lightColors)});
         cameraUniforms.push_back({"u_spotDirCos", std::span<const glm::vec4>(spotDirCos)});
@@ -366,7 +384,7 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     ++blockKey;
 
     // Collect what this camera sees.
-    const auto planes = frustumPlanes(viewProj);
+    const Frustum frustum = Frustum::FromClip(viewProj);
     opaque.clear();
     transparent.clear();
     for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
@@ -381,8 +399,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             continue;
         }
         const glm::vec3 center = glm::vec3(item.world * glm::vec4(info->bounds.center(), 1.0f));
-        const float radius = glm::length(info->bounds.extents()) * maxScale(item.world);
-        if (!sphereVisible(planes, center, radius)) {
+        const float radius = glm::length(info->bounds.extents()) * MaxAxisScale(item.world);
+        if (!frustum.SphereVisible(center, radius)) {
             ++stats.culledItems;
             continue;
         }
@@ -398,8 +416,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             continue;
         }
         const glm::vec3 center(s.world[3]);
-        const float radius = glm::length(s.size) * (s.billboard ? 1.0f : maxScale(s.world));
-        if (!sphereVisible(planes, center, radius)) {
+        const float radius = glm::length(s.size) * (s.billboard ? 1.0f : MaxAxisScale(s.world));
+        if (!frustum.SphereVisible(center, radius)) {
             ++stats.culledItems;
             continue;
         }
@@ -570,11 +588,14 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
             object = {Uniform{"u_model", item.world},
                       Uniform{"u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.world)))}};
         }
-        call.program = program(material->shader());
+        prepareMaterial(*material);
+        // A sprite's texture comes with the quad, not with its material.
+        const unsigned variant = (preparedUntextured && !entry.sprite ? kVariantUntextured : 0u) |
+                                 (pointLightCount == 0 ? kVariantNoPointLights : 0u);
+        call.program = program(material->shader(), variant);
         if (!call.program) {
             continue;
         }
-        prepareMaterial(*material);
         call.state = material->shader().state;
         call.material = {materialUniforms, material->revision()};
         call.object = object;

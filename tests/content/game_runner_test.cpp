@@ -69,6 +69,9 @@ TEST(GameRunner, ReportAndCheckContent) {
     const auto report = nlohmann::json::parse(in);
     EXPECT_EQ(report["frames"], 30);
     EXPECT_TRUE(report["cpuSecondsPerFramePhase"].contains("physics"));
+    const auto& simulation = report["cpuMicrosecondsPerFrame"]["simulation"];
+    EXPECT_GT(simulation["median"].get<double>(), 0.0);
+    EXPECT_GE(simulation["p99"].get<double>(), simulation["median"].get<double>());
     EXPECT_EQ(report["saves"]["failed"], 0);
     EXPECT_EQ(report["saves"]["unsaved"], false);
     EXPECT_GT(report["peakMemoryKilobytes"].get<long>(), 0);

@@ -66,5 +66,22 @@ TEST(World, ServicesAreCreatedOnceAndFound) {
     EXPECT_NE(world.TryGet<Counter>(), nullptr);
 }
 
+TEST(FrameProfile, QuantilesOfStagesAndOfTheSimulation) {
+    FrameProfile p;
+    for (int f = 1; f <= 100; ++f) {
+        for (int s = 0; s < FrameProfile::Count; ++s) {
+            p.frameMicros[s].push_back(s == FrameProfile::Render    ? 1000.f
+                                       : s == FrameProfile::Physics ? f
+                                                                    : 0.f);
+        }
+    }
+    EXPECT_NEAR(p.Quantile(FrameProfile::Physics, 0.5), 50.5, 0.5);
+    EXPECT_EQ(p.Quantile(FrameProfile::Physics, 0.99), 99.0);
+    EXPECT_EQ(p.Quantile(FrameProfile::Render, 0.5), 1000.0);
+    // The simulation leaves drawing out.
+    EXPECT_EQ(p.Quantile(FrameProfile::Count, 1.0), 100.0);
+    EXPECT_EQ(FrameProfile{}.Quantile(FrameProfile::Count, 0.5), 0.0);
+}
+
 }  // namespace
 }  // namespace engine

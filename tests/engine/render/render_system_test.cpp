@@ -85,17 +85,27 @@ TEST_F(RenderScene, GathersEnabledRenderersOnTheirLayersAndTheCameraMaskCullsThe
     Frame();
     const RenderFrame& frame = render.frame();
     ASSERT_EQ(frame.cameras.size(), 1u);
-    ASSERT_EQ(frame.items.size(), 2u) << "the disabled and the inactive renderer are left out";
+    // No camera draws layer 9, so its renderer gets no draw item at all.
+    ASSERT_EQ(frame.items.size(), 1u) << "the disabled and the inactive renderer are left out";
     EXPECT_EQ(frame.items[0].layer, 0);
-    EXPECT_EQ(frame.items[1].layer, 9);
     EXPECT_EQ(Vec3(frame.items[0].world[3]), Vec3(0, 0, 10));
     EXPECT_EQ(Draws("Lit"), 1) << "layer 9 is outside the culling mask";
+    EXPECT_EQ(render.lastStats().culledItems, 1);
+
+    // Nor does one behind the camera; it comes back when it moves into view.
+    Object& behind = Box("Behind", {0, 0, -30}).object();
+    Frame();
+    EXPECT_EQ(render.frame().items.size(), 1u);
+    behind.transform().SetPosition({0, 0, 30});
+    Frame();
+    EXPECT_EQ(render.frame().items.size(), 2u);
+    world.Destroy(behind);
 
     near.transform().SetPosition({0, 0, 20});
     off.SetEnabled(true);
     parked.SetActive(true);
     Frame();
-    EXPECT_EQ(render.frame().items.size(), 4u);
+    EXPECT_EQ(render.frame().items.size(), 3u);
     EXPECT_EQ(Vec3(render.frame().items[0].world[3]), Vec3(0, 0, 20)) << "poses are read every frame";
     EXPECT_EQ(Draws("Lit"), 3);
 }

@@ -267,6 +267,46 @@ TEST_F(RendererTest, LightsAndFogReachTheLitShader) {
     EXPECT_EQ(d.get<int>("u_lightCount"), 4);
 }
 
+// Lit and unlit surfaces leave out the texture fetch when they only have the white
+// default, and the light loop when the camera has no local lights.
+TEST_F(RendererTest, SurfaceShadersDropWhatADrawDoesNotNeed) {
+    struct Case {
+        std::string_view shader;
+        bool textured;
+        bool pointLight;
+        std::vector<std::string> defines;
+    };
+    const std::vector<Case> cases = {
+        {shader_names::kLit, false, false, {"UNTEXTURED", "NO_POINT_LIGHTS"}},
+        {shader_names::kLit, true, false, {"NO_POINT_LIGHTS"}},
+        {shader_names::kLit, false, true, {"UNTEXTURED"}},
+        {shader_names::kLit, true, true, {}},
+        {shader_names::kUnlit, false, false, {"UNTEXTURED"}},
+        {shader_names::kUnlit, true, true, {}},
+    };
+    const TextureHandle checker = device.createTexture(Image(2, 2, 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shader) + (c.textured ? " textured" : "") + (c.pointLight ? " lit" : ""));
+        frame.items.clear();
+        frame.lights.clear();
+        auto m = material(c.shader);
+        if (c.textured) {
+            m->setTexture("_MainTex", checker);
+        }
+        addBox(m, {0, 0, 10});
+        if (c.pointLight) {
+            Light point;
+            point.type = LightType::Point;
+            point.position = {0, 0, 8};
+            frame.lights.push_back(point);
+        }
+        render();
+        ASSERT_EQ(device.recordedDraws().size(), 2u);  // the box and the sky
+        EXPECT_EQ(device.recordedDraws().front().program, c.shader);
+        EXPECT_EQ(device.recordedDraws().front().defines, c.defines);
+    }
+}
+
 TEST_F(RendererTest, UnusableItemsAreSkippedAndCounted) {
     addBox(lit, {0, 0, 10});
     addBox(nullptr, {0, 0, 10});
