@@ -1,5 +1,7 @@
 #include "app/save/saved_datas.h"
 
+#include "engine/core/float_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,10 +16,7 @@ using Json = nlohmann::ordered_json;
 
 // The shortest text that reads back as the same float, so 0.3f is written "0.3".
 double ShortestDouble(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
+    return engine::ShortestFloatAsDouble(value);
 }
 
 class Reader {

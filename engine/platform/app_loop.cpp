@@ -66,6 +66,12 @@ bool AppLoop::PumpEvents() {
                         EnterBackground();
                     } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
                         EnterForeground();
+#ifdef __EMSCRIPTEN__
+                    } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                        EnterBackground();  // the page was hidden: another tab, the phone's home screen
+                    } else if (event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        EnterForeground();
+#endif
                     } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                         return false;
                     } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && input_ != nullptr) {

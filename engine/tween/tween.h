@@ -26,7 +26,7 @@
 // whatever its own SetUpdate says; its delay still counts, on the sequence's timeline.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/coroutine.h"
 #include <functional>
 #include <memory>
 #include <optional>
