@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 
@@ -111,6 +112,9 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
         ++frames;
         if (window_ != nullptr) {
             window_->swapBuffers();
+            if (frames == 1) {
+                PublishPageEvent("firstFrame");
+            }
         }
         if (options.afterFrame && !options.afterFrame(frames)) {
             break;

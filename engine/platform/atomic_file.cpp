@@ -1,6 +1,6 @@
 #include "engine/platform/atomic_file.h"
 
-#include "engine/platform/browser_storage.h"
+#include "engine/platform/browser_page.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -45,14 +45,26 @@
   // Flushes of the IndexedDB mount never overlap; a request during one runs after it.
   let flushing = false;
   let flushAgain = false;
+  let whenFlushed = [];
   function flush() {
     if (flushing) { flushAgain = true; return; }
     flushing = true;
     FS.syncfs(false, (error) => {
       flushing = false;
       if (error) console.warn('saving to the browser storage failed: ' + error);
-      if (flushAgain) { flushAgain = false; flush(); }
+      if (flushAgain) {
+        flushAgain = false;
+        flush();
+        return;
+      }
+      const waiting = whenFlushed;
+      whenFlushed = [];
+      waiting.forEach((callback) => callback());
     });
+  }
+  // Runs `callback` once everything written so far is in IndexedDB.
+  function afterFlush(callback) {
+    if (flushing) whenFlushed.push(callback); else callback();
   }
 
   function publishReport() {
@@ -96,6 +108,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     flushPersistentStorage: flush,
+    onPageEvent: (name) => { if (timings[name] === undefined) timings[name] = performance.now(); },
     setStatus: (text) => { status.textContent = text; },
     preRun: [() => {
       FS.mkdir(SAVE_DIR);
@@ -113,8 +126,11 @@
     },
     onExit: (code) => {
       timings.exited = performance.now();
-      publishReport();
-      document.body.dataset.exitCode = String(code);
+      // The report says the run is over only once its saves are safe.
+      afterFlush(() => {
+        document.body.dataset.exitCode = String(code);
+        publishReport();
+      });
     },
     onAbort: (what) => {
       fail('Zorvan Drive stopped: ' + what);

@@ -1,4 +1,4 @@
-#include "engine/platform/browser_storage.h"
+#include "engine/platform/browser_page.h"
 
 #ifdef __EMSCRIPTEN__
 #include <SDL.h>
@@ -15,6 +15,14 @@ void FlushPersistentStorage() {
     EM_ASM({
         if (Module.flushPersistentStorage) Module.flushPersistentStorage();
     });
+#endif
+}
+
+void PublishPageEvent([[maybe_unused]] const char* name) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.onPageEvent) Module.onPageEvent(UTF8ToString($0));
+    }, name);
 #endif
 }
 
