@@ -12,7 +12,6 @@
 // frame after the components' OnFrame, and never in the frame the routine suspended in.
 #pragma once
 
-#include "engine/core/coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -20,6 +19,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/core/coroutine.h"
 
 #include "engine/core/fwd.h"
 

@@ -13,16 +13,20 @@ void FlushPersistentStorage() {
 #ifdef __EMSCRIPTEN__
     // The page's loader owns the IndexedDB mount; it coalesces flushes that overlap.
     EM_ASM({
-        if (Module.flushPersistentStorage) Module.flushPersistentStorage();
+        if (Module.flushPersistentStorage)
+            Module.flushPersistentStorage();
     });
 #endif
 }
 
 void PublishPageEvent([[maybe_unused]] const char* name) {
 #ifdef __EMSCRIPTEN__
-    EM_ASM({
-        if (Module.onPageEvent) Module.onPageEvent(UTF8ToString($0));
-    }, name);
+    EM_ASM(
+        {
+            if (Module.onPageEvent)
+                Module.onPageEvent(UTF8ToString($0));
+        },
+        name);
 #endif
 }
 
