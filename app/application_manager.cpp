@@ -120,7 +120,7 @@ void ApplicationManager::ResumeBookkeeping() {
 }
 
 void ApplicationManager::SetupOffineEarningValues() {
-    if (!utcInitialized) {
+    if (!utcInitialized || !datas().loaded()) {
         return;
     }
     canTakeOfflineEarning = true;
@@ -165,6 +165,14 @@ void ApplicationManager::SaveGameDatas() {
     s_timeBeforeSave = kSaveDelaySeconds;
 }
 
+void ApplicationManager::SaveGameDatasNow() {
+    GameDatas& d = datas();
+    d.SaveDatas();
+    if (!d.dirty()) {
+        s_timeBeforeSave = 0.f;  // nothing left for a pending request to write
+    }
+}
+
 void ApplicationManager::LoadScene(std::string_view name) {
     SaveGameDatas();
     Instance().world().LoadScene(name);
@@ -187,6 +195,8 @@ void ApplicationManager::Quit() {
 }
 
 void ApplicationManager::OnPurchasingManagerInitializationComplete(bool initialised) {
+    engine::Log::Info(std::string("ApplicationManager - Purchasing Manager initialized [") +
+                      (initialised ? "True" : "False") + "]");
     ApplicationManager& app = Instance();
     app.m_purchasingInitialised = initialised;
     app.m_purchasingInitializationComplete = true;
@@ -194,8 +204,11 @@ void ApplicationManager::OnPurchasingManagerInitializationComplete(bool initiali
 }
 
 void ApplicationManager::OnProductBought(const std::string& productId) {
+    engine::Log::Info("ApplicationManager - IAP Product bought [" + productId + "]");
     if (productId == kNoAdsProductId) {
         UnlockNoAds();
+    } else {
+        engine::Log::Error("ApplicationManager - Unrecognized product id");
     }
 }
 
@@ -348,6 +361,11 @@ void ApplicationManager::OnApplicationPause(bool paused) {
         return;
     }
     engine::Log::Info(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
+    // Events queued before the first frame arrive before the start has loaded the
+    // data: the record is still a new one, and the clock has nothing to work on.
+    if (!datas().loaded()) {
+        return;
+    }
     if (paused) {
         if (!oeNeedToBeClaimed) {
             SetupOffineEarningValues();

@@ -103,6 +103,8 @@ class ApplicationManager : public engine::Component {
     static void AddHardCurrency(std::uint64_t value);
     static void RemoveHardCurrency(std::uint64_t value);
     static void SaveGameDatas();
+    // Writes the changed data at once (a won level, which must survive a kill).
+    static void SaveGameDatasNow();
     static void LoadScene(std::string_view name);
     static void MuteSound();
     static void UnMuteSound();

@@ -1,6 +1,8 @@
 #include "content/command_line.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace Zorvan::Content {
@@ -18,7 +20,43 @@ bool ParseInt(const std::string& text, Int& out, Int min) {
     return true;
 }
 
+// Opens the file for appending, which creates it when missing and leaves an existing
+// one as it is; a file made only for the probe is removed again.
+std::optional<std::string> WhyNotWritable(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path(file);
+    if (fs::is_directory(path, error)) {
+        return file + " is a folder";
+    }
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (!fs::is_directory(folder, error)) {
+        return "the folder " + folder.string() + " of " + file + " does not exist";
+    }
+    const bool existed = fs::exists(path, error);
+    if (!std::ofstream(path, std::ios::binary | std::ios::app)) {
+        return file + " cannot be written";
+    }
+    if (!existed) {
+        fs::remove(path, error);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<CommandLineError> CheckOutputFiles(const CommandLine& cl) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--screenshot", &cl.screenshot}, {"--report", &cl.report}};
+    for (const auto& [flag, file] : outputs) {
+        if (*file) {
+            if (auto why = WhyNotWritable(**file)) {
+                return CommandLineError{std::string(flag) + ": " + *why};
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 const char* CommandLineUsage() {
     return "usage: zorvan-drive [options]\n"
@@ -34,6 +72,7 @@ const char* CommandLineUsage() {
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --report PATH          write a JSON report of the run\n"
+           "  --size WxH             window size in pixels (default 540x960)\n"
            "  --check-content        validate every asset file and exit\n"
            "  --help                 this text\n";
 }
@@ -102,6 +141,15 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a number of levels of 1 or more");
             }
             cl.autoplay = n;
+        } else if (arg == "--size") {
+            int w = 0;
+            int h = 0;
+            const std::size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInt<int>(v.substr(0, x), w, 64) ||
+                !ParseInt<int>(v.substr(x + 1), h, 64) || w > 8192 || h > 8192) {
+                return bad("needs a size such as 1080x1920 (64 to 8192 pixels a side)");
+            }
+            cl.size = std::pair{w, h};
         } else if (arg == "--scene" || arg == "--screenshot" || arg == "--report") {
             if (!value(v) || v.empty()) {
                 return bad(arg == "--scene" ? "needs a scene name" : "needs a file path");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::optional<std::int64_t> screenshotFrame;
     std::optional<std::string> report;
+    // The window's (or the offscreen picture's) size in pixels: checks at other aspects.
+    std::optional<std::pair<int, int>> size;
 };
 
 struct CommandLineError {
@@ -33,6 +36,10 @@ struct CommandLineError {
 
 // Returns the options, or the reason the arguments are not usable.
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+
+// The reason an output file named by the options (--screenshot, --report) cannot be
+// written, found before the run rather than after it; nothing when all can be.
+std::optional<CommandLineError> CheckOutputFiles(const CommandLine& commandLine);
 
 const char* CommandLineUsage();
 

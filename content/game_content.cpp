@@ -10,6 +10,7 @@
 #include "content/templates/layers.h"
 #include "engine/audio/audio_system.h"
 #include "engine/canvas/widget_gallery.h"
+#include "screens/hud/versus.h"
 
 namespace Zorvan::Content {
 
@@ -23,6 +24,7 @@ GameContent LoadGameContent(const std::filesystem::path& assetFolder) {
         content.assets->gameLevels.push_back(BuildLevelTemplate(std::move(level)));
     }
     content.datas = std::make_shared<GameDatas>();
+    NicknameGenerator::resourceFolder = assetFolder;
     return content;
 }
 

@@ -7,8 +7,10 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/application_manager.h"
 #include "app/config/content_error.h"
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
@@ -16,6 +18,8 @@
 #include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
+#include "content/scenes/autopilot_screens.h"
+#include "content/scenes/init_scene.h"
 #include "content/templates/model_catalog.h"
 #include "engine/audio/audio_system.h"
 #include "engine/canvas/canvas_render_link.h"
@@ -25,14 +29,18 @@
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
 #include "engine/platform/culture.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/persistent_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_haptics.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_text_entry.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/game_manager.h"
 
 namespace Zorvan::Content {
 
@@ -72,6 +80,13 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
+// A run that only the autopilot or a test watches. Without --data-dir it keeps its
+// save in a temporary folder, never in the player's.
+// A plain windowed run is the player's game and saves in the player's folder.
+bool UnattendedRun(const CommandLine& cl) {
+    return cl.headless || cl.noRender || cl.autoplay || cl.level || cl.screenshot || cl.frames || cl.report;
+}
+
 bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump(2) << "\n";
@@ -91,14 +106,18 @@ int RunGame(const std::vector<std::string>& args) {
         std::cout << CommandLineUsage();
         return 0;
     }
+    if (auto error = CheckOutputFiles(cl)) {
+        return Fail(error->message, 2);
+    }
+    // A start refuses exactly the content the checker refuses, with the same messages.
+    const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
+    for (const ContentError& problem : problems) {
+        std::cerr << "zorvan-drive: " << problem.what() << "\n";
+    }
+    if (!problems.empty()) {
+        return 2;
+    }
     if (cl.checkContent) {
-        const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
-        for (const ContentError& problem : problems) {
-            std::cerr << "zorvan-drive: " << problem.what() << "\n";
-        }
-        if (!problems.empty()) {
-            return 2;
-        }
         std::cout << "content ok\n";
         return 0;
     }
@@ -107,6 +126,12 @@ int RunGame(const std::vector<std::string>& args) {
         content = LoadGameContent(engine::AssetFolder());
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
+    }
+    const auto levelCount = static_cast<int>(content.assets->gameLevels.size());
+    if (cl.level && *cl.level >= levelCount) {
+        return Fail("--level: there is no level " + std::to_string(*cl.level) + " (the levels are 0 to " +
+                        std::to_string(levelCount - 1) + ")",
+                    2);
     }
     if (cl.screenshot && cl.noRender) {
         return Fail("--screenshot needs rendering: leave out --no-render", 2);
@@ -122,11 +147,36 @@ int RunGame(const std::vector<std::string>& args) {
             windowConfig.width = 1080;
             windowConfig.height = 1920;
         }
+        if (cl.size) {
+            windowConfig.width = cl.size->first;
+            windowConfig.height = cl.size->second;
+        }
         try {
             window = engine::Window::open(windowConfig);
         } catch (const engine::WindowError& e) {
             return Fail(e.what(), 1);
         }
+    }
+
+    // The data folder, claimed for this run so two games never write one save.
+    std::optional<engine::TemporaryFolder> temporaryData;
+    std::filesystem::path dataFolder;
+    std::optional<engine::FolderLock> dataLock;
+    try {
+        if (!cl.dataDir && UnattendedRun(cl)) {
+            temporaryData.emplace("zorvan-drive-data");
+            dataFolder = temporaryData->path();
+        } else {
+            dataFolder = engine::PersistentFolder(cl.dataDir).path();
+        }
+        dataLock = engine::FolderLock::TryAcquire(dataFolder);
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 2);
+    }
+    if (!dataLock) {
+        return Fail("the data folder " + dataFolder.string() +
+                        " is in use by another running game; close that one first (nothing was changed)",
+                    1);
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
@@ -135,7 +185,15 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
+    bool playedNothing = false;
     std::optional<bool> screenshotWritten;
+    // Outlives the world, whose input fields stop text entry when they go.
+    std::optional<engine::SdlTextEntry> textEntry;
+    struct {
+        int written = 0, failed = 0;
+        bool unsaved = false;  // changes that never reached the disk
+    } saves;
+    std::shared_ptr<GameDatas> savedData;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
@@ -145,13 +203,8 @@ int RunGame(const std::vector<std::string>& args) {
         world.random().Seed(cl.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
 
         engine::Platform& platform = world.Get<engine::Platform>();
-        try {
-            platform.dataFolder = engine::PersistentFolder(cl.dataDir).path();
-            platform.preferences =
-                std::make_unique<engine::JsonFilePreferences>(platform.dataFolder / "prefs.json");
-        } catch (const std::exception& e) {
-            return Fail(e.what(), 2);
-        }
+        platform.dataFolder = dataFolder;
+        platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
         platform.utcClock = std::make_unique<engine::SystemUtcClock>();
         platform.systemLanguage = engine::SystemLanguageName();
 
@@ -189,6 +242,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (auto backend = engine::SdlAudioBackend::Open()) {
                 world.Get<engine::AudioSystem>().SetBackend(std::move(backend));
             }
+            textEntry.emplace(window->sdlWindow());
+            world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
+            platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
+            platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
         std::signal(SIGINT, OnStopSignal);
@@ -196,24 +253,34 @@ int RunGame(const std::vector<std::string>& args) {
 
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
-        Autopilot* pilot = nullptr;
+        engine::Ref<Autopilot> pilotRef;
+        engine::Subscription startPilot;
         if (cl.scene) {
             if (world.SceneIndex(*cl.scene) < 0) {
                 return Fail("unknown scene \"" + *cl.scene + "\"; scenes: " + SceneNames(world), 2);
             }
             world.LoadSceneNow(*cl.scene);
-        } else {
-            // Without the menus, the main scene plays its levels with the autopilot at the
-            // wheel: --autoplay=N or --level K choose which, a plain run shows them all.
-            world.LoadSceneNow("MainScene");
-            AutopilotOptions options;
-            options.firstLevel = cl.level.value_or(0);
-            const int available = static_cast<int>(content.assets->gameLevels.size()) - options.firstLevel;
-            options.levelCount = cl.autoplay.value_or(cl.level ? 1 : std::max(available, 0));
-            options.drive = true;
-            pilot = &StartAutopilot(world, std::move(options));
+        } else if (cl.autoplay || cl.level) {
+            // The first scene leads to the main scene; there the autopilot plays --autoplay=N
+            // levels from --level K (one level with --level alone), with the HUD following.
+            startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
+                if (scene.name() != kMainSceneName || pilotRef) {
+                    return;
+                }
+                AutopilotOptions options;
+                options.firstLevel = cl.level.value_or(0);
+                options.levelCount = cl.autoplay.value_or(1);
+                // Level indexes are 32-bit: the last one the bot may reach is the largest.
+                const std::int64_t reachable =
+                    std::int64_t{std::numeric_limits<std::int32_t>::max()} - options.firstLevel + 1;
+                options.levelCount =
+                    static_cast<std::int32_t>(std::min<std::int64_t>(options.levelCount, reachable));
+                options.drive = true;
+                pilotRef = engine::Ref<Autopilot>(&StartAutopilot(world, std::move(options)));
+                FollowAutopilotOnScreens(world);
+            });
         }
-        const engine::Ref<Autopilot> pilotRef(pilot);
+        // A plain run opens on the home screen and waits for the player.
         engine::Subscription countDrawCalls = host->system().onRendered.Subscribe(
             [&](const engine::RenderFrame&, const engine::FrameStats& stats) {
                 drawCalls.frames += 1;
@@ -227,7 +294,21 @@ int RunGame(const std::vector<std::string>& args) {
         engine::AppLoopOptions loopOptions;
         loopOptions.fixedFrameTime = cl.fixedDt;
         loopOptions.maxFrames = cl.frames;
+        auto* rumble = dynamic_cast<engine::SdlRumbleHaptics*>(platform.haptics.device());
+        // Each win is announced after the frame it happened in, once the game has saved it, so
+        // a run cut short can be checked against what reached the disk.
+        int winsToAnnounce = 0;
+        int winsAnnounced = 0;
+        engine::Subscription countWins =
+            GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
+            // Controllers are enumerated once the first frame is on screen, never before it.
+            if (rumble != nullptr && !rumble->started()) {
+                rumble->Start();
+            }
+            for (; winsAnnounced < winsToAnnounce; ++winsAnnounced) {
+                engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
+            }
             if (pilotRef && pilotRef->done()) {
                 return false;
             }
@@ -243,14 +324,22 @@ int RunGame(const std::vector<std::string>& args) {
             // A run cut short by --frames or a signal has lost nothing; only a finished
             // autopilot run with a lost level fails.
             allWon = !pilotRef || !pilotRef->done() || pilotRef->allWon();
+            // ...but one that never got to start a level played nothing, which is no success.
+            playedNothing = pilotRef && !pilotRef->startedAny();
         }
         // The normal quit path: quit hooks, then every object's disable and destroy hooks.
         world.SendApplicationQuit();
+        if (ApplicationManager* app = ApplicationManager::singleton()) {
+            savedData = app->m_gameDatas;  // read once the world, and its last save, are gone
+        }
         const engine::FrameProfile& profile = world.profile();
         for (int s = 0; s < engine::FrameProfile::Count; ++s) {
             phases[engine::FrameProfile::kNames[s]] =
                 profile.frames ? profile.seconds[s] / profile.frames : 0.0;
         }
+    }
+    if (savedData) {
+        saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
     }
     if (cl.screenshot && !screenshotWritten.value_or(false)) {
         return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
@@ -268,9 +357,18 @@ int RunGame(const std::vector<std::string>& args) {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
             {"max", drawCalls.most}};
         report["levels"] = levels;
+        report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    if (saves.unsaved) {
+        return Fail("the game could not save its progress (" + std::to_string(saves.failed) +
+                        " failed writes); see the log above",
+                    1);
+    }
+    if ((cl.autoplay || cl.level) && playedNothing) {
+        return Fail("the autopilot played no level", 1);
     }
     if ((cl.autoplay || cl.level) && !allWon) {
         return Fail("the autopilot did not win every level", 1);

@@ -1,8 +1,12 @@
 #include "game/game_manager.h"
 
 #include <cstddef>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "app/application_manager.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "game/level/level.h"
 
@@ -58,7 +62,17 @@ void GameManager::SetTargetLevelAndLoadLevel() {
 }
 
 void GameManager::LoadLevelWithIndex(std::int32_t levelIndex) {
+    // Guarded like the chosen load, so that a screen asking for a level meanwhile
+    // does not start a second one.
+    m_inLoading = true;
     StartRoutine(LoadLevelCR(levelIndex));
+}
+
+void GameManager::FailLoad(std::int32_t levelIndex, const std::string& reason) {
+    // The flag goes with the failure: a later request may still load a level.
+    m_inLoading = false;
+    engine::Log::Error("GameManager - the level " + std::to_string(levelIndex) +
+                       " cannot be loaded: " + reason);
 }
 
 engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
@@ -67,11 +81,23 @@ engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
 
     const auto& levels = ApplicationManager::assets().gameLevels;
     const auto count = static_cast<std::int32_t>(levels.size());
+    if (count == 0 || levelIndex < 0) {
+        FailLoad(levelIndex, count == 0 ? "the catalog has no level"
+                                        : "the index is outside 0.." + std::to_string(count - 1));
+        co_return;
+    }
     m_currentLevelIndex = levelIndex;
-    // A negative index wraps to a huge one and fails at(), as an index error should.
-    const auto slot = static_cast<std::size_t>(count == 0 ? levelIndex : levelIndex % count);
-    engine::Object& root = world().Instantiate(*levels.at(slot));
-    m_currentLevel = engine::Ref<Level>(root.GetComponent<Level>());
+    const engine::TemplateRef& level = levels[static_cast<std::size_t>(levelIndex % count)];
+    try {
+        if (!level) {
+            throw std::invalid_argument("its template is missing");
+        }
+        engine::Object& root = world().Instantiate(*level);
+        m_currentLevel = engine::Ref<Level>(root.GetComponent<Level>());
+    } catch (const std::exception& e) {
+        FailLoad(levelIndex, e.what());
+        co_return;
+    }
     co_await engine::NextFrame();
 
     m_inLoading = false;
@@ -93,6 +119,9 @@ void GameManager::LevelWon() {
     IncreaseLevelDoneCount();
     world().Get<engine::Platform>().haptics.Pulse(engine::HapticType::Success);
     onLevelEnd.Invoke(true);
+    // The win (and the keys the end-of-level handlers just added) must survive a kill
+    // in whatever screen follows.
+    ApplicationManager::SaveGameDatasNow();
 }
 
 void GameManager::LevelFailed() {
@@ -103,13 +132,15 @@ void GameManager::LevelFailed() {
 
 void GameManager::IncreaseLevelDoneCount() {
     GameDatas& datas = ApplicationManager::datas();
+    // The counters stop at the largest 32-bit value rather than wrap negative.
+    const auto next = [](std::int32_t n) { return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n; };
     if (datas.levelProgression() == m_currentLevelIndex) {
-        datas.SetLevelProgression(datas.levelProgression() + 1);
+        datas.SetLevelProgression(next(datas.levelProgression()));
         datas.SetPostGameLevelDoneCount(0);
     } else {
-        datas.SetPostGameLevelDoneCount(datas.postGameLevelDoneCount() + 1);
+        datas.SetPostGameLevelDoneCount(next(datas.postGameLevelDoneCount()));
     }
-    datas.SetTotalLevelDoneCount(datas.totalLevelDoneCount() + 1);
+    datas.SetTotalLevelDoneCount(next(datas.totalLevelDoneCount()));
 }
 
 void GameManager::RemoveCurrentLevel() {

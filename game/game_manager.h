@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -48,7 +49,9 @@ class GameManager : public Singleton<GameManager> {
     // Chooses the level from the saved progression and loads it; ignored while a load
     // is in progress or when the catalog has no level.
     void SetTargetLevelAndLoadLevel();
-    // Loads that index without the in-loading guard.
+    // Loads that index whether or not a load is in progress; sets the in-loading flag
+    // like the chosen load. A load that fails (an index outside the catalog, a template
+    // that cannot be built) logs an error, clears the flag and leaves no level.
     void LoadLevelWithIndex(std::int32_t levelIndex);
     void StartGame();
     void Revive();
@@ -70,6 +73,7 @@ class GameManager : public Singleton<GameManager> {
   private:
     void Init();
     engine::Routine LoadLevelCR(std::int32_t levelIndex);
+    void FailLoad(std::int32_t levelIndex, const std::string& reason);
 
     GameState m_gameState = GameState::InMenu;
     bool m_inLoading = false;

@@ -1,13 +1,16 @@
 #include "tools/save_tool.h"
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/nrbf_string.h"
+#include "engine/platform/save_slot.h"
 #include "engine/platform/utf8.h"
 
 #include <nlohmann/json.hpp>
 
 #include "app/save/saved_datas.h"
 
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -78,8 +81,18 @@ int Write(const std::string& file, std::istream& in, std::ostream& err) {
     if (const std::size_t bad = engine::FindInvalidUtf8(text); bad != std::string::npos) {
         return Fail(err, file, "standard input is not valid UTF-8 at byte " + std::to_string(bad));
     }
+    // As the game does: the previous readable file becomes the backup, an unreadable
+    // one is moved aside; and never while a game holds the folder.
+    const std::filesystem::path path = std::filesystem::absolute(file);
     try {
-        engine::WriteFileAtomically(file, engine::nrbf::EncodeString(text));
+        const std::optional<engine::FolderLock> lock = engine::FolderLock::TryAcquire(path.parent_path());
+        if (!lock) {
+            return Fail(err, file, "a running game holds this folder; close it first (nothing was written)");
+        }
+        engine::SaveSlot slot(path);
+        for (const std::string& note : slot.Save(text)) {
+            err << "zorvan-save: " << file << ": " << note << '\n';
+        }
     } catch (const std::system_error& e) {
         return Fail(err, file, e.what());
     }
@@ -91,18 +104,17 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
     if (!text) {
         return kInvalid;
     }
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        std::string message = e.what();
-        if (const auto tagEnd = message.find("] "); message.starts_with("[") && tagEnd != std::string::npos) {
-            message.erase(0, tagEnd + 2);
+    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        // Not JSON, or a number no field can hold (1e999): the game's reader says which.
+        try {
+            (void)SavedDatas::FromJson(*text);
+        } catch (const SaveFormatError& e) {
+            const std::string reason = e.what();
+            return Fail(err, file, reason.starts_with("malformed") ? "text is not JSON: " + reason : reason);
         }
-        return Fail(err, file, "text is not JSON: " + message);
     }
-    if (!document.is_object()) {
+    if (!document.is_discarded() && !document.is_object()) {
         return Fail(err, file, std::string("text is a JSON ") + document.type_name() + ", not an object");
     }
     // The game's own reader: every known field must hold a value of its kind.

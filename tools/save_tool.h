@@ -1,7 +1,8 @@
 // zorvan-save: the maintainers' tool for the saved-game file.
 //
 //   zorvan-save dump FILE    print the stored text, byte for byte
-//   zorvan-save write FILE   store standard input (UTF-8, possibly empty) as the text
+//   zorvan-save write FILE   store standard input (UTF-8, possibly empty) as the text,
+//                            keeping the previous file as FILE.bak as the game does
 //   zorvan-save check FILE   require the text to be a readable saved game; print "ok"
 //
 // Exit codes: 0 success, 1 unreadable or invalid input (one line

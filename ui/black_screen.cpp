@@ -29,8 +29,15 @@ void BlackScreen::Show(float fadeTime) {
     }
     engine::UiImage& image = *screen->m_image;
     image.object().SetActive(true);
+    // A fade to black still running hands its action on to this one.
     screen->m_fade.Kill();
-    screen->m_fade = engine::FadeTo(image, 1.f, fadeTime).OnComplete([] { onShowComplete.InvokeAndClear(); });
+    screen->m_showing = true;
+    screen->m_fade = engine::FadeTo(image, 1.f, fadeTime).OnComplete([] {
+        if (BlackScreen* s = singleton.get()) {
+            s->m_showing = false;
+        }
+        onShowComplete.InvokeAndClear();
+    });
 }
 
 void BlackScreen::Hide(float fadeTime) {
@@ -39,6 +46,11 @@ void BlackScreen::Hide(float fadeTime) {
         return;
     }
     engine::Ref<engine::UiImage> image = screen->m_image;
+    if (screen->m_showing && screen->m_fade.IsActive()) {
+        // The fade to black is abandoned: its action must not run on a later, unrelated one.
+        onShowComplete.Clear();
+    }
+    screen->m_showing = false;
     screen->m_fade.Kill();
     screen->m_fade = engine::FadeTo(*image, 0.f, fadeTime).OnComplete([image] {
         if (image) {

@@ -7,7 +7,7 @@
 // The first black screen created is the one the static operations drive; a later one
 // removes itself (it does not survive scene loads). At start it takes the first image
 // among its children, makes it transparent black and hides it. A new fade replaces
-// one still running.
+// one still running; a Hide that interrupts a fade to black drops its onShowComplete.
 #pragma once
 
 #include "engine/canvas/ui_image.h"
@@ -37,6 +37,7 @@ class BlackScreen : public engine::Component {
 
     engine::Ref<engine::UiImage> m_image;
     engine::Tween m_fade;
+    bool m_showing = false;  // m_fade is a fade to black
 };
 
 }  // namespace Zorvan::UI

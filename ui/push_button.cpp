@@ -274,7 +274,7 @@ void PushButton::SetSelected(bool active) {
 void PushButton::Hide(float fadeTime) {
     SetIsInteractable(false);
     if (engine::CanvasGroup* group = m_fadeGroup.get()) {
-        m_fadeGroupTween.Kill();
+        KillGroupTweens(*group);
         m_fadeGroupTween = engine::FadeTo(*group, 0.f, fadeTime, engine::Ease::InSine);
         group->blocksRaycasts = false;
     }
@@ -283,7 +283,7 @@ void PushButton::Hide(float fadeTime) {
 void PushButton::Show(float fadeTime) {
     SetIsInteractable(true);
     if (engine::CanvasGroup* group = m_fadeGroup.get()) {
-        m_fadeGroupTween.Kill();
+        KillGroupTweens(*group);
         m_fadeGroupTween = engine::FadeTo(*group, 1.f, fadeTime, engine::Ease::InSine);
         group->blocksRaycasts = true;
     }
@@ -291,8 +291,18 @@ void PushButton::Show(float fadeTime) {
 
 void PushButton::Fade(float fadeValue, float time) {
     if (engine::CanvasGroup* group = m_canvasGroup.get()) {
-        m_fadeTween.Kill();
+        KillGroupTweens(*group);
         m_fadeTween = engine::FadeTo(*group, fadeValue, time);
+    }
+}
+
+void PushButton::KillGroupTweens(const engine::CanvasGroup& group) {
+    // Show, Hide and Fade may drive the same group: whichever comes last owns its alpha.
+    if (m_fadeGroup.get() == &group) {
+        m_fadeGroupTween.Kill();
+    }
+    if (m_canvasGroup.get() == &group) {
+        m_fadeTween.Kill();
     }
 }
 
@@ -313,9 +323,10 @@ void PushButton::StartShineLoop() {
         return;
     }
     engine::RectTransform& rt = shine->rectTransform();
-    const float end = rt.size().x + rt.anchoredPosition().x + rectTransform().size().x;
+    engine::Transform& t = shine->transform();
+    const float end = rt.size().x + t.localPosition().x + rectTransform().size().x;
     m_shineSequence = engine::Sequence::Create(world());
-    m_shineSequence.Append(engine::AnchoredPositionXTo(rt, end, m_shineDuration, engine::Ease::InOutQuad))
+    m_shineSequence.Append(engine::LocalMoveXTo(t, end, m_shineDuration, engine::Ease::InOutQuad))
         .AppendInterval(m_shinePauseDuration);
     m_shineSequence.SetLoops(-1, engine::LoopType::Restart).SetTarget(object());
 }

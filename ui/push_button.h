@@ -140,6 +140,7 @@ class PushButton : public engine::Button {
     void KillBounceLoop();
     engine::Sequence ScaleSequence(std::initializer_list<float> scales);
     engine::Routine UnlockAnimationCR();
+    void KillGroupTweens(const engine::CanvasGroup& group);
 
     float m_holdTimer = 0.f;
     float m_holdFrequencyTimer = 0.f;
@@ -152,8 +153,8 @@ class PushButton : public engine::Button {
     engine::Sequence m_bounceSequenceOnPointer;
     engine::Sequence m_bounceSequenceOnClick;
     engine::Sequence m_bounceStartDelaySequence;
-    engine::Tween m_fadeGroupTween;
-    engine::Tween m_fadeTween;
+    engine::Tween m_fadeGroupTween;  // Show / Hide on m_fadeGroup
+    engine::Tween m_fadeTween;       // Fade on m_canvasGroup
     bool m_isInteractable = true;
     bool m_isAdAvailable = false;
     engine::Subscription m_engineClick;

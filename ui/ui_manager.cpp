@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "engine/canvas/input_field.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -113,19 +114,25 @@ AUITopCanvas& AUIManager::TopCanvas(std::type_index type) const {
 AUIPanel& AUIManager::OpenPanel(std::type_index type, float showDelay, bool showInstant, bool pushHistory,
                                 bool additive, bool closePreviousInstant, bool closeAndOpenSimultaneous) {
     AUIPanel& panel = Panel(type);
+    const std::uint64_t request = ++m_panelRequest;
     if (AUIPanel* current = m_currentPanel.get()) {
+        // A panel that is not on screen runs no hide routine, so nothing could release a
+        // deferred opening: the new panel then opens at once.
+        const bool currentShown = current->isActiveAndEnabled();
         if (!additive && pushHistory) {
             current->Close(0.f, closePreviousInstant);
         }
         if (pushHistory) {
             m_previousPanels.Push(current->GetType());
         }
-        if (!closePreviousInstant && !closeAndOpenSimultaneous) {
+        if (!closePreviousInstant && !closeAndOpenSimultaneous && currentShown) {
             // Deferred: the new panel waits for the end of the old one's hide routine.
             current->OnCloseAnimationFinishedAction +=
                 [self = engine::Ref<AUIManager>(this), next = engine::Ref<AUIPanel>(&panel), showDelay,
-                 showInstant] {
-                    if (!self || !next) {
+                 showInstant, request] {
+                    // A later change of panel (another opening, back) supersedes this one:
+                    // it must not open over whatever is current by then.
+                    if (!self || !next || self->m_panelRequest != request) {
                         return;
                     }
                     if (AUIPanel* leaving = self->m_currentPanel.get()) {
@@ -197,6 +204,7 @@ void AUIManager::SetCurrentPanelAsRoot() {
 }
 
 void AUIManager::ReOpenPreviousPanel() {
+    ++m_panelRequest;
     if (AUIPanel* current = m_currentPanel.get()) {
         ClosePanel(current->GetType());
     }
@@ -205,10 +213,15 @@ void AUIManager::ReOpenPreviousPanel() {
         return;
     }
     AUIPanel& panel = Panel(*previous);
-    // No show routine: a panel left on screen beneath (an additive opening) just becomes
-    // current again.
+    // A panel left on screen beneath (an additive opening) just becomes current again,
+    // without a show. One that was closed (or is closing) would come back hidden behind
+    // its click blocker, a screen nobody can see or press: that one shows again.
+    const bool closed = !panel.object().activeSelf() || panel.isHiding();
     if (!panel.object().activeSelf()) {
         panel.object().SetActive(true);
+    }
+    if (closed) {
+        panel.ShowPanel(0.f, false);
     }
     m_currentPanel = &panel;
 }
@@ -216,8 +229,8 @@ void AUIManager::ReOpenPreviousPanel() {
 // ---- popups ------------------------------------------------------------------------
 
 bool AUIManager::IsQueued(const AUIPopup& popup) const {
-    for (const engine::Ref<AUIPopup>& queued : m_succesivePopups) {
-        if (queued.get() == &popup) {
+    for (const QueuedPopup& queued : m_succesivePopups) {
+        if (queued.popup.get() == &popup) {
             return true;
         }
     }
@@ -228,7 +241,7 @@ AUIPopup& AUIManager::OpenPopup(std::type_index type, float delay, bool instant)
     AUIPopup& popup = Popup(type);
     AUIPopup* active = m_activePopup.get();
     if (active != nullptr && active != &popup && !IsQueued(popup)) {
-        m_succesivePopups.emplace_back(&popup);
+        m_succesivePopups.push_back(QueuedPopup{engine::Ref<AUIPopup>(&popup), delay, instant});
         return popup;
     }
     if (!popup.object().activeSelf()) {
@@ -267,19 +280,28 @@ void AUIManager::OnPopupClosed(AUIPopup& popup) {
     if (AUIPanel* current = m_currentPanel.get(); current != nullptr && !current->object().activeSelf()) {
         current->object().SetActive(true);
     }
-    if (!m_succesivePopups.empty()) {
-        engine::Ref<AUIPopup> next = m_succesivePopups.front();
+    // The next popup still alive comes out: one destroyed while it waited is skipped,
+    // so it cannot hold up the others.
+    while (!m_succesivePopups.empty()) {
+        const QueuedPopup next = m_succesivePopups.front();
         m_succesivePopups.pop_front();
-        // Only activated: its enabling makes it the active popup; a popup that needs its
-        // show routine in this case starts it itself when enabled.
-        if (AUIPopup* p = next.get()) {
-            p->object().SetActive(true);
+        AUIPopup* p = next.popup.get();
+        if (p == nullptr || p->destroying() || p->object().destroying()) {
+            continue;
         }
+        if (!p->object().activeSelf()) {
+            // Its enabling makes it the active popup; its show runs once, as it was asked for.
+            p->object().SetActive(true);
+            p->ShowPopup(next.delay, next.instant);
+        }
+        break;
     }
 }
 
 void AUIManager::ClosePopup(std::type_index type, float delay, bool instant) {
     AUIPopup& popup = Popup(type);
+    // Closing a popup that still waits in the queue cancels its turn.
+    std::erase_if(m_succesivePopups, [&](const QueuedPopup& queued) { return queued.popup.get() == &popup; });
     if (popup.object().activeInHierarchy()) {
         popup.Close(delay, instant);
     }
@@ -327,9 +349,18 @@ void AUIManager::HideTopCanvas(std::type_index type) {
 // ---- back ----------------------------------------------------------------------------
 
 void AUIManager::OnFrame() {
-    if (world().Get<engine::Input>().backPressed()) {
+    if (world().Get<engine::Input>().backPressed() && !BackKeyTakenByTextEntry()) {
         Back(false);
     }
+}
+
+bool AUIManager::BackKeyTakenByTextEntry() const {
+    for (const engine::InputField* field : world().FindObjectsOfType<engine::InputField>()) {
+        if (field->TakesBackKeyThisFrame()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AUIManager::Back(bool force) {

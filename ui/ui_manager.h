@@ -27,6 +27,7 @@
 // m_panels, m_popups, m_topCanvases (empty entries are skipped) and m_processingPopup.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -182,7 +183,13 @@ class AUIManager : public engine::Component {
     AUIPanel* rootPanel() const { return m_rootPanel.get(); }
     const Stack<std::type_index>& previousPanels() const { return m_previousPanels; }
     engine::Canvas* canvas() const { return m_canvas.get(); }
-    const std::deque<engine::Ref<AUIPopup>>& succesivePopups() const { return m_succesivePopups; }
+    // A popup waiting for the active one to close, with the show it was asked for.
+    struct QueuedPopup {
+        engine::Ref<AUIPopup> popup;
+        float delay = 0.f;
+        bool instant = false;
+    };
+    const std::deque<QueuedPopup>& succesivePopups() const { return m_succesivePopups; }
 
     // Registers every screen (and deactivates panels and popups), then listens to the
     // popups' notifications. Subclasses that override it call it first.
@@ -230,7 +237,12 @@ class AUIManager : public engine::Component {
     void OnPopupClosed(AUIPopup& popup);
     bool IsQueued(const AUIPopup& popup) const;
 
-    std::deque<engine::Ref<AUIPopup>> m_succesivePopups;
+    // Whether an input field has taken this frame's back key (an edit ended by it).
+    bool BackKeyTakenByTextEntry() const;
+
+    std::deque<QueuedPopup> m_succesivePopups;
+    // Counts the changes of panel; a deferred opening runs only if none came after it.
+    std::uint64_t m_panelRequest = 0;
     engine::Ref<engine::Component> m_sceneManager;
     std::map<std::type_index, engine::Ref<AUIPanel>> m_panelRegistry;
     Stack<std::type_index> m_previousPanels;

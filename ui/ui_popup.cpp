@@ -39,12 +39,9 @@ void AUIPopup::OnCreate() {
 }
 
 void AUIPopup::OnEnable() {
+    // The show routine is started by whoever opens the popup (the UI manager, also when
+    // it releases one from its queue), once and with the delay asked for.
     onPopupOpened.Invoke(*this);
-    // A popup released from the manager's queue is only activated: it shows itself. When
-    // the manager opens it directly, its own ShowPopup call replaces this one at once.
-    if (!isShowing() && isActiveAndEnabled()) {
-        ShowPopup(0.f, false);
-    }
 }
 
 void AUIPopup::OnDisable() {

@@ -6,8 +6,9 @@
 // A popup raises the static onPopupOpened when its object becomes enabled and
 // onPopupClosed when it becomes disabled (then runs and clears its one-shot onClosed);
 // the UI manager keeps its active popup and its queue from these two notifications, so
-// a subclass that overrides OnEnable or OnDisable calls the base hook. Enabling also
-// starts the show routine, so a popup released from the queue shows. Destroying a
+// a subclass that overrides OnEnable or OnDisable calls the base hook. Enabling does
+// not start the show routine: the manager calls ShowPopup once with the delay it was
+// asked for, also for a popup released from its queue. Destroying a
 // popup (a scene being unloaded) raises neither. Show and hide are one routine each,
 // and a new request stops the running one. The base show and hide only wait their
 // durations with clicks blocked: popups that animate replace ShowPopupCR and

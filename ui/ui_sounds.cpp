@@ -2,10 +2,16 @@
 
 #include "engine/audio/clip_synth.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 
 namespace Zorvan::UI {
 
 void UISounds::OnCreate() {
+    // One click source per scene: a later one removes itself.
+    if (s_instance && s_instance.get() != this) {
+        world().Destroy(object());
+        return;
+    }
     if (!m_clickSound) {
         m_clickSound = engine::ClipSynth::Make("click");
     }
@@ -16,9 +22,7 @@ void UISounds::OnCreate() {
     }
     source->SetGroup(engine::AudioGroup::Sfx);
     m_source = source;
-    if (!s_instance) {
-        s_instance = this;
-    }
+    s_instance = this;
 }
 
 void UISounds::PlayClickSound() {

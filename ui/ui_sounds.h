@@ -1,6 +1,7 @@
 // UISounds: the scene's interface sounds. One per scene, on an object with an
 // AudioSource (added when missing) on the effects group; PlayClickSound() plays the
-// click through it and does nothing when the scene has none.
+// click through it and does nothing when the scene has none. A second one created while
+// the first lives destroys its own object.
 //
 //   world.CreateObject("UISounds").AddComponent<UISounds>();   // synthesises "click"
 #pragma once

@@ -1,7 +1,9 @@
 #include "app/config/config_loader.h"
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/config/json_fields.h"
 
@@ -59,6 +61,97 @@ constexpr EnumName<AdsSettings::Banner> kBanners[] = {{"None", AdsSettings::Bann
                                                       {"Bottom", AdsSettings::Banner::Bottom},
                                                       {"Top", AdsSettings::Banner::Top}};
 
+// A SAX pass over JSON text that keeps the path of the value being read, so a syntax
+// error, a number out of range or too deep a nesting is reported with its field.
+class JsonChecker final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool key(string_t& name) override {
+        frames_.back().key = name;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::json::exception& error) override {
+        field_ = Path();
+        const std::string at = " (at byte " + std::to_string(position) + ")";
+        if (error.id == kNumberOverflow) {
+            const std::string number = lastToken.size() > 24 ? lastToken.substr(0, 24) + "..." : lastToken;
+            reason_ = "the number " + number + " is too large" + at;
+        } else {
+            reason_ = "is not valid JSON" + at;
+        }
+        return false;
+    }
+
+    const std::string& failedField() const { return field_; }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    static constexpr int kNumberOverflow = 406;  // the library's id for an out-of-range number
+
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;  // arrays: the element being read
+        std::string key;        // objects: the member being read
+    };
+
+    bool Value() {
+        if (!frames_.empty() && frames_.back().array) {
+            ++frames_.back().index;
+        }
+        return true;
+    }
+    bool Open(bool array) {
+        if (frames_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+            field_ = Path();
+            reason_ = "nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            return false;
+        }
+        frames_.push_back(Frame{array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return Value();
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Frame& f : frames_) {
+            if (f.array) {
+                path += "[" + std::to_string(f.index) + "]";
+            } else if (!f.key.empty()) {
+                path += (path.empty() ? "" : ".") + f.key;
+            }
+        }
+        return path;
+    }
+
+    std::vector<Frame> frames_;
+    std::string field_;
+    std::string reason_;
+};
+
+// A catalog entry names a file under the asset folder: relative, and never climbing out
+// of it through "..".
+bool IsInsideFolder(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (name.empty() || path.has_root_path()) {
+        return false;
+    }
+    return std::none_of(path.begin(), path.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
+}
+
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string& displayName) {
@@ -66,13 +159,35 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string
     if (!in) {
         throw ContentError(displayName, "", "cannot be opened");
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    // Read in chunks up to one past the cap: a huge file (or a device that never ends) is
+    // refused without being loaded.
+    std::string text;
+    char chunk[64 * 1024];
+    while (text.size() <= kMaxContentFileBytes && in.read(chunk, sizeof(chunk)).gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        throw ContentError(displayName, "", "cannot be read");
+    }
+    if (text.size() > kMaxContentFileBytes) {
+        throw ContentError(displayName, "",
+                           "is larger than " + std::to_string(kMaxContentFileBytes >> 20) +
+                               " MiB, too large for a content file");
+    }
+    return ParseJsonText(text, displayName);
+}
+
+nlohmann::json ParseJsonText(std::string_view text, const std::string& displayName) {
+    // The first pass only checks, so that a problem can be named by its field; the text
+    // it accepts parses without an error.
+    JsonChecker checker;
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &checker)) {
+        throw ContentError(displayName, checker.failedField(), checker.reason());
+    }
     try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The byte position is the useful part of the parser's message.
-        throw ContentError(displayName, "", "is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        throw ContentError(displayName, "", std::string("is not valid JSON (") + e.what() + ")");
     }
 }
 
@@ -197,8 +312,14 @@ std::shared_ptr<GameAssets> ParseGameAssets(const nlohmann::json& json, const st
 
     const nlohmann::json& levels = root.Array("levels");
     for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string field = "levels[" + std::to_string(i) + "]";
         std::string name;
-        root.Convert(levels[i], "levels[" + std::to_string(i) + "]", name);
+        root.Convert(levels[i], field, name);
+        if (!IsInsideFolder(name)) {
+            root.Fail(
+                field,
+                "\"" + name + "\" must name a file inside the asset folder (a relative path without \"..\")");
+        }
         assets->gameLevelFiles.push_back(name);
     }
 
@@ -231,6 +352,12 @@ std::shared_ptr<GameAssets> ParseGameAssets(const nlohmann::json& json, const st
                       kInstantiationTypes);
         r.Read("firstBuyPrice", info->firstBuyPrice);
         r.Read("classicBuyPrice", info->classicBuyPrice);
+        if (info->firstBuyPrice < 0) {
+            r.Fail(r.FieldPath("firstBuyPrice"), "must be 0 or more");
+        }
+        if (info->classicBuyPrice < 0) {
+            r.Fail(r.FieldPath("classicBuyPrice"), "must be 0 or more");
+        }
         r.Read("tabIcon", info->tabIcon);
         if (static_cast<std::size_t>(info->unlockableContentType) != i) {
             r.Fail(r.FieldPath("unlockableContentType"),
@@ -252,6 +379,9 @@ std::shared_ptr<GameAssets> ParseGameAssets(const nlohmann::json& json, const st
         }
         r.Finish();
         assets->unlockableContentInfoArray.push_back(std::move(info));
+    }
+    if (assets->unlockableContentInfoArray.empty()) {
+        root.Fail("categories", "needs at least one category");
     }
     root.Finish();
     return assets;

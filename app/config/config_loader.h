@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/config/content_error.h"
 #include "app/config/game_assets.h"
@@ -14,8 +15,16 @@
 
 namespace Zorvan {
 
-// Parses a whole JSON file; `displayName` names it in errors.
+// Content files are small; anything bigger is a mistake that must not fill the memory.
+inline constexpr std::size_t kMaxContentFileBytes = 4u << 20;
+// Deeper nesting than any content file needs is refused before it is built.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Parses a whole JSON file of at most kMaxContentFileBytes; `displayName` names it in errors.
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string& displayName);
+// Parses JSON text. Bad syntax, a number too large for a double and nesting deeper than
+// kMaxJsonDepth throw ContentError naming the field where the text goes wrong.
+nlohmann::json ParseJsonText(std::string_view text, const std::string& displayName);
 
 std::unique_ptr<GameConfig> LoadGameConfig(const std::filesystem::path& path);
 std::unique_ptr<GameConfig> ParseGameConfig(const nlohmann::json& json, const std::string& displayName);

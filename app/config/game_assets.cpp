@@ -11,8 +11,11 @@ const ThemeProfile& GameAssets::ThemeFor(std::int32_t selectedTheme, std::int32_
                                          std::int32_t levelCountBeforeNewTheme) const {
     std::int64_t index = selectedTheme;
     if (selectedTheme == -1) {
-        const std::int32_t quotient =
-            levelCountBeforeNewTheme == 0 ? 0 : totalLevelDoneCount / levelCountBeforeNewTheme;
+        // 64-bit, so the smallest 32-bit count divided by -1 cannot overflow.
+        const std::int64_t quotient =
+            levelCountBeforeNewTheme == 0
+                ? 0
+                : static_cast<std::int64_t>(totalLevelDoneCount) / levelCountBeforeNewTheme;
         const auto count = static_cast<std::int32_t>(themes.size());
         if (count == 0) {
             throw std::out_of_range("the catalog has no themes");

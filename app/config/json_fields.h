@@ -101,14 +101,17 @@ class FieldReader {
         out = v.get<bool>();
     }
     void Convert(const nlohmann::json& v, const std::string& field, std::int32_t& out) const {
-        if (!v.is_number_integer() ||
-            (v.is_number_unsigned() && v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max())) {
+        if (!v.is_number_integer()) {
             Fail(field, "expected a whole number");
         }
-        const auto n = v.get<std::int64_t>();
-        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+        // The text's large positive numbers are unsigned: compare them before any cast.
+        const bool tooLarge = v.is_number_unsigned()
+                                  ? v.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
+                                  : v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max();
+        if (tooLarge || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()) {
             Fail(field, "out of the 32-bit range");
         }
+        const auto n = v.get<std::int64_t>();
         out = static_cast<std::int32_t>(n);
     }
     void Convert(const nlohmann::json& v, const std::string& field, std::uint64_t& out) const {

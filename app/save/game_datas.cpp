@@ -17,6 +17,7 @@ engine::Event<const UnlockableContent&> GameDatas::onEquipUnlockableContent;
 
 namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr std::int32_t kMaxKeys = 3;
 
 engine::SaveSlot SlotFor(const engine::Platform& platform, const std::filesystem::path& path) {
     const engine::UtcClock* clock = platform.utcClock.get();
@@ -39,11 +40,17 @@ std::filesystem::path GameDatas::savePath() const {
 // ---- loading and saving ------------------------------------------------------------
 
 void GameDatas::LoadDatas() {
+    for (const auto& note : platform_->preferences->loadNotes()) {
+        engine::Log::Warning("settings: " + note);
+    }
     prefs_ = PlayerPrefDatas::LoadDatas(*platform_->preferences);
+    // From here on the records are the player's (or a new game created by the load),
+    // so saving may write them.
+    loaded_ = true;
     SavedDatas::LoadCloudDatas([this](const SavedDatas* cloud) {
         if (cloud != nullptr) {
             saved_ = *cloud;
-            RepairSaveDatas(saved_, assets_->unlockableContentInfoArray.size());
+            RepairSaveDatas(saved_, *assets_);
             TryWriteSavedDatas();
         } else {
             LoadSavedDatas();
@@ -52,14 +59,39 @@ void GameDatas::LoadDatas() {
     onLoadComplete.Invoke();
 }
 
-void GameDatas::RepairSaveDatas(SavedDatas& data, std::size_t categoryCount) {
+void GameDatas::RepairSaveDatas(SavedDatas& data, const GameAssets& assets) {
     if (data.playerName.empty()) {
         data.playerName = "PLAYER";
     }
-    while (data.unlockableContentDataList.size() < categoryCount) {
+    for (std::int32_t* counter : {&data.rateboxShown, &data.levelProgression, &data.postGameLevelDoneCount,
+                                  &data.totalLevelDoneCount}) {
+        *counter = std::max(*counter, 0);
+    }
+    data.keyCount = std::clamp(data.keyCount, 0, kMaxKeys);
+    // The gauge resets once it reaches 1; NaN (which fails every comparison) reads as empty.
+    data.levelGiftProgression =
+        data.levelGiftProgression > 0.f ? std::min(data.levelGiftProgression, 1.f) : 0.f;
+
+    const auto& categories = assets.unlockableContentInfoArray;
+    while (data.unlockableContentDataList.size() < categories.size()) {
         data.unlockableContentDataList.push_back(UnlockableContentData{});
     }
-    for (auto& entry : data.unlockableContentDataList) {
+    for (std::size_t c = 0; c < data.unlockableContentDataList.size(); ++c) {
+        UnlockableContentData& entry = data.unlockableContentDataList[c];
+        if (c < categories.size()) {
+            const auto itemCount = static_cast<std::int64_t>(categories[c]->unlockableContentArray.size());
+            const auto known = [itemCount](std::int32_t index) { return index >= 0 && index < itemCount; };
+            if (!known(entry.currentUnlockableContentID)) {
+                entry.currentUnlockableContentID = 0;
+            }
+            std::vector<std::int32_t> unlocked;
+            for (const std::int32_t index : entry.unlockedContentList) {
+                if (known(index) && std::find(unlocked.begin(), unlocked.end(), index) == unlocked.end()) {
+                    unlocked.push_back(index);
+                }
+            }
+            entry.unlockedContentList = std::move(unlocked);
+        }
         if (entry.unlockedContentList.empty()) {
             entry.unlockedContentList = {0};
         }
@@ -87,7 +119,7 @@ void GameDatas::LoadSavedDatas() {
     if (loaded.text) {
         saved_ = SavedDatas::FromJson(*loaded.text);
     }
-    RepairSaveDatas(saved_, assets_->unlockableContentInfoArray.size());
+    RepairSaveDatas(saved_, *assets_);
     if (loaded.text) {
         // The record is written back at once after every successful load.
         TryWriteSavedDatas();
@@ -104,15 +136,19 @@ void GameDatas::WriteSavedDatas() {
 bool GameDatas::TryWriteSavedDatas() {
     try {
         WriteSavedDatas();
+        ++writesSucceeded_;
         return true;
     } catch (const std::exception& e) {
+        ++writesFailed_;
         engine::Log::Error(std::string("saved game: could not write: ") + e.what());
         return false;
     }
 }
 
 void GameDatas::SaveDatas() {
-    if (!dirty_) {
+    // Before loading, the records are new ones: writing them would replace the
+    // player's save with an empty game.
+    if (!dirty_ || !loaded_) {
         return;
     }
     // A failed write keeps the data marked changed, so the next save tries again;
@@ -149,11 +185,13 @@ void GameDatas::SetIsSoundActive(bool v) {
 }
 
 void GameDatas::SetMusicVolume(float v) {
+    v = PlayerPrefDatas::ClampVolume(v, prefs_.musicVolume);
     Set(prefs_.musicVolume, v);
     ApplyMixer("Music", v * 80.f - 80.f);
 }
 
 void GameDatas::SetSfxVolume(float v) {
+    v = PlayerPrefDatas::ClampVolume(v, prefs_.sfxVolume);
     Set(prefs_.sfxVolume, v);
     ApplyMixer("Sfx", v * 80.f - 80.f);
 }

@@ -42,6 +42,12 @@ class GameDatas {
     void SaveDatas();
     void LoadSettings();
     bool dirty() const { return dirty_; }
+    // True once LoadDatas has run. Before that the records hold new values that are
+    // not the player's, and SaveDatas writes nothing.
+    bool loaded() const { return loaded_; }
+    // Writes of the file record since loading, for the run's report.
+    int writesSucceeded() const { return writesSucceeded_; }
+    int writesFailed() const { return writesFailed_; }
     std::filesystem::path savePath() const;
 
     // ---- the file record ----
@@ -138,9 +144,14 @@ class GameDatas {
     bool HasShopPurchaseAvailable(UnlockableContentType type) const;
     bool HasShopPurchaseAvailable() const;
 
-    // The file-record reader: new record, overwritten from the file when readable,
-    // then repaired for `categoryCount` catalog categories. Exposed for the save tool.
-    static void RepairSaveDatas(SavedDatas& data, std::size_t categoryCount);
+    // Brings a record read from the file (or the cloud) within what the game can use:
+    // the default name for an empty one, one entry per catalog category, counters
+    // that cannot be negative raised to 0, the key count within 0..3, the gift gauge
+    // within 0..1, and item indexes within the catalog (an unknown equipped item
+    // becomes item 0, unknown unlocked items are dropped, item 0 stays unlocked).
+    // Entries beyond the catalog's categories are kept as they are. Exposed for the
+    // save tool.
+    static void RepairSaveDatas(SavedDatas& data, const GameAssets& assets);
 
   private:
     template <class T, class V>
@@ -159,6 +170,9 @@ class GameDatas {
     SavedDatas saved_;
     PlayerPrefDatas prefs_;
     bool dirty_ = false;
+    bool loaded_ = false;
+    int writesSucceeded_ = 0;
+    int writesFailed_ = 0;
 
     const GameAssets* assets_ = nullptr;
     const GameConfig* config_ = nullptr;

@@ -2,7 +2,14 @@
 
 #include "engine/platform/preferences.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zorvan {
+
+float PlayerPrefDatas::ClampVolume(float volume, float fallback) {
+    return std::isnan(volume) ? fallback : std::clamp(volume, 0.f, 1.f);
+}
 
 PlayerPrefDatas PlayerPrefDatas::LoadDatas(const engine::Preferences& store) {
     PlayerPrefDatas d;
@@ -11,15 +18,15 @@ PlayerPrefDatas PlayerPrefDatas::LoadDatas(const engine::Preferences& store) {
             out = store.GetInt(key, out ? 1 : 0) != 0;
         }
     };
-    const auto real = [&](const char* key, float& out) {
+    const auto volume = [&](const char* key, float& out) {
         if (store.HasKey(key)) {
-            out = store.GetFloat(key, out);
+            out = ClampVolume(store.GetFloat(key, out), out);
         }
     };
     flag(PlayerPrefKey::SoundActive, d.soundActive);
     flag(PlayerPrefKey::VibrationActive, d.vibrationActive);
-    real(PlayerPrefKey::SfxVolume, d.sfxVolume);
-    real(PlayerPrefKey::MusicVolume, d.musicVolume);
+    volume(PlayerPrefKey::SfxVolume, d.sfxVolume);
+    volume(PlayerPrefKey::MusicVolume, d.musicVolume);
     flag(PlayerPrefKey::EnableOENotifications, d.enableOENotifications);
     flag(PlayerPrefKey::FirstTimeOEPopup, d.firstTimeOEPopup);
     return d;

@@ -25,7 +25,11 @@ struct PlayerPrefDatas {
     bool enableOENotifications = false;
     bool firstTimeOEPopup = true;
 
-    // Absent keys keep the new values; integer keys read true when non-zero.
+    // A volume within 0..1; NaN gives `fallback`.
+    static float ClampVolume(float volume, float fallback);
+
+    // Absent keys keep the new values; integer keys read true when non-zero; volumes
+    // are brought within 0..1 (a NaN one keeps the new value).
     static PlayerPrefDatas LoadDatas(const engine::Preferences& store);
     // Writes all six keys and persists the store (throws if the store refuses).
     void SaveDatas(engine::Preferences& store) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/float_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,8 +15,17 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Halfway between the largest float and the next power of two: decimal texts below
+// it round to a finite float, so the writer's "3.4028235e+38" reads back.
+constexpr double kFloatRoundingLimit = 0x1.ffffffp127;
+
 // The shortest text that reads back as the same float, so 0.3f is written "0.3".
+// JSON has no NaN or infinities: those are written as the nearest finite value.
 double ShortestDouble(float value) {
+    if (std::isnan(value)) {
+        return 0.0;
+    }
+    value = std::clamp(value, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
     return engine::ShortestFloatAsDouble(value);
 }
 
@@ -25,28 +35,30 @@ class Reader {
 
     template <class Int>
     void Integer(const char* key, Int& out) {
-        const nlohmann::json* v = Find(key);
-        if (v == nullptr) {
-            return;
+        if (const nlohmann::json* v = Find(key)) {
+            out = IntegerValue<Int>(key, *v);
         }
-        if (!v->is_number_integer()) {
+    }
+    // `v` as an Int, or a failure naming `key` when it is not a whole number in range.
+    template <class Int>
+    static Int IntegerValue(const std::string& key, const nlohmann::json& v) {
+        if (!v.is_number_integer()) {
             Fail(key, "expected a whole number");
         }
-        if (v->is_number_unsigned()) {
-            const auto n = v->get<std::uint64_t>();
+        if (v.is_number_unsigned()) {
+            const auto n = v.get<std::uint64_t>();
             if (n > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
                 Fail(key, "out of range");
             }
-            out = static_cast<Int>(n);
-            return;
+            return static_cast<Int>(n);
         }
-        const auto n = v->get<std::int64_t>();
+        const auto n = v.get<std::int64_t>();
         if (n < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
             (n >= 0 &&
              static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))) {
             Fail(key, "out of range");
         }
-        out = static_cast<Int>(n);
+        return static_cast<Int>(n);
     }
     void Boolean(const char* key, bool& out) {
         if (const nlohmann::json* v = Find(key)) {
@@ -62,10 +74,11 @@ class Reader {
                 Fail(key, "expected a number");
             }
             const double d = v->get<double>();
-            if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+            if (!std::isfinite(d) || std::abs(d) >= kFloatRoundingLimit) {
                 Fail(key, "out of range");
             }
-            out = static_cast<float>(d);
+            out = static_cast<float>(std::clamp(d, static_cast<double>(std::numeric_limits<float>::lowest()),
+                                                static_cast<double>(std::numeric_limits<float>::max())));
         }
     }
     void Text(const char* key, std::string& out) {
@@ -129,10 +142,24 @@ std::string SavedDatas::ToJson() const {
 
 SavedDatas SavedDatas::FromJson(std::string_view text) {
     nlohmann::json j;
+    // The last key seen, to name the field when a number cannot be held (1e999).
+    std::string lastKey;
+    const nlohmann::json::parser_callback_t trackKeys = [&lastKey](int, nlohmann::json::parse_event_t event,
+                                                                   nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key) {
+            lastKey = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        j = nlohmann::json::parse(text.begin(), text.end());
+        j = nlohmann::json::parse(text.begin(), text.end(), trackKeys);
     } catch (const nlohmann::json::parse_error& e) {
         throw SaveFormatError("malformed JSON at byte " + std::to_string(e.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        throw SaveFormatError(lastKey.empty() ? std::string("a number is out of range")
+                                              : "field " + lastKey + ": number out of range");
+    } catch (const nlohmann::json::exception&) {
+        throw SaveFormatError("malformed JSON");
     }
     if (!j.is_object()) {
         throw SaveFormatError("the text is not a JSON object");
@@ -181,12 +208,8 @@ SavedDatas SavedDatas::FromJson(std::string_view text) {
                         Reader::Fail("unlockedContentList", "expected an array");
                     }
                     for (const auto& n : *unlocked) {
-                        if (!n.is_number_integer() ||
-                            n.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                            n.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-                            Reader::Fail("unlockedContentList", "expected whole numbers");
-                        }
-                        entry.unlockedContentList.push_back(n.get<std::int32_t>());
+                        entry.unlockedContentList.push_back(
+                            Reader::IntegerValue<std::int32_t>("unlockedContentList", n));
                     }
                 }
             } catch (const SaveFormatError& e) {

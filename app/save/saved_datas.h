@@ -2,8 +2,12 @@
 //
 // The text is compact JSON whose keys are the fields below in declaration order.
 // Reading starts from a new record: missing keys keep their new values, unknown keys
-// are ignored, and a value of the wrong kind or out of its type's range makes the
-// whole text unreadable (SaveFormatError), so a damaged file is never half-applied.
+// are ignored, and a value of the wrong kind or out of its type's range (a number no
+// 32-bit field can hold, 1e999) makes the whole text unreadable (SaveFormatError),
+// so a damaged file is never half-applied. Values the type can hold but the game
+// cannot use (a negative level, an item outside the catalog) are read as they are
+// and repaired after loading (GameDatas::RepairSaveDatas). Every record the writer
+// produces reads back: a float beyond the JSON-writable range is written clamped.
 #pragma once
 
 #include <cstdint>

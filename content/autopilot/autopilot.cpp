@@ -1,10 +1,12 @@
 #include "content/autopilot/autopilot.h"
 
 #include <cmath>
+#include <string>
 
 #include "app/application_manager.h"
 #include "content/levels/course_info.h"
 #include "content/templates/end_volume_info.h"
+#include "engine/core/log.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
@@ -25,13 +27,22 @@ double Rounded(double seconds) {
 
 }  // namespace
 
+bool Autopilot::WaitedTooLong() const {
+    return time().unscaledTime - waitStart_ >= kLoadTimeoutSeconds;
+}
+
+void Autopilot::GiveUp(const std::string& reason) {
+    failure_ = reason;
+    engine::Log::Error("Autopilot - stopped: " + reason);
+}
+
 bool Autopilot::allWon() const {
     for (const LevelRun& run : runs_) {
         if (!run.won) {
             return false;
         }
     }
-    return !runs_.empty();
+    return !runs_.empty() && failure_.empty();
 }
 
 void Autopilot::OnStart() {
@@ -98,13 +109,16 @@ void Autopilot::OnFrame() {
 // The predicates awaited below capture nothing but `this`: g++ 12 may destroy a
 // co_await operand's temporaries twice, which a captured reference would not survive.
 engine::Routine Autopilot::PlayCR() {
-    co_await engine::Until([] { return GameManager::Instance() != nullptr; });
+    waitStart_ = time().unscaledTime;
+    co_await engine::Until([this] { return GameManager::Instance() != nullptr || WaitedTooLong(); });
     const auto& levels = ApplicationManager::assets().gameLevels;
     if (!levels.empty()) {
-        // The manager loads a level of its own accord when it starts; let that finish first.
-        co_await engine::Until([] {
+        // The manager loads a level of its own accord when it starts; let that finish
+        // first (it may also fail: the levels below are then loaded by index).
+        waitStart_ = time().unscaledTime;
+        co_await engine::Until([this] {
             const GameManager* m = GameManager::Instance();
-            return m == nullptr || (!m->inLoading() && m->level() != nullptr);
+            return m == nullptr || !m->inLoading() || WaitedTooLong();
         });
     }
     GameManager* manager = GameManager::Instance();
@@ -115,15 +129,22 @@ engine::Routine Autopilot::PlayCR() {
     for (std::int32_t i = 0; options.drive && i < options.levelCount && !levels.empty(); ++i) {
         manager = GameManager::Instance();
         if (manager == nullptr) {
+            GiveUp("the game manager is gone");
             break;
         }
         const std::int32_t index = options.firstLevel + i;
         if (manager->currentLevelIndex() != index || manager->level() == nullptr) {
             manager->LoadLevelWithIndex(index);
-            co_await engine::Until([] {
+            waitStart_ = time().unscaledTime;
+            co_await engine::Until([this] {
                 const GameManager* m = GameManager::Instance();
-                return m == nullptr || (m->level() != nullptr && !m->inLoading());
+                return m == nullptr || !m->inLoading() || WaitedTooLong();
             });
+        }
+        manager = GameManager::Instance();
+        if (manager == nullptr || manager->level() == nullptr || manager->inLoading()) {
+            GiveUp("the level " + std::to_string(index) + " did not load");
+            break;
         }
         // The level has run its start: the start camera is live and the car waits.
         co_await engine::NextFrame();
@@ -141,6 +162,7 @@ engine::Routine Autopilot::PlayCR() {
         ended_ = false;
         startTime_ = time().fixedTime;
         manager->StartGame();
+        startedAny_ = true;
 
         co_await engine::Until(
             [this] { return ended_ || time().fixedTime - startTime_ >= options.timeoutSeconds; });

@@ -8,7 +8,8 @@
 // For each level it has the game manager load it (LoadLevelWithIndex), starts it with
 // GameManager::StartGame and, every frame while the game is InGame, writes the car's
 // steering ratio and target speed from its driver. A run ends with the level's end
-// event, or after `timeoutSeconds` of game time. The result says how it ended: "finish",
+// event, or after `timeoutSeconds` of game time; a level that does not load within
+// kLoadTimeoutSeconds stops the autopilot with failure() set. The result says how it ended: "finish",
 // "failVolume" (with the volume's kind, "fall" or "hazard"), "gameOverTimer" (the car was
 // off its wheels too long) or "timeout"; and the run's time and the coins and keys the
 // level counted, read a moment after the end so that pick-ups just before it count.
@@ -56,7 +57,14 @@ class Autopilot : public engine::Component {
   public:
     AutopilotOptions options;
 
+    // A level is loaded within this many seconds (unscaled), or the autopilot gives up.
+    static constexpr double kLoadTimeoutSeconds = 10.0;
+
     bool done() const { return done_; }
+    // Whether a level was started at all; a run that started none played nothing.
+    bool startedAny() const { return startedAny_; }
+    // Why the autopilot stopped before its last level ("" when it did not).
+    const std::string& failure() const { return failure_; }
     const std::vector<LevelRun>& runs() const { return runs_; }
     bool allWon() const;
 
@@ -67,10 +75,15 @@ class Autopilot : public engine::Component {
   private:
     engine::Routine PlayCR();
     void OnLevelEnd(bool isWin);
+    bool WaitedTooLong() const;
+    void GiveUp(const std::string& reason);
 
     std::unique_ptr<Driver> driver_;
     std::vector<LevelRun> runs_;
     bool done_ = false;
+    bool startedAny_ = false;
+    std::string failure_;
+    double waitStart_ = 0.0;
     bool ended_ = false;
     bool loaded_ = false;
     bool won_ = false;

@@ -1,5 +1,6 @@
 #include "content/check/content_checker.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +23,18 @@ bool Check(std::vector<ContentError>& problems, F&& check) {
         problems.push_back(e);
         return false;
     }
+}
+
+bool InsideFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::error_code rootError;
+    std::error_code targetError;
+    const std::filesystem::path root = std::filesystem::canonical(folder, rootError);
+    const std::filesystem::path target = std::filesystem::canonical(file, targetError);
+    if (rootError || targetError) {
+        return false;
+    }
+    const auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return rootEnd == root.end();
 }
 
 class ConfigRules {
@@ -183,6 +196,11 @@ std::vector<ContentError> CheckContent(const std::filesystem::path& assetFolder)
             }
             if (!std::filesystem::is_regular_file(assetFolder / file)) {
                 throw ContentError(catalogName, field, "names \"" + file + "\", which is not a file");
+            }
+            // The reader refuses "..", but a link inside the folder could still lead out.
+            if (!InsideFolder(assetFolder, assetFolder / file)) {
+                throw ContentError(catalogName, field,
+                                   "names \"" + file + "\", which leads outside the asset folder");
             }
         }
     });

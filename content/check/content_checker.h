@@ -9,11 +9,14 @@
 //   - a fixed theme index lies inside the catalog's themes;
 //   - the chest room has at least 8 coin amounts and the bonus cards non-empty arrays;
 //   - the first chest item, when set, names an item of the catalog;
-//   - the catalog lists at least one level, each once, and each file exists;
+//   - the catalog lists at least one level, each once, and each file exists inside the
+//     asset folder (also when reached through a link);
 //   - every level file parses, which includes its car, its finish, its five cameras and
 //     its dashboard.
 // Each bad file gets one problem (its first), naming the file as it sits under the
 // asset folder ("assets/config.json"), the field and the reason.
+//
+// A normal start runs the same checks and refuses the content on the same messages.
 #pragma once
 
 #include <filesystem>

@@ -408,6 +408,11 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     auto& info = root.AddComponent<CourseInfo>();
     info.desc = p.desc;
     info.line = p.shared;
+    // A revived car goes back onto the centreline, facing along the road.
+    level.m_roadPoseNear = [line = p.shared](const engine::Vec3& near) {
+        const PathFrame frame = line->FrameAt(line->ClosestDistance(near));
+        return RoadPose{frame.position, frame.Rotation()};
+    };
 
     BuildCourse(root, p);
     BuildObjects(root, p);

@@ -19,6 +19,17 @@ using engine::Vec3;
 constexpr float kMaxOffset = 60.f;
 constexpr float kMaxHeight = 40.f;
 
+// What one level may hold. A course is a few hundred metres long; these bounds leave room
+// for far bigger ones while keeping the road's samples, the physics world and the memory
+// of a level small, and every number well inside a float's exact range.
+constexpr float kMaxCoordinate = 10000.f;   // metres from the origin, for path points
+constexpr double kMaxPathLength = 10000.0;  // metres of centreline
+constexpr double kMaxNumber = 100000.0;     // any number at all in a level file
+constexpr std::size_t kMaxPathPoints = 1000;
+constexpr std::size_t kMaxPieces = 500;
+constexpr std::size_t kMaxObjects = 2000;  // after rows of coins are laid out
+constexpr std::size_t kMaxEnds = 100;
+
 std::string Metres(float v) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.1f m", v);
@@ -27,6 +38,35 @@ std::string Metres(float v) {
 
 std::string Index(const char* list, std::size_t i) {
     return std::string(list) + "[" + std::to_string(i) + "]";
+}
+
+// Rejects any number beyond kMaxNumber, wherever it stands: a level has no use for one,
+// and every distance and size it feeds into stays finite and exact enough.
+void CheckNumbers(const nlohmann::json& v, const std::string& path, const FieldReader& root) {
+    if (v.is_number_float() || v.is_number_integer()) {
+        const double d = v.get<double>();
+        if (!(std::abs(d) <= kMaxNumber)) {
+            root.Fail(path, "expected -100000 to 100000 (no number in a level is larger)");
+        }
+    } else if (v.is_array()) {
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            CheckNumbers(v[i], path + "[" + std::to_string(i) + "]", root);
+        }
+    } else if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            CheckNumbers(*it, path.empty() ? it.key() : path + "." + it.key(), root);
+        }
+    }
+}
+
+// A list of the level, which may hold at most `most` entries.
+const nlohmann::json& BoundedArray(FieldReader& r, const char* key, bool required, std::size_t most) {
+    const nlohmann::json& list = r.Array(key, required);
+    if (list.size() > most) {
+        r.Fail(r.FieldPath(key), "lists " + std::to_string(list.size()) + " entries; a level holds at most " +
+                                     std::to_string(most));
+    }
+    return list;
 }
 
 // Reads the kind of a list entry and checks it against the allowed names.
@@ -46,10 +86,12 @@ std::string ReadKind(FieldReader& r, const std::array<const char*, N>& kinds) {
 
 class LevelReader {
   public:
-    LevelReader(const nlohmann::json& json, const std::string& file) : root_(json, file, ""), file_(file) {}
+    LevelReader(const nlohmann::json& json, const std::string& file)
+        : json_(json), root_(json, file, ""), file_(file) {}
 
     LevelDesc Read() {
         level_.file = file_;
+        CheckNumbers(json_, "", root_);
         root_.Require("name", level_.name);
         ReadPath();
         ReadPieces();
@@ -64,11 +106,17 @@ class LevelReader {
 
   private:
     void ReadPath() {
-        const nlohmann::json& points = root_.Array("path", true);
+        const nlohmann::json& points = BoundedArray(root_, "path", true, kMaxPathPoints);
+        double chords = 0.0;
         for (std::size_t i = 0; i < points.size(); ++i) {
             FieldReader r(points[i], file_, Index("path", i));
             PathPoint p;
             r.Require("position", p.position);
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(p.position[c]) > kMaxCoordinate) {
+                    r.Fail(r.FieldPath("position"), "expected coordinates from -10000 to 10000 m");
+                }
+            }
             r.Read("width", p.width);
             r.Read("bank", p.bank);
             r.Finish();
@@ -81,10 +129,18 @@ class LevelReader {
             if (i > 0 && glm::distance(p.position, level_.path.back().position) < 0.5f) {
                 r.Fail(r.FieldPath("position"), "less than 0.5 m from the point before");
             }
+            if (i > 0) {
+                chords += glm::distance(glm::dvec3(p.position), glm::dvec3(level_.path.back().position));
+            }
             level_.path.push_back(p);
         }
         if (level_.path.size() < 2) {
             root_.Fail("path", "needs at least two points");
+        }
+        // The curve is sampled every metre or two, so its length bounds the road's size.
+        if (chords > kMaxPathLength) {
+            root_.Fail("path", "is " + Metres(static_cast<float>(chords)) +
+                                   " long from point to point; a level is at most 10000 m");
         }
         length_ = Centerline(level_.path).length();
     }
@@ -137,7 +193,7 @@ class LevelReader {
 
     void ReadPieces() {
         static constexpr std::array<const char*, 4> kKinds = {"road", "ramp", "bridge", "barrier"};
-        const nlohmann::json& pieces = root_.Array("pieces", true);
+        const nlohmann::json& pieces = BoundedArray(root_, "pieces", true, kMaxPieces);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             FieldReader r(pieces[i], file_, Index("pieces", i));
             const std::string kind = ReadKind(r, kKinds);
@@ -223,7 +279,7 @@ class LevelReader {
     void ReadObjects() {
         static constexpr std::array<const char*, 7> kKinds = {"coin",   "coins", "key",  "jumpZone",
                                                               "police", "sign",  "decor"};
-        const nlohmann::json& objects = root_.Array("objects");
+        const nlohmann::json& objects = BoundedArray(root_, "objects", false, kMaxObjects);
         for (std::size_t i = 0; i < objects.size(); ++i) {
             FieldReader r(objects[i], file_, Index("objects", i));
             const std::string kind = ReadKind(r, kKinds);
@@ -242,8 +298,16 @@ class LevelReader {
                     r.Fail(r.FieldPath("every"), "expected at least 0.5 m");
                 }
                 o.kind = ObjectKind::Coin;
-                for (float d = from; d <= to + 1e-3f; d += every) {
-                    o.place.at = std::min(d, to);
+                // Counted up front and laid out by index, so a long row neither runs away
+                // nor drifts with accumulated rounding.
+                const double count = std::floor((static_cast<double>(to) - from + 1e-3) / every) + 1.0;
+                if (level_.objects.size() + count > kMaxObjects) {
+                    r.Fail(r.FieldPath("every"),
+                           "makes a row of " + std::to_string(static_cast<long long>(count)) +
+                               " coins; a level holds at most " + std::to_string(kMaxObjects) + " objects");
+                }
+                for (int k = 0; k < static_cast<int>(count); ++k) {
+                    o.place.at = std::min(from + static_cast<float>(k) * every, to);
                     level_.objects.push_back(o);
                 }
                 continue;
@@ -291,13 +355,17 @@ class LevelReader {
                 }
             }
             r.Finish();
+            if (level_.objects.size() >= kMaxObjects) {
+                r.Fail(Index("objects", i), "is one object too many; a level holds at most " +
+                                                std::to_string(kMaxObjects) + " objects");
+            }
             level_.objects.push_back(o);
         }
     }
 
     void ReadEnds() {
         static constexpr std::array<const char*, 3> kKinds = {"finish", "fall", "hazard"};
-        const nlohmann::json& ends = root_.Array("ends", true);
+        const nlohmann::json& ends = BoundedArray(root_, "ends", true, kMaxEnds);
         bool finish = false;
         for (std::size_t i = 0; i < ends.size(); ++i) {
             FieldReader r(ends[i], file_, Index("ends", i));
@@ -383,6 +451,7 @@ class LevelReader {
         dash.Finish();
     }
 
+    const nlohmann::json& json_;
     FieldReader root_;
     std::string file_;
     LevelDesc level_;

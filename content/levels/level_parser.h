@@ -5,6 +5,10 @@
 // the end of the centreline, overlapping road pieces, a car that does not stand on a
 // road, a missing finish, camera or dashboard part. A file that parses builds a level.
 //
+// A level is bounded so that no file can make the game run away: at most 1000 path points
+// within 10 km of the origin and 10 km of path, 500 pieces, 2000 objects (rows of coins
+// counted coin by coin), 100 ends, and no number anywhere beyond 100000 either way.
+//
 // The format, field by field (distances in metres along the centreline, offsets in
 // metres to the right of the direction of travel, heights above the road surface):
 //   name        text

@@ -2,6 +2,7 @@
 
 #include "app/application_manager.h"
 #include "content/game_content.h"
+#include "engine/core/world.h"
 
 namespace Zorvan::Content {
 
@@ -13,6 +14,12 @@ void BuildInitScene(engine::World& world, GameContent& content) {
     app.m_gameDatas = content.datas;
     // No ad provider: a rewarded video counts as available, so rewards are granted on click.
     app.m_isRewardedAvailable = true;
+    world.CreateObject("SceneLauncher").AddComponent<MainSceneLauncher>();
+}
+
+void MainSceneLauncher::OnStart() {
+    // The application object has loaded the saved data in its own start, this frame.
+    ApplicationManager::LoadScene(kMainSceneName);
 }
 
 }  // namespace Zorvan::Content

@@ -1,12 +1,16 @@
 #include "content/scenes/main_scene.h"
 
+#include "app/application_manager.h"
+#include "app/scene/main_scene_manager.h"
 #include "content/art/theme_look.h"
 #include "content/game_content.h"
+#include "content/screens/screen_host.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/post_process.h"
 #include "engine/vcam/camera_brain.h"
 #include "game/camera/outline_effect.h"
 #include "game/camera/zorvan_camera.h"
+#include "game/fx/screen_shake_helper.h"
 #include "game/game_manager.h"
 #include "game/level/theme_manager.h"
 
@@ -14,7 +18,7 @@ namespace Zorvan::Content {
 
 namespace {
 
-void BuildMainCamera(engine::World& world, const GameConfig& config) {
+engine::Object& BuildMainCamera(engine::World& world, const GameConfig& config) {
     engine::Object& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag(engine::CameraComponent::kMainCameraTag);
     auto& camera = cameraObject.AddComponent<engine::CameraComponent>();
@@ -22,6 +26,7 @@ void BuildMainCamera(engine::World& world, const GameConfig& config) {
     camera.farClipPlane = 500.f;
     auto& brain = cameraObject.AddComponent<engine::CameraBrain>();
     brain.defaultBlend.duration = 1.f;
+    cameraObject.AddComponent<Helpers::ScreenShakeHelper>();
     auto& zorvan = cameraObject.AddComponent<Helpers::ZorvanCamera>();
     zorvan.m_offsetSkyboxTexture = true;
     auto& outline = cameraObject.AddComponent<OutlineEffect>();
@@ -32,14 +37,28 @@ void BuildMainCamera(engine::World& world, const GameConfig& config) {
         cameraObject.AddComponent<engine::PostProcessLayer>();
         world.CreateObject("Post Volume").AddComponent<engine::PostProcessVolume>();
     }
+    return cameraObject;
 }
 
 }  // namespace
 
 void BuildMainScene(engine::World& world, GameContent& content) {
-    world.CreateObject("GameManager").AddComponent<GameManager>();
+    if (!ApplicationManager::isInitialized()) {
+        // Started on its own: the scene manager alone, which goes back to the first scene
+        // before anything of this scene needs the application object.
+        world.CreateObject("MainSceneManager").AddComponent<Scene::MainScene::MainSceneManager>();
+        return;
+    }
+    // Created in this order, so the UI manager has registered every screen when the scene
+    // manager links itself, and the scene manager opens the home panel at its start.
+    engine::Object& camera = BuildMainCamera(world, *content.config);
+    UI::AUIManager& ui = BuildScreenHost(world, &camera);
+    auto& game = world.CreateObject("GameManager").AddComponent<GameManager>();
     world.CreateObject("ThemeManager").AddComponent<ThemeManager>();
-    BuildMainCamera(world, *content.config);
+    auto& sceneManager =
+        world.CreateObject("MainSceneManager").AddComponent<Scene::MainScene::MainSceneManager>();
+    sceneManager.m_UIManager = &ui;
+    sceneManager.gameManager = &game;
     Art::AddSunLook(world.CreateObject("Sun"));
 }
 

@@ -24,6 +24,9 @@ using D = CarDimensions;
 // blast or at the end of a run.
 constexpr engine::PhysicMaterial kWheelSurface{0.15f, 0.f};
 constexpr engine::PhysicMaterial kBodySurface{0.f, 0.1f};
+// The load is carried by the controller; once thrown off, a crate should come to rest
+// on the road rather than slide along it for ever.
+constexpr engine::PhysicMaterial kCrateSurface{0.6f, 0.1f};
 
 const std::shared_ptr<const ModelShape>& BodyShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
@@ -152,7 +155,7 @@ PlayerController& BuildCar(engine::Object& rig) {
         auto& crateBody = crate.AddComponent<engine::Rigidbody>();
         crateBody.SetMass(D::kLoadMass);
         crateBody.SetKinematic(true);
-        AddBox(crate, Vec3(0.f), {0.6f, 0.6f, 0.6f}, kBodySurface);
+        AddBox(crate, Vec3(0.f), {0.6f, 0.6f, 0.6f}, kCrateSurface);
         AddModel(crate, "Model", "car/crate", CrateShape());
         controller.m_loadRBArray.emplace_back(&crateBody);
     }

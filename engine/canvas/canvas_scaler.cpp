@@ -1,5 +1,6 @@
 #include "engine/canvas/canvas_scaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathf.h"
@@ -16,6 +17,9 @@ float CanvasScaler::ScaleFactorFor(IVec2 screenPixels) const {
     }
     const float logWidth = std::log2(static_cast<float>(screenPixels.x) / referenceResolution.x);
     const float logHeight = std::log2(static_cast<float>(screenPixels.y) / referenceResolution.y);
+    if (matchByAspect) {
+        return std::exp2(std::min(logWidth, logHeight));
+    }
     return std::exp2(LerpUnclamped(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
 }
 

@@ -19,6 +19,10 @@ class CanvasScaler final : public Component {
     Mode mode = Mode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;
+    // Matches the width on screens narrower than the reference (tall phones) and the height
+    // on wider ones (tablets, landscape windows), so the whole reference stays on screen;
+    // matchWidthOrHeight is then unused.
+    bool matchByAspect = false;
     float constantScaleFactor = 1.f;  // ConstantPixelSize only
 
     // Screen pixels per canvas unit for a screen of `screenPixels`.

@@ -107,6 +107,10 @@ void InputField::EndEdit(bool cancel) {
 void InputField::Refresh() {
     std::string shown = text_;
     if (focused_) {
+        if (const CanvasSystem* system = world().TryGet<CanvasSystem>();
+            system && system->textEntryPlatform()) {
+            shown += system->textEntryPlatform()->composition();
+        }
         const double rate = caretBlinkRate > 0.f ? caretBlinkRate : 0.5;
         const double since = time().unscaledTime - focusTime_;
         if (std::fmod(since, 2.0 * rate) < rate) {
@@ -150,11 +154,21 @@ void InputField::OnFrame() {
         PopCharacter(edited);
     }
     SetText(std::move(edited));
+    if (input.backPressed()) {
+        endedByBackKeyFrame_ = time().frameCount;
+    }
     if (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Back)) {
         EndEdit(false);
     } else if (input.GetKeyDown(Key::Escape)) {
         EndEdit(true);
     }
+}
+
+bool InputField::TakesBackKeyThisFrame() const {
+    if (!world().Get<Input>().backPressed()) {
+        return false;
+    }
+    return (focused_ && isActiveAndEnabled()) || endedByBackKeyFrame_ == time().frameCount;
 }
 
 void InputField::OnPointerClick(PointerEventData&) {

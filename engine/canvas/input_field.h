@@ -16,6 +16,7 @@
 // control characters are dropped; characterLimit (0 = none) counts characters, not bytes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/canvas/fwd.h"
@@ -42,6 +43,10 @@ class InputField : public Selectable,
     // Applies the character limit; raises onValueChanged when the text changes.
     void SetText(std::string text);
     bool isFocused() const { return focused_; }
+    // Whether this frame's back key (Escape or the phone's back key) belongs to this
+    // field: it is being edited, or the key has just ended its edit. Whoever else reads
+    // the back key (the UI manager) leaves it alone then, whichever runs first.
+    bool TakesBackKeyThisFrame() const;
 
     void ActivateInputField();
     void DeactivateInputField();
@@ -64,6 +69,7 @@ class InputField : public Selectable,
     std::string textAtStart_;
     bool focused_ = false;
     double focusTime_ = 0.0;
+    std::int64_t endedByBackKeyFrame_ = -1;
     std::string shown_ = "\x01";  // what the text component last received
     bool placeholderShown_ = true;
 };

@@ -6,6 +6,8 @@
 // CanvasSystem::SetTextEntryPlatform. Typed text and keys still arrive through Input.
 #pragma once
 
+#include <string_view>
+
 #include "engine/math/rect.h"
 
 namespace engine {
@@ -17,6 +19,9 @@ class TextEntryPlatform {
     // avoid covering it.
     virtual void StartTextInput(const Rect& screenArea) = 0;
     virtual void StopTextInput() = 0;
+    // Text an input method is still composing (not yet typed); shown after the field's
+    // text while editing.
+    virtual std::string_view composition() const { return {}; }
 };
 
 }  // namespace engine

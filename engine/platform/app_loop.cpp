@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/platform/browser_page.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
 
@@ -15,16 +17,16 @@ namespace {
 int EventWatch(void* self, SDL_Event* event) {
     auto* loop = static_cast<AppLoop*>(self);
     if (event->type == SDL_APP_WILLENTERBACKGROUND) {
-        loop->EnterBackground();
+        loop->OnWatchedTransition(true);
     } else if (event->type == SDL_APP_DIDENTERFOREGROUND) {
-        loop->EnterForeground();
+        loop->OnWatchedTransition(false);
     }
     return 0;
 }
 }  // namespace
 
 AppLoop::AppLoop(World& world, Window* window, SdlInput* input)
-    : world_(world), window_(window), input_(input) {
+    : world_(world), window_(window), input_(input), loopThread_(SDL_ThreadID()) {
     // Phones announce the background through an event watch, which runs at once
     // rather than when the queue is next read: the save must happen before the OS
     // freezes the process.
@@ -38,7 +40,7 @@ AppLoop::~AppLoop() {
 void AppLoop::EnterBackground() {
     if (!paused_) {
         paused_ = true;
-        world_.SendApplicationPause(true);
+        SendToBackground(world_);
     }
 }
 
@@ -46,14 +48,79 @@ void AppLoop::EnterForeground() {
     if (paused_) {
         paused_ = false;
         resumed_ = true;
-        world_.SendApplicationPause(false);
+        BringToForeground(world_);
     }
+}
+
+void AppLoop::OnWatchedTransition(bool background) {
+    if (SDL_ThreadID() == loopThread_) {
+        RunQueuedTransitions();  // keep the order of anything posted before
+        background ? EnterBackground() : EnterForeground();
+        std::lock_guard lock(queueMutex_);
+        pausedForWatch_ = paused_;
+        return;
+    }
+    std::unique_lock lock(queueMutex_);
+    if (background && pausedForWatch_ && queued_.empty()) {
+        return;  // already in the background and saved
+    }
+    queued_.push_back(background);
+    const std::uint64_t mine = ++posted_;
+    if (background) {
+        // The system may freeze the process once the watch returns: give the loop
+        // the time to pause and save, but never hang the system's thread for long.
+        queueDone_.wait_for(lock, backgroundWait, [&] { return handled_ >= mine; });
+    }
+}
+
+void AppLoop::RunQueuedTransitions() {
+    for (;;) {
+        bool background = false;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queued_.empty()) {
+                return;
+            }
+            background = queued_.front();
+            queued_.pop_front();
+        }
+        background ? EnterBackground() : EnterForeground();
+        {
+            std::lock_guard lock(queueMutex_);
+            ++handled_;
+            pausedForWatch_ = paused_;
+        }
+        queueDone_.notify_all();
+    }
+}
+
+double AppLoop::MinFrameSeconds(int targetFrameRate, bool vsyncPaces) {
+    return vsyncPaces || targetFrameRate <= 0 ? 0.0 : 1.0 / targetFrameRate;
+}
+
+double AppLoop::ApplyDisplaySettings(bool fixedFrameTime) {
+    const DisplaySettings& display = world_.Get<Platform>().display;
+    bool vsyncPaces = false;
+    if (window_ != nullptr && !window_->headless()) {
+        if (display.vSyncCount != appliedVSync_) {
+            appliedVSync_ = display.vSyncCount;
+            window_->gl().requestVsync(display.vSyncCount > 0);
+        }
+        vsyncPaces = window_->gl().vsync();
+    }
+    return fixedFrameTime ? 0.0 : MinFrameSeconds(display.targetFrameRate, vsyncPaces);
 }
 
 // Returns false when the application must close.
 bool AppLoop::PumpEvents() {
+    RunQueuedTransitions();
+    // SDL runs event watches while holding its watch lock, and SDL_PollEvent pushes
+    // an event of its own (taking that lock): a watch waiting on another thread for
+    // this loop would stall it. Pumping and then taking the queued events pushes
+    // nothing.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (input_ != nullptr && input_->Handle(event)) {
             continue;
         }
@@ -97,10 +164,15 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
             break;
         }
         if (paused_) {
-            SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw; sleep until something happens
+            SDL_Delay(10);  // nothing to draw; look again soon
             continue;
         }
-        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double minFrame = ApplyDisplaySettings(options.fixedFrameTime);
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        if (const double early = minFrame - static_cast<double>(now - last) / frequency; early > 0.0) {
+            SDL_Delay(static_cast<std::uint32_t>(early * 1000.0));
+            now = SDL_GetPerformanceCounter();
+        }
         float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         if (resumed_) {
@@ -116,6 +188,7 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
                 PublishPageEvent("firstFrame");
             }
         }
+        RunQueuedTransitions();
         if (options.afterFrame && !options.afterFrame(frames)) {
             break;
         }

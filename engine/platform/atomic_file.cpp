@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace engine {
@@ -59,6 +60,8 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
     }
 }
 
+LinkFunction g_link = nullptr;
+
 int FsyncRetrying(int fd) {
     int result;
     do {
@@ -79,12 +82,39 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+LinkFunction SetLinkFunction(LinkFunction link) {
+    const LinkFunction previous = g_link;
+    g_link = link;
+    return previous;
+}
+
+int HardLink(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return g_link != nullptr ? g_link(from.c_str(), to.c_str()) : ::link(from.c_str(), to.c_str());
+}
+
+namespace {
+
+// Creates `temporary` afresh. A fixed temporary name means a write cut short by a
+// kill leaves at most one stray file, which the next write removes; whatever else
+// sits under that name (a FIFO would block open(), a folder would refuse it) is
+// removed or moved aside first.
+int CreateTemporary(const std::filesystem::path& temporary) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), kFlags, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        (void)MoveAside(temporary, std::time(nullptr));
+        fd = ::open(temporary.c_str(), kFlags, 0666);
+    }
+    return fd;
+}
+
+}  // namespace
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
-    // A fixed temporary name means a write cut short by a kill leaves at most one
-    // stray file, which the next write truncates and reuses.
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    FileDescriptor fd(CreateTemporary(temporary));
     if (fd.get() < 0) {
         ThrowErrno(errno, "cannot create", temporary);
     }
@@ -108,7 +138,8 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a FIFO under the name cannot stall open() until a writer comes.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             return std::nullopt;
@@ -121,6 +152,10 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path, s
     }
     if (S_ISDIR(info.st_mode)) {
         ThrowErrno(EISDIR, "cannot read", path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw std::system_error(std::make_error_code(std::errc::not_supported),
+                                "cannot read " + path.string() + ": not a regular file");
     }
     if (info.st_size > 0 && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         ThrowErrno(EFBIG, "cannot read", path);
@@ -155,7 +190,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::int64_t 
             target += "-" + std::to_string(attempt);
         }
         // link() refuses an existing target, which rename() would silently replace.
-        if (::link(path.c_str(), target.c_str()) == 0) {
+        if (HardLink(path, target) == 0) {
             if (::unlink(path.c_str()) != 0) {
                 const int error = errno;
                 ::unlink(target.c_str());
@@ -167,10 +202,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::int64_t 
         if (errno == EEXIST) {
             continue;
         }
-        if (errno != EPERM && errno != ENOTSUP && errno != EMLINK && errno != EXDEV) {
-            ThrowErrno(errno, "cannot move aside", path);
-        }
-        // Folders without hard links: check, then rename (single writer assumed).
+        // No hard link (folders refuse them, so do some file systems and sandboxes, with
+        // any of several errors): check, then rename (the folder lock keeps one writer).
         std::error_code ec;
         if (std::filesystem::exists(target, ec)) {
             continue;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -25,8 +29,28 @@ PersistentFolder::PersistentFolder(std::optional<std::filesystem::path> override
     std::error_code ec;
     std::filesystem::create_directories(path_, ec);
     if (ec && !std::filesystem::is_directory(path_)) {
-        throw std::runtime_error("cannot create the persistent folder " + path_.string() + ": " + ec.message());
+        throw std::runtime_error("cannot create the persistent folder " + path_.string() + ": " +
+                                 ec.message());
     }
+}
+
+TemporaryFolder::TemporaryFolder(const std::string& prefix) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        base = "/tmp";
+    }
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary data folder in " + base.string() + ": " +
+                                 std::strerror(errno));
+    }
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace engine

@@ -11,12 +11,14 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/platform/background_clock.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/preferences.h"
 #include "engine/platform/rating_prompt.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/remote_settings.h"
 #include "engine/platform/sdk_services.h"
+#include "engine/platform/url_opener.h"
 #include "engine/platform/utc_clock.h"
 
 namespace engine {
@@ -31,12 +33,12 @@ class Platform : public WorldService {
   public:
     explicit Platform(World& world) : world_(&world) {}
 
-    // Real seconds since the application started, background time included where the
-    // platform can measure it; the frame clock otherwise (headless runs, tests).
+    // Real seconds since the application started: the frame clock plus the time spent
+    // in the background, which the app loop measures on the wall clock.
     double realtimeSinceStartup() const {
-        return realtimeSource ? realtimeSource() : world_->time().unscaledTime;
+        return world_->time().unscaledTime + background.Seconds(*utcClock);
     }
-    std::function<double()> realtimeSource;
+    BackgroundClock background;
 
     std::filesystem::path dataFolder;  // the persistent folder; empty until set
     std::unique_ptr<Preferences> preferences = std::make_unique<MemoryPreferences>();
@@ -48,6 +50,7 @@ class Platform : public WorldService {
     Social social;
     RatingPrompt ratingPrompt;
     Reachability reachability;
+    UrlOpener urlOpener;
     DisplaySettings display;
 
   private:

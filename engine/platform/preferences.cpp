@@ -122,7 +122,11 @@ nlohmann::json FloatToJson(float value) {
 
 std::optional<float> FloatFromJson(const nlohmann::json& value) {
     if (value.is_number()) {
-        return static_cast<float>(value.get<double>());
+        const double d = value.get<double>();
+        if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        }
+        return static_cast<float>(d);
     }
     if (value.is_string()) {
         const auto& text = value.get_ref<const std::string&>();

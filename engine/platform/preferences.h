@@ -53,6 +53,9 @@ class Preferences {
     // Persists the current values. Throws PreferencesWriteError when it cannot.
     virtual void Save() = 0;
 
+    // What happened while loading the store (a malformed file moved aside), for the log.
+    const std::vector<std::string>& loadNotes() const { return loadNotes_; }
+
   protected:
     using Values = std::map<std::string, Value, std::less<>>;
 
@@ -65,6 +68,8 @@ class Preferences {
     bool changed() const { return changed_; }
     void MarkSaved() { changed_ = false; }
 
+    std::vector<std::string> loadNotes_;
+
   private:
     void Store(std::string_view key, Value value);
 
@@ -74,7 +79,8 @@ class Preferences {
 
 // Keeps the values in a small JSON file, loaded at construction:
 //   {"ints":{"key":1},"floats":{"key":0.5},"strings":{"key":"text"}}
-// Non-finite floats are written as the strings "nan", "inf" and "-inf".
+// Non-finite floats are written as the strings "nan", "inf" and "-inf"; a number
+// beyond the float range reads as an infinity.
 // A file that is not such a document is moved aside ("<name>.corrupt-<seconds>")
 // and the store starts empty. Save() writes atomically when something changed;
 // the destructor does the same and logs, rather than throws, a failure.
@@ -88,12 +94,9 @@ class JsonFilePreferences final : public Preferences {
     void Save() override;
 
     const std::filesystem::path& path() const { return path_; }
-    // What happened while loading (a malformed file moved aside), for the log.
-    const std::vector<std::string>& loadNotes() const { return loadNotes_; }
 
   private:
     std::filesystem::path path_;
-    std::vector<std::string> loadNotes_;
 };
 
 // In-memory store for tests.

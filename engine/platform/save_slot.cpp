@@ -3,6 +3,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/nrbf_string.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,9 @@ Candidate Examine(const std::filesystem::path& path, const SaveSlot::Accept& acc
         if (e.code() == std::errc::file_too_large) {
             return Unreadable("file is larger than any save stream");
         }
+        if (e.code() == std::errc::not_supported) {
+            return Unreadable("not a regular file");
+        }
         Candidate failed;
         failed.outcome = ReadOutcome::Failed;
         failed.reason = e.what();
@@ -96,40 +100,48 @@ SaveSlot::SaveSlot(std::filesystem::path mainPath, Clock unixSeconds)
 //   1. Read the current main file M and check its framing.
 //   2. Hard-link M to "<bak>.tmp", then rename that over the backup. The backup now
 //      shares M's bytes while M itself is untouched; a kill before the rename leaves
-//      the old backup and a stray link that the next save removes.
+//      the old backup and a stray link that the next save removes. Where links are
+//      refused, for whatever reason, the checked bytes are copied instead.
 //   3. Replace M atomically (WriteFileAtomically: temporary file, fsync, rename,
 //      folder fsync). Until the rename the old M is in place; after it the new one.
 // The main file is never absent, and the backup always holds a complete stream.
 // For power loss, the new main's data is fsynced before its rename and the folder
 // fsync of step 3 commits both renames; if the backup rename alone were lost, the
 // backup would merely be one state older.
+//
+// Nothing found under the two names stops a save while the folder is writable: a
+// main file that cannot be read or checked, or a folder or FIFO under either name,
+// is moved aside (never deleted) and the new state is written all the same.
 std::vector<std::string> SaveSlot::Save(std::string_view text) {
     const std::string stream = nrbf::EncodeString(text);
     std::vector<std::string> notes;
+    const auto moveAside = [&](const std::filesystem::path& path, const std::string& why) {
+        const std::filesystem::path aside = MoveAside(path, clock_());
+        notes.push_back(path.string() + " " + why + "; moved aside as " + aside.filename().string());
+    };
+
+    const std::filesystem::path link = WithSuffix(backupPath_, ".tmp");
+    ::unlink(link.c_str());  // a stray from a save cut short
 
     const Candidate current = Examine(mainPath_, {});
-    if (current.outcome == ReadOutcome::Failed) {
-        std::rethrow_exception(current.readFailure);
-    }
     if (current.outcome == ReadOutcome::Unreadable) {
-        const std::filesystem::path aside = MoveAside(mainPath_, clock_());
-        notes.push_back(mainPath_.string() + " was unreadable before saving (" + current.reason +
-                        "); moved aside as " + aside.filename().string());
+        moveAside(mainPath_, "was unreadable before saving (" + current.reason + ")");
+    } else if (current.outcome == ReadOutcome::Failed) {
+        moveAside(mainPath_, "could not be read before saving (" + current.reason + ")");
     } else if (current.outcome == ReadOutcome::Good) {
-        const std::filesystem::path link = WithSuffix(backupPath_, ".tmp");
-        ::unlink(link.c_str());
-        if (::link(mainPath_.c_str(), link.c_str()) == 0) {
+        struct stat info {};
+        if (::lstat(backupPath_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            moveAside(backupPath_, "is not a regular file");
+        }
+        if (HardLink(mainPath_, link) == 0) {
             if (::rename(link.c_str(), backupPath_.c_str()) != 0) {
                 const int error = errno;
                 ::unlink(link.c_str());
                 throw std::system_error(error, std::generic_category(),
                                         "cannot replace " + backupPath_.string());
             }
-        } else if (errno == EPERM || errno == ENOTSUP || errno == EMLINK || errno == EXDEV) {
-            // No hard links in this folder: copy the checked bytes instead.
-            WriteFileAtomically(backupPath_, current.bytes);
         } else {
-            throw std::system_error(errno, std::generic_category(), "cannot link " + link.string());
+            WriteFileAtomically(backupPath_, current.bytes);
         }
     }
     WriteFileAtomically(mainPath_, stream);

@@ -49,9 +49,11 @@ class SaveSlot {
 
     // Writes `text` (valid UTF-8, at most 16 MiB; else std::invalid_argument before
     // anything on disk changes). The previous main file becomes the backup when it is
-    // a readable stream; a damaged one is moved aside instead, so it never replaces a
-    // good backup. Returns notes about such findings (usually none). I/O failures
-    // throw std::system_error; the files on disk are then still a consistent pair.
+    // a readable stream (copied where the folder refuses hard links); a damaged or
+    // unreadable one is moved aside instead, so it never replaces a good backup, and
+    // so is anything that is not a regular file under either name. Returns notes
+    // about such findings (usually none). I/O failures throw std::system_error; the
+    // files on disk are then still a consistent pair.
     std::vector<std::string> Save(std::string_view text);
 
     // Tries the main file, then the backup. A missing main file is not an error

@@ -28,6 +28,8 @@ class ParticleSystemComponent : public Component {
     bool useUnscaledTime = false;
     std::shared_ptr<const Material> material;  // null: the built-in "Particles/Alpha"
     int sortingOrder = 0;
+    // Set by a canvas graphic that draws this system on the UI; the scene renderer skips it.
+    bool drawnByCanvas = false;
 
     ParticleSystem& system() { return system_; }
     const ParticleSystem& system() const { return system_; }

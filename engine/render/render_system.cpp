@@ -257,7 +257,7 @@ void RenderSystem::GatherStreamed(const Camera* viewer) {
     const Vec3 eye = viewer ? viewer->position : Vec3(0.f);
     for (auto& p : particles_) {
         ParticleSystemComponent* c = p.component.get();
-        if (!Drawable(c) || c->particleCount() == 0) {
+        if (!Drawable(c) || c->drawnByCanvas || c->particleCount() == 0) {
             continue;
         }
         scratch_.clear();

@@ -32,30 +32,44 @@ void FXManager::OnDestroy() {
     onFadeOutFinishedAction.Clear();
 }
 
-void FXManager::FadeTo(const engine::Color& color, float delay, std::function<void()> onDone) {
+void FXManager::FadeTo(FadeDirection direction, const engine::Color& color, float delay,
+                       std::function<void()> onDone) {
+    // A fade in the other direction never reaches the state the running one's listeners
+    // wait for: they are dropped rather than left to run on some later, unrelated fade.
+    // A fade in the same direction still reaches it, so its listeners stay for it.
+    if (m_fadeTween.IsActive() && m_fadeDirection != FadeDirection::None && m_fadeDirection != direction) {
+        (m_fadeDirection == FadeDirection::In ? onFadeInFinishedAction : onFadeOutFinishedAction).Clear();
+    }
     engine::Graphic* curtain = m_fadeImg.get();
     if (curtain == nullptr) {
         // Nothing to animate: the change the caller waits for happens at once.
-        if (onDone) {
-            onDone();
-        }
+        m_fadeTween.Kill();
+        m_fadeDirection = FadeDirection::None;
+        onDone();
         return;
     }
     // A new fade takes over from one still running, so two never fight over the curtain.
     m_fadeTween.Kill();
+    m_fadeDirection = direction;
     const float duration = ApplicationManager::config().ui.fadeTransitionDuration;
-    m_fadeTween = engine::ColorTo(*curtain, color, duration).SetDelay(delay).OnComplete(std::move(onDone));
+    m_fadeTween = engine::ColorTo(*curtain, color, duration)
+                      .SetDelay(delay)
+                      .OnComplete([this, onDone = std::move(onDone)] {
+                          // Finished before its listeners run: a fade they start is a new one.
+                          m_fadeDirection = FadeDirection::None;
+                          onDone();
+                      });
 }
 
 void FXManager::FadeIn(float delay) {
     if (engine::Graphic* curtain = m_fadeImg.get()) {
         curtain->object().SetActive(true);
     }
-    FadeTo(m_fadeColors[1], delay, [] { onFadeInFinishedAction.InvokeAndClear(); });
+    FadeTo(FadeDirection::In, m_fadeColors[1], delay, [] { onFadeInFinishedAction.InvokeAndClear(); });
 }
 
 void FXManager::FadeOut() {
-    FadeTo(m_fadeColors[0], 0.f, [this] {
+    FadeTo(FadeDirection::Out, m_fadeColors[0], 0.f, [this] {
         if (engine::Graphic* curtain = m_fadeImg.get()) {
             curtain->object().SetActive(false);
         }

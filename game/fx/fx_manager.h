@@ -9,6 +9,8 @@
 // image that is inactive except while a fade-in runs and while the screen is covered.
 // The two finished notifications are one-shot: each completed fade runs what was
 // registered when it ended and empties the list, so every faded change registers again.
+// A fade superseded by one in the other direction drops its listeners (what they waited
+// for never happens); one superseded by a fade in the same direction hands them on.
 // The continuous vibration pulses at most once per vibrationOnUpdateTick while the calls
 // go on; after a pause longer than vibrationOnUpdateResetTimer the next call pulses at
 // once. Fields the template sets: m_fadeImg, m_fadeColors, m_screenShakeHelper and
@@ -68,13 +70,16 @@ class FXManager : public engine::Component {
   private:
     void ContinuousVibration(engine::HapticType type, float elapsed);
     engine::Routine VibrationResetCR();
-    void FadeTo(const engine::Color& color, float delay, std::function<void()> onDone);
+    enum class FadeDirection { None, In, Out };
+    void FadeTo(FadeDirection direction, const engine::Color& color, float delay,
+                std::function<void()> onDone);
 
     static inline engine::Ref<FXManager> s_instance;
 
     float m_currentVibrationSpamTime = 0.f;
     float m_currentVibrationResetTimer = 0.f;
     engine::Tween m_fadeTween;
+    FadeDirection m_fadeDirection = FadeDirection::None;
     bool isDuplicate_ = false;
 };
 

@@ -37,13 +37,21 @@ void Level::OnDestroy() {
 }
 
 void Level::OnStart() {
+    if (engine::VirtualCamera* failed = m_levelFailedVirtualCamera.get()) {
+        m_failedFollow = failed->follow();
+        m_failedLookAt = failed->lookAt();
+    }
     MakeCurrent(m_startVirtualCamera.get());
 }
 
 void Level::StartGame() {
     MakeCurrent(m_levelVirtualCamera.get());
+    m_player->SetTargetSpeedRatio(ApplicationManager::config().game.startSpeedRatio);
+    TurnLeverToTheStartSpeed();
+}
+
+void Level::TurnLeverToTheStartSpeed() {
     const GameSettings& settings = ApplicationManager::config().game;
-    m_player->SetTargetSpeedRatio(settings.startSpeedRatio);
     engine::Transform& lever = leverTransform->transform();
     const engine::Vec3 current = lever.localEulerAngles();
     engine::LocalRotateTo(lever,
@@ -56,7 +64,19 @@ void Level::SetGameVirtualCamera() {
 }
 
 void Level::OnRevive() {
+    // The car is put back on the road: the shots that follow it start from there, and the
+    // failure shot follows it again so that a second failure is filmed where it happens.
+    if (engine::VirtualCamera* failed = m_levelFailedVirtualCamera.get()) {
+        failed->SetFollow(m_failedFollow.get());
+        failed->SetLookAt(m_failedLookAt.get());
+        failed->SnapToTargets();
+    }
+    if (engine::VirtualCamera* driving = m_levelVirtualCamera.get()) {
+        driving->SnapToTargets();
+    }
     SetGameVirtualCamera();
+    // The car goes on at the start speed: the lever shows it.
+    TurnLeverToTheStartSpeed();
 }
 
 void Level::OnLevelEnd(bool isWin) {

@@ -11,17 +11,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/math/types.h"
 #include "engine/vcam/virtual_camera.h"
 
 namespace Zorvan {
 
 class Finisher;
 class PlayerController;
+
+// A place on the road and the way along it, for putting the car back after a revive.
+struct RoadPose {
+    engine::Vec3 position{0.f};
+    engine::Quat rotation{1.f, 0.f, 0.f, 0.f};
+};
 
 class Level : public engine::Component {
   public:
@@ -37,6 +45,11 @@ class Level : public engine::Component {
     engine::Ref<engine::Object> wheelTransform;       // the on-screen steering wheel
     engine::Ref<engine::Object> leverTransform;       // the speed lever
     engine::Ref<engine::Object> speedArrowTransform;  // the dashboard speed arrow
+
+    // Optional, set by the level's content: the point of the road's centreline nearest
+    // a position, facing along the road. Without it a revived car goes back exactly
+    // where it last stood on its wheels.
+    std::function<RoadPose(const engine::Vec3& near)> m_roadPoseNear;
 
     // ---- this run ----
     std::int32_t softCurrencyCollected = 0;
@@ -65,6 +78,11 @@ class Level : public engine::Component {
 
   private:
     static void MakeCurrent(engine::VirtualCamera* camera);
+    void TurnLeverToTheStartSpeed();
+
+    // The failure shot's targets, which a failure clears and a revive gives back.
+    engine::Ref<engine::Object> m_failedFollow;
+    engine::Ref<engine::Object> m_failedLookAt;
 };
 
 }  // namespace Zorvan

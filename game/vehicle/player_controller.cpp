@@ -24,6 +24,14 @@ bool AtOrBeyond(float value, float threshold) {
     return value <= -threshold || value >= threshold;
 }
 
+std::int32_t WheelCount(const std::vector<WheelCouple>& couples) {
+    std::size_t n = 0;
+    for (const WheelCouple& c : couples) {
+        n += c.wheelTransformArray.size();
+    }
+    return static_cast<std::int32_t>(n);
+}
+
 }  // namespace
 
 void PlayerController::SetTargetSpeedRatio(float ratio) {
@@ -32,10 +40,12 @@ void PlayerController::SetTargetSpeedRatio(float ratio) {
 
 void PlayerController::OnCreate() {
     GameManager::onLevelStart.Add(this, &PlayerController::StartGame);
+    GameManager::onRevive.Add(this, &PlayerController::Revive);
 }
 
 void PlayerController::OnDestroy() {
     GameManager::onLevelStart.Remove(this, &PlayerController::StartGame);
+    GameManager::onRevive.Remove(this, &PlayerController::Revive);
 }
 
 void PlayerController::OnStart() {
@@ -58,6 +68,44 @@ void PlayerController::StartGame() {
         if (engine::Rigidbody* body = load.get()) {
             body->SetKinematic(false);
         }
+    }
+    m_loadCarrier.Seat(transform(), m_loadRBArray);
+    m_loadCarried = true;
+    if (engine::Rigidbody* body = m_rb.get()) {
+        m_startAngularDrag = body->angularDrag();
+    }
+    m_lastSafePosition = transform().position();
+    m_lastSafeRotation = transform().rotation();
+}
+
+void PlayerController::Revive() {
+    engine::Rigidbody* body = m_rb.get();
+    if (body == nullptr) {
+        return;
+    }
+    const GameSettings& s = ApplicationManager::config().game;
+    RoadPose pose{m_lastSafePosition, m_lastSafeRotation};
+    GameManager* manager = GameManager::Instance();
+    if (Level* level = manager != nullptr ? manager->level() : nullptr;
+        level != nullptr && level->m_roadPoseNear) {
+        pose = level->m_roadPoseNear(m_lastSafePosition);
+    }
+    engine::Transform& car = transform();
+    car.SetPositionAndRotation(pose.position + pose.rotation * engine::Vec3(0.f, kReviveLift, 0.f),
+                               pose.rotation);
+
+    // Control as at the start: a blast's pending hand-back and its drag go.
+    CancelInvokes();
+    canMove = true;
+    body->SetAngularDrag(m_startAngularDrag);
+    m_gameOverTimer = s.timeBeforeGameOver;
+    turnRatio = 0.f;
+    SetTargetSpeedRatio(s.startSpeedRatio);
+    m_currentSpeed = targetSpeed;
+    body->SetVelocity(car.forward() * m_currentSpeed);
+    body->SetAngularVelocity(engine::Vec3(0.f));
+    if (m_loadCarried) {
+        m_loadCarrier.Restore(car);
     }
 }
 
@@ -90,9 +138,19 @@ void PlayerController::SetRearLights(bool on) {
 
 void PlayerController::OnPhysicsStep() {
     GameManager* manager = GameManager::Instance();
-    if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame) {
-        return;
+    if (manager != nullptr && manager->gameState() == GameManager::GameState::InGame) {
+        Drive(*manager);
     }
+    // The load rides on the car in every state, until a blast or a crash throws it off.
+    if (m_loadCarried) {
+        if (engine::Rigidbody* body = m_rb.get()) {
+            m_loadCarrier.Carry(transform(), body->velocity(), body->angularVelocity(),
+                                time().fixedDeltaTime);
+        }
+    }
+}
+
+void PlayerController::Drive(GameManager& manager) {
     const GameSettings& s = ApplicationManager::config().game;
     const float step = time().fixedDeltaTime;
 
@@ -120,12 +178,17 @@ void PlayerController::OnPhysicsStep() {
     if (!onWheels) {
         m_gameOverTimer -= step;
         if (m_gameOverTimer <= 0.f) {
-            manager->LevelFailed();
+            manager.LevelFailed();
         }
         return;
     }
 
     m_gameOverTimer = s.timeBeforeGameOver;
+    if (frontWheelCount == WheelCount(m_frontWheelCoupleArray) &&
+        backWheelCount == WheelCount(m_backWheelCoupleArray)) {
+        m_lastSafePosition = car.position();
+        m_lastSafeRotation = car.rotation();
+    }
 
     const float a = s.acceleration * step;
     if (diff < -a) {
@@ -136,7 +199,7 @@ void PlayerController::OnPhysicsStep() {
         m_currentSpeed = targetSpeed;
     }
 
-    if (Level* level = manager->level()) {
+    if (Level* level = manager.level()) {
         if (engine::Object* arrow = level->speedArrowTransform.get()) {
             const engine::Vec3 e = arrow->transform().localEulerAngles();
             arrow->transform().SetLocalEulerAngles(
@@ -154,6 +217,9 @@ void PlayerController::OnPhysicsStep() {
 
 void PlayerController::Blast() {
     const GameSettings& s = ApplicationManager::config().game;
+    // The explosion of a failing volume throws the load off; a jump zone's launch does
+    // not (the load rides through a jump unless the car tips over or crashes).
+    m_loadCarrier.ReleaseAll();
     Blast(s.blastValue, s.blastPosition, s.blastRange, 1.f, s.blastTorqueValue);
 }
 

@@ -4,7 +4,9 @@
 // drifting, and, unless a blast has taken control away, switches the rear lights, moves
 // the current speed towards the target, turns the car by the steering ratio, points the
 // dashboard's speed arrow and sets the body's velocity. A car off its wheels (or rolled
-// past 45 degrees) for timeBeforeGameOver seconds fails the level.
+// past 45 degrees) for timeBeforeGameOver seconds fails the level. From the level start
+// the load (m_loadRBArray) rides on the car, in every state, until the explosion of a
+// failing volume or a crash throws it off (LoadCarrier). A revive puts car and load back.
 //
 // Inputs written from outside: turnRatio (the steering step, every frame) and the target
 // speed through SetTargetSpeedRatio (the level start and the lever). Tuning comes from
@@ -13,6 +15,7 @@
 // couple arrays and m_loadRBArray; m_centerOfMassTransform is optional.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,10 +24,13 @@
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
 #include "engine/physics/fwd.h"
+#include "game/vehicle/load_carrier.h"
 #include "game/vehicle/wheel_couple.h"
 #include "game/view/model_renderer.h"
 
 namespace Zorvan {
+
+class GameManager;
 
 class PlayerController : public engine::Component {
   public:
@@ -34,6 +40,8 @@ class PlayerController : public engine::Component {
     static constexpr float kBlastControlLossSeconds = 5.f;
     // Below this speed the rear lights are on.
     static constexpr float kRearLightSpeed = 0.5f;
+    // A revived car is put this far above the road, and drops onto its wheels.
+    static constexpr float kReviveLift = 0.3f;
 
     // ---- set by the template ----
     engine::Ref<engine::Rigidbody> m_rb;
@@ -67,6 +75,13 @@ class PlayerController : public engine::Component {
     void CanMoveAgain() { canMove = true; }
     // Subscribed to GameManager::onLevelStart: hands the car and its load to physics.
     void StartGame();
+    // Subscribed to GameManager::onRevive: puts the car back on the road where it last
+    // stood on all its wheels (snapped to the road's centreline when the level knows it,
+    // see Level::m_roadPoseNear), upright, at the start speed, with control, the
+    // game-over timer, the angular drag and the load as they were at the start.
+    void Revive();
+    // The load bodies still riding on the car.
+    std::size_t seatedLoadCount() const { return m_loadCarrier.seatedCount(); }
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -77,10 +92,19 @@ class PlayerController : public engine::Component {
     // Counts the grounded wheels of the couples and sets each trail to grounded && drifting.
     std::int32_t ProbeWheels(std::vector<WheelCouple>& couples, bool drifting, std::uint32_t groundMask);
     void SetRearLights(bool on);
+    // The driving part of a physics step, while InGame.
+    void Drive(GameManager& manager);
 
     float m_currentSpeed = 0.f;
     engine::Vec3 m_currentForward{0.f, 0.f, 1.f};  // held
     float m_gameOverTimer = 0.f;
+
+    LoadCarrier m_loadCarrier;
+    bool m_loadCarried = false;  // handed to physics at the level start
+    float m_startAngularDrag = 0.f;
+    // Where the car last stood on all its wheels, upright, under control.
+    engine::Vec3 m_lastSafePosition{0.f};
+    engine::Quat m_lastSafeRotation{1.f, 0.f, 0.f, 0.f};
 };
 
 }  // namespace Zorvan

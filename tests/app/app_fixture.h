@@ -9,6 +9,7 @@
 #include "app/application_manager.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/platform/nrbf_string.h"
 #include "engine/platform/platform.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -79,6 +80,11 @@ struct AppFixture : ::testing::Test {
                            }};
         return *world->Instantiate(t).GetComponent<ApplicationManager>();
     }
+
+    // The game goes to the background and comes back as the app loop sends it there,
+    // the background time measured on the (manual) wall clock.
+    void Background() { engine::SendToBackground(*world); }
+    void Foreground() { engine::BringToForeground(*world); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/app/app_fixture.h"
@@ -156,21 +157,71 @@ TEST_F(AppFixture, ConsecutiveDaysCountedByDayOfYear) {
 }
 
 TEST_F(AppFixture, PauseRecordsTheQuitTimeOnlyAfterTheLaunchBookkeeping) {
-    double elapsed = 0.0;
-    platform().realtimeSource = [&] { return elapsed; };
     Launch();
-    world->SendApplicationPause(true);
+    Frames(1);  // started: the data is loaded, the load routine waits a frame
+    Background();
     EXPECT_EQ(datas->lastApplicationQuitTime(), 0u) << "before the bookkeeping nothing is recorded";
-    EXPECT_TRUE(log.Contains("OnApplicationPause : True"));
-    world->SendApplicationPause(false);
-    EXPECT_TRUE(log.Contains("OnApplicationPause : False"));
+    Foreground();
     EXPECT_TRUE(ApplicationManager::utcInitialized)
         << "a resume before the load routine runs the launch bookkeeping";
-    Frames(3);
-    elapsed = 7.9;
-    world->SendApplicationPause(true);
+    Frames(60 * 7 + 32);  // 7.5 s and a bit since the start
+    Background();
+    EXPECT_TRUE(log.Contains("OnApplicationPause : True"));
     EXPECT_EQ(datas->lastApplicationQuitTime(), ApplicationManager::utcLaunchTime() + 7);
     EXPECT_EQ(SavedRecord().lastApplicationQuitTime, ApplicationManager::utcLaunchTime() + 7) << "and saved";
+    EXPECT_TRUE(log.Contains("OnApplicationPause : False"));
+}
+
+// Events queued before the first frame reach the application object before its
+// start has loaded the data.
+TEST_F(AppFixture, PauseAndResumeBeforeTheStartLeaveThePlayersSaveAlone) {
+    Launch();
+    Frames(3);
+    ApplicationManager::AddSoftCurrency(70);
+    Quit();
+    const std::string saved = engine::testing::ReadRaw(folder / "product.sav");
+    ASSERT_FALSE(std::filesystem::exists(folder / "product.sav.bak"));
+
+    world = std::make_unique<engine::World>();
+    config = std::make_shared<GameConfig>();
+    datas = std::make_shared<GameDatas>();
+    ResetPlatform(kMarch10Noon + 60);
+    Launch();  // created; the start runs with the first frame
+    Background();
+    Foreground();
+    Background();
+    EXPECT_EQ(engine::testing::ReadRaw(folder / "product.sav"), saved);
+    EXPECT_FALSE(std::filesystem::exists(folder / "product.sav.bak"));
+    EXPECT_FALSE(ApplicationManager::utcInitialized) << "the clock waits for the data";
+    Foreground();
+    Frames(3);
+    EXPECT_EQ(datas->softCurrency(), 70u);
+    EXPECT_TRUE(ApplicationManager::utcInitialized);
+    Quit();
+    EXPECT_EQ(SavedRecord().softCurrency, 70u);
+}
+
+TEST_F(AppFixture, TheClockKeepsCountingWhileTheGameIsInTheBackground) {
+    Launch();
+    Frames(3);
+    datas->UpdateLastDailyGiftDate();
+    EXPECT_FALSE(datas->hasDailyGiftAvailable());
+    Background();
+    clock->Advance(2 * kDay);
+    Foreground();
+    Frames(2);
+    const auto resumedAt = static_cast<std::uint32_t>(kMarch10Noon + 2 * kDay);
+    EXPECT_EQ(datas->lastApplicationLaunchTime(), resumedAt);
+    EXPECT_EQ(ApplicationManager::utcTime(), resumedAt);
+    EXPECT_EQ(ApplicationManager::timeSinceLastAppQuit().count(), 2 * kDay);
+    EXPECT_TRUE(datas->hasDailyGiftAvailable());
+    Background();
+    EXPECT_EQ(datas->lastApplicationQuitTime(), resumedAt) << "never before the resume it follows";
+
+    // A wall clock set back while away counts as no time: real time never runs backwards.
+    clock->Advance(-5 * kDay);
+    Foreground();
+    EXPECT_EQ(ApplicationManager::utcTime(), resumedAt);
 }
 
 TEST_F(AppFixture, UnreadableSaveIsKeptAsideAndTheBackupIsUsed) {
@@ -198,6 +249,34 @@ TEST_F(AppFixture, UnreadableSaveIsKeptAsideAndTheBackupIsUsed) {
     StartNewProcess(kMarch10Noon + 180);
     EXPECT_EQ(datas->softCurrency(), 0u);
     EXPECT_EQ(datas->levelProgression(), 0);
+}
+
+TEST_F(AppFixture, ADamagedSettingsFileIsReportedAndItsVolumesClamped) {
+    engine::testing::WriteRaw(folder / "prefs.json", "{\"ints\":");
+    platform().preferences = std::make_unique<engine::JsonFilePreferences>(folder / "prefs.json");
+    Launch();
+    Frames(3);
+    const std::vector<std::string> warnings = log.texts(engine::LogLevel::Warning);
+    const std::string expected = "settings: " + (folder / "prefs.json").string() + " is malformed";
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) {
+        return w.starts_with(expected);
+    })) << ::testing::PrintToString(warnings);
+
+    engine::testing::WriteRaw(
+        folder / "prefs.json",
+        "{\"floats\":{\"387649jvukg3563jv2gvhjkh\":\"nan\",\"35ljnmh3546754jkbj078jh\":1e300}}");
+    world = std::make_unique<engine::World>();
+    datas = std::make_shared<GameDatas>();
+    ResetPlatform();
+    platform().preferences = std::make_unique<engine::JsonFilePreferences>(folder / "prefs.json");
+    Launch();
+    Frames(3);
+    EXPECT_EQ(datas->musicVolume(), 1.f);
+    EXPECT_EQ(datas->sfxVolume(), 1.f);
+    datas->SetIsVibrationActive(false);
+    datas->SaveDatas();
+    const std::string written = engine::testing::ReadRaw(folder / "prefs.json");
+    EXPECT_EQ(written.find("nan"), std::string::npos) << written;
 }
 
 TEST_F(AppFixture, MuteAndUnmute) {

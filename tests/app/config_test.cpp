@@ -90,6 +90,8 @@ TEST(ConfigLoader, MalformedFilesNameFileFieldAndReason) {
          "config.json: ui.softGainWithFreeRV: expected a whole number of 0 or more"},
         {"/ads/banner", "Side", "config.json: ads.banner: expected one of None, Bottom, Top"},
         {"/meta/levelEarning", 3000000000LL, "config.json: meta.levelEarning: out of the 32-bit range"},
+        {"/meta/levelEarning", 3000000000ULL, "config.json: meta.levelEarning: out of the 32-bit range"},
+        {"/meta/levelEarning", -3000000000LL, "config.json: meta.levelEarning: out of the 32-bit range"},
     };
     for (const auto& c : cases) {
         nlohmann::json bad = good;
@@ -152,6 +154,78 @@ TEST(ConfigLoader, CatalogChecksThemesCategoriesAndItems) {
     }
 }
 
+// Text straight from a file: numbers beyond a double, bad syntax and absurd nesting are
+// refused with the field where they stand, never with a library exception.
+TEST(ConfigLoader, JsonTextProblemsNameTheirField) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"game": {"maxSpeed": 1e999}})",
+         "config.json: game.maxSpeed: the number 1e999 is too large (at byte 27)"},
+        {R"({"ui": {"chestSmallCoinsGainArray": [1, 2, -1e999]}})",
+         "config.json: ui.chestSmallCoinsGainArray[2]: the number -1e999 is too large (at byte 49)"},
+        {R"({"game": {"maxSpeed": 1,})", "config.json: game.maxSpeed: is not valid JSON (at byte 25)"},
+        {R"({"a\nb": 1e999})", "config.json: a\\nb: the number 1e999 is too large (at byte 14)"},
+        {std::string(200, '[') + std::string(200, ']'), "config.json: " +
+                                                            [] {
+                                                                std::string path;
+                                                                for (int i = 0; i < kMaxJsonDepth; ++i) {
+                                                                    path += "[0]";
+                                                                }
+                                                                return path;
+                                                            }() +
+                                                            ": nests deeper than 64 levels"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ParseJsonText(text, "config.json");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+    // A key the reader does not know is quoted in the message on one printable line.
+    try {
+        ParseGameConfig(ParseJsonText("{\"application\": {\"ver\\u0001sion\\n\": 1}}", "config.json"),
+                        "config.json");
+        ADD_FAILURE();
+    } catch (const ContentError& e) {
+        EXPECT_STREQ(e.what(), "config.json: application.ver\\x01sion\\n: unknown field");
+    }
+}
+
+TEST(ConfigLoader, CatalogRefusesNegativePricesAndPathsOutOfTheAssetFolder) {
+    const auto catalog = [](const std::string& levels, const std::string& category) {
+        return R"({"levels": )" + levels + R"(, "themes": [{"name": "a"}], "categories": [)" + category +
+               "]}";
+    };
+    const std::string item = R"({"items": [{}]})";
+    const std::pair<std::string, std::string> bad[] = {
+        {catalog(R"(["../../../../../etc/passwd"])", item),
+         "catalog.json: levels[0]: \"../../../../../etc/passwd\" must name a file inside the asset folder (a "
+         "relative path without \"..\")"},
+        {catalog(R"(["levels/a.json", "/etc/passwd"])", item),
+         "catalog.json: levels[1]: \"/etc/passwd\" must name"},
+        {catalog(R"(["levels/../../x.json"])", item),
+         "catalog.json: levels[0]: \"levels/../../x.json\" must name"},
+        {catalog(R"([""])", item), "catalog.json: levels[0]: \"\" must name"},
+        {catalog("[]", R"({"firstBuyPrice": -1, "items": [{}]})"),
+         "catalog.json: categories[0].firstBuyPrice: must be 0 or more"},
+        {catalog("[]", R"({"classicBuyPrice": -250, "items": [{}]})"),
+         "catalog.json: categories[0].classicBuyPrice: must be 0 or more"},
+        {catalog("[]", ""), "catalog.json: categories: needs at least one category"},
+    };
+    for (const auto& [text, message] : bad) {
+        try {
+            ParseGameAssets(nlohmann::json::parse(text), "catalog.json");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(message, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_EQ(ParseGameAssets(nlohmann::json::parse(catalog(R"(["levels/01-a.json"])", item)), "catalog.json")
+                  ->gameLevelFiles,
+              std::vector<std::string>{"levels/01-a.json"});
+}
+
 TEST(ConfigLoader, UnreadableFiles) {
     engine::testing::TempFolder folder;
     engine::testing::WriteRaw(folder / "config.json", "{\"application\": ");
@@ -163,6 +237,17 @@ TEST(ConfigLoader, UnreadableFiles) {
         EXPECT_EQ(e.reason(), "is not valid JSON (at byte 17)");
     }
     EXPECT_THROW(LoadGameAssets(folder / "absent.json"), ContentError);
+
+    // A file far larger than any content is refused before it is read whole.
+    std::string huge = "{\"application\": {\"version\": \"";
+    huge.append(kMaxContentFileBytes, 'x');
+    engine::testing::WriteRaw(folder / "config.json", huge + "\"}}");
+    try {
+        LoadGameConfig(folder / "config.json");
+        ADD_FAILURE();
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.reason(), "is larger than 4 MiB, too large for a content file");
+    }
 }
 
 }  // namespace

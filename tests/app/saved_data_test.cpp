@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/random.h"
 #include "tests/app/app_fixture.h"
 
@@ -39,6 +42,10 @@ TEST(SavedDatas, ReadingKeepsNewValuesAndRejectsWrongKinds) {
         {"{\"unlockableContentDataList\": [{\"unlockedContentList\": \"0\"}]}",
          "field unlockableContentDataList[0].unlockedContentList: expected an array"},
         {"{\"playerName\": \"x\"", "malformed JSON at byte 19"},
+        {"{\"softCurrency\": 1e999}", "field softCurrency: number out of range"},
+        {"{\"unlockableContentDataList\": [{\"unlockedContentList\": [0, 18446744073709551615]}]}",
+         "field unlockableContentDataList[0].unlockedContentList: out of range"},
+        {"{\"levelGiftProgression\": 3.5e+38}", "field levelGiftProgression: out of range"},
     };
     for (const auto& [text, reason] : bad) {
         try {
@@ -50,6 +57,40 @@ TEST(SavedDatas, ReadingKeepsNewValuesAndRejectsWrongKinds) {
     }
 }
 
+TEST(SavedDatas, TheDefaultRecordIsStoredWithEveryKeyInOrder) {
+    SavedDatas d;
+    GameDatas::RepairSaveDatas(d, *test::SmallCatalog(2));
+    EXPECT_EQ(
+        d.ToJson(),
+        "{\"lastApplicationLaunchTime\":0,\"consecutiveDaysLaunches\":0,\"lastApplicationQuitTime\":0,"
+        "\"firstApplicationLaunchTime\":0,\"sessionCount\":0,\"noAds\":false,\"subscribed\":false,"
+        "\"lifeTimeCollect\":0,\"rateboxShown\":0,\"fakeRVRetryUsed\":false,"
+        "\"fakeRVclaimMultiplierUsed\":false,\"playerName\":\"PLAYER\",\"softCurrency\":0,"
+        "\"hardCurrency\":0,\"keyCount\":0,\"levelGiftProgression\":0.0,\"haveGotFirstChestSkin\":false,"
+        "\"lastDailyGiftDate\":0,\"levelProgression\":0,\"postGameLevelDoneCount\":0,"
+        "\"totalLevelDoneCount\":0,\"haveCompleteTutorial\":false,\"unlockableContentDataList\":["
+        "{\"currentUnlockableContentID\":0,\"unlockedContentList\":[0]},"
+        "{\"currentUnlockableContentID\":0,\"unlockedContentList\":[0]}]}");
+}
+
+TEST(SavedDatas, EveryRecordTheWriterProducesReadsBack) {
+    SavedDatas d;
+    d.levelGiftProgression = std::numeric_limits<float>::max();
+    d.softCurrency = std::numeric_limits<std::uint64_t>::max();
+    d.keyCount = std::numeric_limits<std::int32_t>::min();
+    d.unlockableContentDataList = {
+        {std::numeric_limits<std::int32_t>::max(), {std::numeric_limits<std::int32_t>::min()}}};
+    EXPECT_EQ(SavedDatas::FromJson(d.ToJson()), d) << d.ToJson();
+    for (float odd : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        d.levelGiftProgression = odd;
+        const float back = SavedDatas::FromJson(d.ToJson()).levelGiftProgression;
+        EXPECT_TRUE(std::isfinite(back)) << d.ToJson();
+    }
+}
+
+// Values the field's type cannot hold make the file unreadable; values it can hold
+// but the game cannot use are repaired on loading to the nearest usable one.
 TEST(SavedDatas, RepairTable) {
     struct Case {
         const char* json;
@@ -64,17 +105,57 @@ TEST(SavedDatas, RepairTable) {
          2,
          {{1, {0, 1}}, {}},
          "PLAYER"},
-        {R"({"playerName": "Ana", "unlockableContentDataList": [{}, {"unlockedContentList": []}, {}, {}]})",
+        {R"({"playerName": "Ana", "unlockableContentDataList": [{}, {"unlockedContentList": []}, {}, {"unlockedContentList": [77]}]})",
          2,
-         {{}, {}, {}, {}},
-         "Ana"},  // surplus entries stay; empty lists get item 0
+         {{}, {}, {}, {0, {77}}},
+         "Ana"},  // surplus entries stay as they are; empty lists get item 0
+        {R"({"unlockableContentDataList": [{"currentUnlockableContentID": 99, "unlockedContentList": [0, 99, -3, 2, 2]},
+            {"currentUnlockableContentID": -1, "unlockedContentList": [4, -1]}]})",
+         2,
+         {{0, {0, 2}}, {0, {0}}},
+         "PLAYER"},  // the catalog's categories hold items 0..3
     };
     for (const auto& c : cases) {
         SavedDatas d = SavedDatas::FromJson(c.json);
-        GameDatas::RepairSaveDatas(d, c.categories);
+        GameDatas::RepairSaveDatas(d, *test::SmallCatalog(static_cast<int>(c.categories)));
         EXPECT_EQ(d.unlockableContentDataList, c.expected) << c.json;
         EXPECT_EQ(d.playerName, c.name);
     }
+
+    struct Counters {
+        const char* json;
+        std::int32_t levelProgression, postGame, total, keys, rated;
+        float gift;
+    };
+    const Counters counters[] = {
+        {R"({"levelProgression": -4, "postGameLevelDoneCount": -2147483648, "totalLevelDoneCount": -1,
+             "keyCount": -3, "rateboxShown": -9, "levelGiftProgression": -0.5})",
+         0, 0, 0, 0, 0, 0.f},
+        {R"({"levelProgression": 2147483647, "postGameLevelDoneCount": 6, "totalLevelDoneCount": 2147483647,
+             "keyCount": 2147483647, "rateboxShown": 2, "levelGiftProgression": 3.4028235e+38})",
+         2147483647, 6, 2147483647, 3, 2, 1.f},
+        {R"({"keyCount": 2, "levelGiftProgression": 0.25})", 0, 0, 0, 2, 0, 0.25f},
+    };
+    for (const auto& c : counters) {
+        SavedDatas d = SavedDatas::FromJson(c.json);
+        GameDatas::RepairSaveDatas(d, *test::SmallCatalog());
+        EXPECT_EQ(d.levelProgression, c.levelProgression) << c.json;
+        EXPECT_EQ(d.postGameLevelDoneCount, c.postGame) << c.json;
+        EXPECT_EQ(d.totalLevelDoneCount, c.total) << c.json;
+        EXPECT_EQ(d.keyCount, c.keys) << c.json;
+        EXPECT_EQ(d.rateboxShown, c.rated) << c.json;
+        EXPECT_EQ(d.levelGiftProgression, c.gift) << c.json;
+    }
+}
+
+// A damaged configuration (a negative theme period) and a damaged count must not
+// reach the one 32-bit division that overflows.
+TEST(SavedDatas, ThemeRotationSurvivesTheExtremeCounts) {
+    const auto catalog = test::SmallCatalog();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(catalog->ThemeFor(-1, kMin, -1).name, "night");  // 2^31 levels: 2^31 % 3 = 2
+    EXPECT_THROW(catalog->ThemeFor(-1, kMin, 1), std::out_of_range) << "a negative index is no theme";
+    EXPECT_EQ(catalog->ThemeFor(-1, std::numeric_limits<std::int32_t>::max(), 1).name, "sunset");
 }
 
 struct DataFixture : AppFixture {
@@ -139,21 +220,28 @@ TEST_F(DataFixture, ShopPurchaseAvailability) {
 }
 
 TEST_F(DataFixture, DailyGiftNeedsAWholeDay) {
-    double elapsed = 1000.0;
-    platform().realtimeSource = [&] { return elapsed; };
     EXPECT_TRUE(datas->hasDailyGiftAvailable()) << "a gift never given is available";
     datas->UpdateLastDailyGiftDate();
     EXPECT_FALSE(datas->hasDailyGiftAvailable());
-    elapsed += test::kDay - 60;
+    Background();
+    clock->Advance(test::kDay - 60);
+    Foreground();
     EXPECT_FALSE(datas->hasDailyGiftAvailable()) << "23 h 59 min later";
-    elapsed += 60;
+    Background();
+    clock->Advance(60);
+    Foreground();
     EXPECT_TRUE(datas->hasDailyGiftAvailable()) << "24 h later";
-    elapsed = 0.0;  // the device clock now reads before the last gift
+    datas->UpdateLastDailyGiftDate();
+    Relaunch(clock->NowUnixSeconds() - 3 * test::kDay);  // the device clock now reads before the last gift
     EXPECT_FALSE(datas->hasDailyGiftAvailable());
 }
 
 TEST_F(DataFixture, VolumesAndSoundGoToTheMixer) {
     float db = 0.f;
+    datas->SetSfxVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(datas->sfxVolume(), 1.f) << "a NaN volume changes nothing";
+    datas->SetSfxVolume(7.f);
+    EXPECT_EQ(datas->sfxVolume(), 1.f);
     datas->SetMusicVolume(0.5f);
     ASSERT_TRUE(mixer.GetFloat("Music", db));
     EXPECT_FLOAT_EQ(db, -40.f);
@@ -163,6 +251,43 @@ TEST_F(DataFixture, VolumesAndSoundGoToTheMixer) {
     mixer.GetFloat("Sfx", db);
     EXPECT_FLOAT_EQ(db, 0.f) << "sound off leaves the other parameters alone";
     EXPECT_TRUE(datas->dirty());
+}
+
+TEST(PlayerPrefDatas, TheStoredKeyNames) {
+    const std::pair<const char*, const char*> keys[] = {
+        {PlayerPrefKey::SoundActive, "muM46mbgv4674mblh353"},
+        {PlayerPrefKey::VibrationActive, "kb457hfj343jbj3535l2"},
+        {PlayerPrefKey::SfxVolume, "35ljnmh3546754jkbj078jh"},
+        {PlayerPrefKey::MusicVolume, "387649jvukg3563jv2gvhjkh"},
+        {PlayerPrefKey::EnableOENotifications, "mihsd5fg74df2gh1df5g7h"},
+        {PlayerPrefKey::FirstTimeOEPopup, "sfg57d3g496z8edf32g1sdhs"},
+        {PlayerPrefKey::Language, "lhzgr8762lkhgL254386hkkdf"},
+    };
+    engine::MemoryPreferences store;
+    PlayerPrefDatas{}.SaveDatas(store);
+    for (const auto& [constant, stored] : keys) {
+        EXPECT_STREQ(constant, stored);
+        EXPECT_EQ(store.HasKey(stored), constant != PlayerPrefKey::Language) << stored;
+    }
+}
+
+TEST(PlayerPrefDatas, VolumesAreBroughtWithinTheirRange) {
+    const std::pair<float, float> cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1.f},
+        {std::numeric_limits<float>::infinity(), 1.f},
+        {-std::numeric_limits<float>::infinity(), 0.f},
+        {1e30f, 1.f},
+        {-0.5f, 0.f},
+        {0.5f, 0.5f},
+    };
+    for (const auto& [stored, expected] : cases) {
+        engine::MemoryPreferences store;
+        store.SetFloat(PlayerPrefKey::MusicVolume, stored);
+        store.SetFloat(PlayerPrefKey::SfxVolume, stored);
+        const PlayerPrefDatas d = PlayerPrefDatas::LoadDatas(store);
+        EXPECT_EQ(d.musicVolume, expected) << stored;
+        EXPECT_EQ(d.sfxVolume, expected) << stored;
+    }
 }
 
 TEST(PlayerPrefDatas, DefaultsAndStoredKinds) {

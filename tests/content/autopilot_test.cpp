@@ -87,6 +87,23 @@ TEST(Autopilot, ReportsTheGameOverTimer) {
     EXPECT_EQ(runs[0].file, "levels/dead-end.json");
 }
 
+// A level that cannot be built: the manager's own load and the autopilot's both fail; the
+// autopilot stops within its time limit, having played nothing.
+TEST(Autopilot, GivesUpOnALevelThatDoesNotLoad) {
+    GameContent content = LoadGameContent("assets");
+    content.assets->gameLevels = {
+        engine::MakeTemplate("Broken", [](engine::Object&) { throw std::runtime_error("no road"); })};
+    GameWorld game(std::move(content));
+    const std::vector<LevelRun> runs = Play(game, AutopilotOptions{});
+    EXPECT_TRUE(runs.empty());
+    const engine::Ref<Autopilot> pilot(game.world->FindObjectOfType<Autopilot>());
+    ASSERT_TRUE(pilot);
+    EXPECT_FALSE(pilot->startedAny());
+    EXPECT_FALSE(pilot->allWon());
+    EXPECT_EQ(pilot->failure(), "the level 0 did not load");
+    EXPECT_TRUE(game.log.Contains("GameManager - the level 0 cannot be loaded: no road"));
+}
+
 using testing_support::Shell;
 using testing_support::ShellRun;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -102,6 +103,50 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
          "pieces[1].from", "a ramp must lie on a single road piece"},
         {kRidge, [](json& j) { j["objects"][4]["blastRange"] = 0; }, "objects[4].blastRange",
          "must be above 0"},
+        // What a level may hold: coordinates, path length, objects, numbers anywhere.
+        {kMeadow,
+         [](json& j) {
+             j["path"][1]["position"] = {3e38, 0, 0};
+         },
+         "path[1].position[0]", "expected -100000 to 100000"},
+        {kMeadow,
+         [](json& j) {
+             j["path"][1]["position"] = {0, 0, 90000};
+         },
+         "path[1].position", "expected coordinates from -10000 to 10000 m"},
+        {kMeadow,
+         [](json& j) {
+             j["path"] = json::parse(R"([{"position": [0, 0, 0]}, {"position": [0, 0, 9000]},
+                                         {"position": [9000, 0, 9000]}])");
+         },
+         "path", "18000.0 m long from point to point; a level is at most 10000 m"},
+        {kMeadow,
+         [](json& j) {
+             j["cameras"]["start"]["followOffset"] = {0, -3e38, 0};
+         },
+         "cameras.start.followOffset[1]", "expected -100000 to 100000"},
+        {kMeadow,
+         [](json& j) {
+             for (int i = 0; i < 3; ++i) {
+                 j["objects"].push_back(
+                     json::parse(R"({"kind": "coins", "from": 0, "to": 354, "every": 0.5})"));
+             }
+         },
+         "objects[26].every", "makes a row of 709 coins; a level holds at most 2000 objects"},
+        {kMeadow,
+         [](json& j) {
+             j["objects"] = json::array();
+             for (int i = 0; i < 2001; ++i) {
+                 j["objects"].push_back(json::parse(R"({"kind": "coin", "at": 10})"));
+             }
+         },
+         "objects", "lists 2001 entries; a level holds at most 2000"},
+        {kCatalog, [](json& j) { j["levels"][0] = "../../../../../etc/passwd"; }, "levels[0]",
+         "must name a file inside the asset folder"},
+        {kCatalog, [](json& j) { j["categories"][1]["classicBuyPrice"] = -600; },
+         "categories[1].classicBuyPrice", "must be 0 or more"},
+        {kCatalog, [](json& j) { j["categories"] = json::array(); }, "categories",
+         "needs at least one category"},
     };
     for (const Case& c : cases) {
         AssetCopy copy;
@@ -114,6 +159,47 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
     }
 }
 
+// A number beyond a double's range is named like any other bad value, in every kind of file.
+TEST(ContentChecker, NumbersTooLargeForADoubleAreNamed) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* replacement;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kConfig, "\"maxSpeed\": 22.0", "\"maxSpeed\": 1e999",
+         "assets/config.json: game.maxSpeed: the number 1e999 is too large"},
+        {kCatalog, "\"firstBuyPrice\": 250", "\"firstBuyPrice\": -1e999",
+         "assets/catalog.json: categories[0].firstBuyPrice: the number -1e999 is too large"},
+        {kHills, "\"width\"", "\"width\": 1e999, \"w\"",
+         "assets/levels/02-hills.json: path[0].width: the number 1e999"},
+    };
+    for (const Case& c : cases) {
+        AssetCopy copy;
+        std::string text = engine::testing::ReadRaw(copy.assets / c.file);
+        const std::size_t at = text.find(c.text);
+        ASSERT_NE(at, std::string::npos) << c.text;
+        engine::testing::WriteRaw(copy.assets / c.file, text.replace(at, std::strlen(c.text), c.replacement));
+        const std::vector<std::string> problems = copy.Problems();
+        ASSERT_EQ(problems.size(), 1u) << c.file;
+        EXPECT_EQ(problems[0].rfind(c.message, 0), 0u) << problems[0];
+    }
+}
+
+// A level entry that is a link out of the asset folder is refused like a "../" path.
+TEST(ContentChecker, LevelFilesStayInsideTheAssetFolder) {
+    AssetCopy copy;
+    engine::testing::WriteRaw(copy.folder / "outside.json", engine::testing::ReadRaw(copy.assets / kMeadow));
+    std::filesystem::create_symlink(copy.folder / "outside.json", copy.assets / "levels" / "04-link.json");
+    copy.Edit(kCatalog, [](json& j) { j["levels"].push_back("levels/04-link.json"); });
+    const std::vector<std::string> problems = copy.Problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0],
+              "assets/catalog.json: levels[3]: names \"levels/04-link.json\", which leads outside the "
+              "asset folder");
+}
+
 TEST(ContentChecker, ReportsEveryBadFileOnce) {
     AssetCopy copy;
     engine::testing::WriteRaw(copy.assets / kHills, "{\"name\": ");
@@ -123,7 +209,7 @@ TEST(ContentChecker, ReportsEveryBadFileOnce) {
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("assets/config.json: ui.bonusCardGemSmallRewardAvailableArray"),
               std::string::npos);
-    EXPECT_NE(problems[1].find("assets/levels/02-hills.json: is not valid JSON"), std::string::npos);
+    EXPECT_NE(problems[1].find("assets/levels/02-hills.json: name: is not valid JSON"), std::string::npos);
     EXPECT_NE(problems[2].find("assets/levels/03-night-ridge.json: cameras.start: missing"),
               std::string::npos);
 }

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/save/saved_datas.h"
 #include "content/command_line.h"
 #include "content/game_runner.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/nrbf_string.h"
 #include "tests/engine/platform/temp_folder.h"
 
@@ -66,9 +69,59 @@ TEST(GameRunner, ReportAndCheckContent) {
     const auto report = nlohmann::json::parse(in);
     EXPECT_EQ(report["frames"], 30);
     EXPECT_TRUE(report["cpuSecondsPerFramePhase"].contains("physics"));
+    EXPECT_EQ(report["saves"]["failed"], 0);
+    EXPECT_EQ(report["saves"]["unsaved"], false);
     EXPECT_GT(report["peakMemoryKilobytes"].get<long>(), 0);
     const ShellRun check = Shell("./zorvan-drive --check-content");
     EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+TEST(GameRunner, BotAndTestRunsWithoutADataFolderLeaveThePlayersAlone) {
+    engine::testing::TempFolder home;
+    std::filesystem::create_directories(home / "tmp");
+    const ShellRun run =
+        Shell("HOME=" + home.path().string() + " XDG_DATA_HOME=" + (home / "xdg").string() +
+              " TMPDIR=" + (home / "tmp").string() + " ./zorvan-drive --headless --no-render --frames 30");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(home / "xdg" / "ZorvanCrew"))
+        << "the per-user folder is the player's";
+    EXPECT_FALSE(std::filesystem::exists(home / ".local"));
+    EXPECT_TRUE(std::filesystem::is_empty(home / "tmp")) << "the temporary folder goes with the run";
+}
+
+TEST(GameRunner, ASecondGameOnTheSameDataFolderRefusesToStart) {
+    engine::testing::TempFolder data;
+    ASSERT_EQ(Shell("./zorvan-drive --headless --no-render --frames 10 --data-dir " + data.path().string())
+                  .exitCode,
+              0);
+    const std::string before = engine::testing::ReadRaw(data / "product.sav");
+    const std::optional<engine::FolderLock> running = engine::FolderLock::TryAcquire(data.path());
+    ASSERT_TRUE(running);
+    const ShellRun second =
+        Shell("./zorvan-drive --headless --no-render --frames 10 --data-dir " + data.path().string());
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.output.find("is in use by another running game"), std::string::npos) << second.output;
+    EXPECT_EQ(engine::testing::ReadRaw(data / "product.sav"), before);
+}
+
+// Root writes through permissions; an immutable folder refuses every new entry.
+TEST(GameRunner, ARunWhoseSavesFailedSaysSoAndFails) {
+    engine::testing::TempFolder data;
+    engine::testing::TempFolder out;
+    engine::testing::WriteRaw(data / "game.lock", "");
+    if (Shell("chattr +i " + data.path().string()).exitCode != 0) {
+        GTEST_SKIP() << "this file system cannot make a folder immutable";
+    }
+    const ShellRun run = Shell("./zorvan-drive --headless --no-render --frames 30 --data-dir " +
+                               data.path().string() + " --report " + (out / "r.json").string());
+    Shell("chattr -i " + data.path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("could not save its progress"), std::string::npos) << run.output;
+    std::ifstream in(out / "r.json");
+    const auto report = nlohmann::json::parse(in);
+    EXPECT_GE(report["saves"]["failed"].get<int>(), 1);
+    EXPECT_EQ(report["saves"]["written"], 0);
+    EXPECT_EQ(report["saves"]["unsaved"], true);
 }
 
 // A copy of the executable beside a broken asset folder stops with one clear line.
@@ -94,6 +147,79 @@ TEST(GameRunner, BrokenContentStopsWithExitTwo) {
     run = Shell((copy / "zorvan-drive").string() + " --check-content");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("is not valid JSON"), std::string::npos) << run.output;
+}
+
+// A start runs the checker's rules: content it refuses never starts, exit 2 with its message.
+TEST(GameRunner, StartRefusesWhatTheCheckerRefuses) {
+    engine::testing::TempFolder copy;
+    std::filesystem::copy_file("zorvan-drive", copy / "zorvan-drive");
+    std::filesystem::permissions(copy / "zorvan-drive", std::filesystem::perms::owner_all);
+    std::filesystem::copy("assets", copy / "assets", std::filesystem::copy_options::recursive);
+    using nlohmann::json;
+    struct Case {
+        const char* file;
+        std::function<void(json&)> change;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"config.json", [](json& j) { j["theme"]["selectedTheme"] = 99; },
+         "config.json: theme.selectedTheme"},
+        {"config.json", [](json& j) { j["game"]["maxSpeed"] = -22; },
+         "config.json: game.maxSpeed: must be above 0"},
+        {"config.json", [](json& j) { j["meta"]["onBoardingGameLevelToSkipCount"] = -1; },
+         "config.json: meta.onBoardingGameLevelToSkipCount: must be 0 or more"},
+        {"config.json", [](json& j) { j["ui"]["chestSmallCoinsGainArray"] = json::array(); },
+         "config.json: ui.chestSmallCoinsGainArray: needs at least 8 amounts"},
+        {"config.json", [](json& j) { j["ui"]["firstChestItemTypeIndex"] = 99; },
+         "config.json: ui.firstChestItemTypeIndex: the catalog has no category 99"},
+        {"catalog.json", [](json& j) { j["levels"] = json::array(); },
+         "catalog.json: levels: needs at least one level"},
+        {"catalog.json", [](json& j) { j["levels"][1] = j["levels"][0]; }, "catalog.json: levels[1]: lists"},
+        {"catalog.json", [](json& j) { j["categories"] = json::array(); },
+         "catalog.json: categories: needs at least one category"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = copy / "assets" / c.file;
+        std::filesystem::copy_file(std::filesystem::path("assets") / c.file, file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        json j = json::parse(engine::testing::ReadRaw(file));
+        c.change(j);
+        engine::testing::WriteRaw(file, j.dump());
+        const ShellRun run =
+            Shell((copy / "zorvan-drive").string() + " --headless --no-render --frames 5 --data-dir " +
+                  (copy / "data").string());
+        EXPECT_EQ(run.exitCode, 2) << c.message << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(copy / "data" / "product.sav")) << c.message;
+        std::filesystem::copy_file(std::filesystem::path("assets") / c.file, file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// Arguments that only the content or the disk can judge are still refused before the run.
+TEST(GameRunner, LevelAndOutputFilesAreCheckedBeforeTheRun) {
+    engine::testing::TempFolder data;
+    const std::string base =
+        "./zorvan-drive --headless --no-render --frames 5 --data-dir " + data.path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {" --level 99999", "--level: there is no level 99999 (the levels are 0 to 2)"},
+        {" --level 3", "--level: there is no level 3"},
+        {" --report /nonexistent-folder/r.json",
+         "--report: the folder /nonexistent-folder of /nonexistent-folder/r.json does not exist"},
+        {" --report " + data.path().string(), "--report: " + data.path().string() + " is a folder"},
+        {" --screenshot /nonexistent-folder/s.png", "--screenshot: the folder /nonexistent-folder"},
+    };
+    for (const auto& [args, message] : cases) {
+        const ShellRun run = Shell(base + args);
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(data / "product.sav")) << args << ": the run must not start";
+    }
+    // The probe of a writable path leaves no file behind.
+    CommandLine cl;
+    cl.report = (data / "r.json").string();
+    EXPECT_FALSE(CheckOutputFiles(cl).has_value());
+    EXPECT_FALSE(std::filesystem::exists(data / "r.json"));
 }
 
 }  // namespace

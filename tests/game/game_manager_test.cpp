@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -68,6 +70,35 @@ TEST_F(GameFixture, TheLevelLoadsOverThreeFramesAndTwoRequestsInOneFrameLoadOnce
     Frames(3);
     EXPECT_EQ(gm.currentLevelIndex(), 5);
     EXPECT_EQ(instantiations.back(), 1);
+}
+
+TEST_F(GameFixture, AFailedLoadIsReportedAndLeavesTheNextRequestFree) {
+    CatalogLevels(2);
+    datas->SetLevelProgression(-1);
+    int loaded = 0;
+    engine::Subscription s = GameManager::onLevelLoaded.Subscribe([&] { ++loaded; });
+    GameManager& gm = CreateManager();
+    Frames(3);
+    EXPECT_FALSE(gm.inLoading()) << "the failure clears its flag";
+    EXPECT_EQ(gm.level(), nullptr);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(
+        log.texts(engine::LogLevel::Error),
+        std::vector<std::string>{"GameManager - the level -1 cannot be loaded: the index is outside 0..1"});
+
+    datas->SetLevelProgression(1);
+    gm.SetTargetLevelAndLoadLevel();
+    Frames(3);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(instantiations, std::vector<int>{1});
+
+    // A direct load is guarded too: a request made while it runs is ignored.
+    gm.LoadLevelWithIndex(0);
+    EXPECT_TRUE(gm.inLoading());
+    gm.SetTargetLevelAndLoadLevel();
+    Frames(3);
+    EXPECT_EQ(instantiations, (std::vector<int>{1, 0}));
+    EXPECT_EQ(loaded, 2);
 }
 
 TEST_F(GameFixture, AnEmptyCatalogLoadsNothingAndASecondManagerDestroysItself) {
@@ -140,6 +171,27 @@ TEST_F(GameFixture, WinsAdvanceTheCampaignOnceThenCountReplays) {
     EXPECT_EQ(platform().haptics.pulseCount(engine::HapticType::Failure), 1);
     EXPECT_EQ(ends, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(datas->totalLevelDoneCount(), 2);
+}
+
+TEST_F(GameFixture, AWinIsOnDiskAtOnceAndTheCountersStopAtTheirMaximum) {
+    CatalogLevels(5);
+    datas->SetLevelProgression(4);
+    LoadedLevel();
+    GameManager& gm = manager();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    datas->SetTotalLevelDoneCount(kMax);
+    gm.StartGame();
+    gm.LevelWon();
+    EXPECT_FALSE(datas->dirty()) << "written before any later screen runs";
+    EXPECT_EQ(SavedRecord().levelProgression, 5);
+    EXPECT_EQ(SavedRecord().totalLevelDoneCount, kMax) << "saturates instead of wrapping negative";
+
+    datas->SetPostGameLevelDoneCount(kMax);
+    gm.SetTargetLevelAndLoadLevel();
+    Frames(3);
+    gm.StartGame();
+    gm.LevelWon();
+    EXPECT_EQ(SavedRecord().postGameLevelDoneCount, kMax);
 }
 
 TEST_F(GameFixture, SkippingALostCampaignLevelAdvancesLikeAWinWithoutEventOrState) {

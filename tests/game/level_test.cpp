@@ -38,8 +38,13 @@ TEST_F(GameFixture, TheLevelSwitchesCamerasThroughTheCycle) {
     EXPECT_EQ(failed.follow(), nullptr) << "the failure shot lets the car tumble away";
     EXPECT_EQ(failed.lookAt(), nullptr);
 
+    level.leverTransform->transform().SetLocalEulerAngles(engine::Vec3(0.f, 0.f, -30.f));  // pulled back
     gm.Revive();
     EXPECT_EQ(gm.currentVirtualCamera(), level.inGameVirtualCamera());
+    Frames(40);
+    EXPECT_NEAR(level.leverTransform->transform().localEulerAngles().z,
+                config->game.startSpeedRatio * config->game.maxLeverRot, 1e-3f)
+        << "the car goes on at the start speed, and the lever says so";
 
     level.StartFinisher();
     EXPECT_EQ(gm.gameState(), State::InFinisher);

@@ -5,6 +5,7 @@
 
 #include "engine/math/rotation.h"
 #include "engine/physics/rigidbody.h"
+#include "game/vehicle/load_carrier.h"
 #include "tests/game/game_fixture.h"
 
 namespace Zorvan {
@@ -228,6 +229,71 @@ TEST_F(CarFixture, ABlastTakesControlForFiveSecondsFreezesTheTimerAndThrowsTheCa
     Frames(20);
     EXPECT_TRUE(car->canMove);
     EXPECT_FLOAT_EQ(car->m_rb->angularDrag(), 0.7f) << "nothing restores the drag";
+}
+
+TEST_F(CarFixture, AReviveGivesBackControlTheTimerAndTheDragAtTheStartSpeed) {
+    const float startDrag = car->m_rb->angularDrag();
+    const GameSettings& g = config->game;
+    car->Blast(g.blastValue, g.blastPosition, g.blastRange, 0.7f, g.blastTorqueValue);
+    manager().LevelFailed();
+    Frames(180);  // 3 s into the blast's five
+
+    manager().Revive();
+    EXPECT_TRUE(car->canMove);
+    EXPECT_FLOAT_EQ(car->m_rb->angularDrag(), startDrag);
+    EXPECT_FLOAT_EQ(car->gameOverTimer(), g.timeBeforeGameOver);
+    EXPECT_FLOAT_EQ(car->currentSpeed(), g.maxSpeed * g.startSpeedRatio);
+    EXPECT_FLOAT_EQ(car->targetSpeed, g.maxSpeed * g.startSpeedRatio);
+    EXPECT_GT(glm::dot(car->transform().up(), engine::Vec3(0.f, 1.f, 0.f)), 0.999f) << "upright";
+
+    // The first blast's hand-back went with the revive: it cannot end a second blast early.
+    car->Blast(g.blastValue, g.blastPosition, g.blastRange, 0.7f, g.blastTorqueValue);
+    Frames(150);
+    EXPECT_FALSE(car->canMove);
+}
+
+// The carrier on its own: a bare "car" transform and two crates over it.
+TEST_F(GameFixture, TheLoadStaysOnItsSeatUntilKnockedOffOrTheCarTipsOver) {
+    engine::Object& carObject = world->CreateObject("Car");
+    std::vector<engine::Ref<engine::Rigidbody>> load;
+    for (float x : {-0.5f, 0.5f}) {
+        engine::Object& crate = world->CreateObject("Crate");
+        crate.transform().SetPosition(engine::Vec3(x, 2.f, 0.f));
+        load.emplace_back(&crate.AddComponent<engine::Rigidbody>());
+    }
+    LoadCarrier carrier;
+    carrier.Seat(carObject.transform(), load);
+    const engine::Vec3 v(0.f, 0.f, 10.f);
+    const auto stepWith = [&](const engine::Vec3& velocity) {
+        carrier.Carry(carObject.transform(), velocity, engine::Vec3(0.f), 1.f / 60.f);
+        Frames(1);
+        carObject.transform().SetPosition(carObject.transform().position() + velocity / 60.f);
+    };
+    for (int i = 0; i < 60; ++i) {
+        stepWith(v);
+    }
+    EXPECT_EQ(carrier.seatedCount(), 2u);
+    EXPECT_NEAR(load[0]->transform().position().z, carObject.transform().position().z, 0.05f);
+    EXPECT_NEAR(load[0]->transform().position().y, 2.f, 0.05f) << "held against gravity";
+
+    // An obstacle knocks one crate off: it is let go for good, not pulled back.
+    load[1]->transform().SetPosition(load[1]->transform().position() + engine::Vec3(0.f, 0.f, -1.f));
+    stepWith(v);
+    EXPECT_EQ(carrier.seatedCount(), 1u);
+    Frames(30);
+    EXPECT_LT(load[1]->transform().position().y, 1.5f) << "it falls";
+
+    // Rolled onto its side, the car sheds the rest.
+    carObject.transform().SetRotation(engine::Quat(engine::Vec3(0.f, 0.f, glm::radians(80.f))));
+    stepWith(v);
+    EXPECT_EQ(carrier.seatedCount(), 0u);
+
+    carObject.transform().SetRotation(engine::IdentityQuat());
+    carrier.Restore(carObject.transform());
+    EXPECT_EQ(carrier.seatedCount(), 2u);
+    EXPECT_NEAR(glm::length(load[1]->transform().position() - carObject.transform().position() -
+                            engine::Vec3(0.5f, 2.f, 0.f)),
+                0.f, 1e-4f);
 }
 
 }  // namespace

@@ -123,6 +123,28 @@ TEST_F(CounterTest, LargerChangesCountOverTheGainOrLossTimer) {
     EXPECT_EQ(Shown(counter), "4");
 }
 
+TEST_F(CounterTest, BalancesAtTheTopOfTheRangeReadInFull) {
+    constexpr std::uint64_t kMax = 18446744073709551615ull;
+    CurrencyCounter& counter = MakeCounter();
+    const std::vector<std::pair<std::uint64_t, std::string>> cases = {
+        {kMax, "18.4Qi"}, {kMax - 1000, "18.4Qi"}, {9223372036854775808ull, "9.22Qi"}, {16777217, "16.7M"}};
+    for (const auto& [amount, text] : cases) {
+        counter.SetCurrencyInstant(amount);
+        EXPECT_EQ(Shown(counter), text) << amount;
+    }
+    // A count up to the maximum, and back down from it.
+    counter.SetCurrencyInstant(kMax - 1000);
+    counter.UpdateDisplay(kMax, "", 1.f);
+    EXPECT_TRUE(counter.isCounting()) << "a thousand coins count, even where floats cannot tell them apart";
+    Seconds(0.5f);
+    EXPECT_EQ(Shown(counter), "18.4Qi");
+    Seconds(0.6f);
+    EXPECT_EQ(Shown(counter), "18.4Qi");
+    counter.UpdateDisplay(5000000000000000000ull, "", 1.f);
+    Seconds(1.1f);
+    EXPECT_EQ(Shown(counter), "5Qi");
+}
+
 TEST_F(CounterTest, ANewUpdateDuringACountStartsFromTheAmountShown) {
     CurrencyCounter& counter = MakeCounter();
     counter.UpdateDisplay(1000, "", 1.f);

@@ -101,5 +101,32 @@ TEST_F(OverlayTest, TheBlackScreenRunsItsActionForOneFadeOnly) {
     EXPECT_EQ(shown, 1);
 }
 
+TEST_F(OverlayTest, AFadeToBlackCutShortByAHideDropsItsAction) {
+    engine::Object& root = world->CreateObject("Black");
+    engine::CreateImage(engine::RequireRectTransform(root), "Image");
+    root.AddComponent<BlackScreen>();
+    Frames(1);
+
+    int shown = 0;
+    BlackScreen::onShowComplete = [&] { ++shown; };
+    BlackScreen::Show(0.2f);
+    Frames(6);
+    BlackScreen::Hide(0.2f);
+    Frames(13);
+    BlackScreen::Show(0.2f);
+    Frames(13);
+    EXPECT_EQ(shown, 0) << "the abandoned fade's action does not run on a later one";
+
+    // A second fade to black on top of a first one still reaches black: the action runs.
+    BlackScreen::Hide(0.f);
+    Frames(2);
+    BlackScreen::onShowComplete = [&] { ++shown; };
+    BlackScreen::Show(0.2f);
+    Frames(6);
+    BlackScreen::Show(0.2f);
+    Frames(13);
+    EXPECT_EQ(shown, 1);
+}
+
 }  // namespace
 }  // namespace Zorvan::test

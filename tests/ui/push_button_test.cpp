@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,13 +64,26 @@ TEST_F(PushButtonTest, ATapRunsTheClickReaction) {
     engine::Subscription sub = button.onClick.Subscribe([&] { ++clicks; });
     const int pulses = platform().haptics.pulseCount(engine::HapticType::Selection);
 
-    fingers().Tap(0, kCentre);
-    Frames(3);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(platform().haptics.pulseCount(engine::HapticType::Selection), pulses + 1);
-    EXPECT_TRUE(button.m_clickParticles->isPlaying());
-    Frames(20);
-    EXPECT_EQ(button.transform().localScale(), engine::Vec3(1.f)) << "squashed and bounced back";
+    // Sampled every frame of a press held for 6 frames: the squash while pressed, the
+    // bounce past 1 after the click, then 1.
+    fingers().Press(0, kCentre);
+    fingers().Release(0, kCentre, 6);
+    std::vector<float> scales;
+    for (int frame = 0; frame < 26; ++frame) {
+        Frames(1);
+        scales.push_back(button.transform().localScale().x);
+        if (frame == 7) {
+            EXPECT_EQ(clicks, 1);
+            EXPECT_EQ(platform().haptics.pulseCount(engine::HapticType::Selection), pulses + 1);
+            EXPECT_TRUE(button.m_clickParticles->isPlaying());
+        }
+    }
+    const auto squash = std::min_element(scales.begin(), scales.end());
+    const auto bounce = std::max_element(scales.begin(), scales.end());
+    EXPECT_LT(*squash, 0.95f) << "squashed while pressed";
+    EXPECT_GT(*bounce, 1.05f) << "bounced past its size after the click";
+    EXPECT_LT(squash, bounce) << "the squash comes first";
+    EXPECT_EQ(scales.back(), 1.f) << "and back to its size";
 
     button.SetIsInteractable(false);
     fingers().Tap(0, kCentre);
@@ -190,6 +204,52 @@ TEST_F(PushButtonTest, AnEmptyIconHidesEveryIconImage) {
         EXPECT_TRUE(image->object().activeSelf());
         EXPECT_EQ(image->sprite().name, "icon-star");
     }
+}
+
+// Show, Hide and Fade on the button's own group: whichever is asked last decides the alpha.
+TEST_F(PushButtonTest, TheLastFadeAskedForOwnsTheGroup) {
+    Start();
+    PushButton& button =
+        MakeButton([](PushButton& b) { b.m_fadeGroup = &b.object().AddComponent<engine::CanvasGroup>(); });
+    engine::CanvasGroup& group = *button.m_fadeGroup;
+    struct Case {
+        std::function<void()> first, second;
+        float alpha;
+    };
+    const Case cases[] = {
+        {[&] { button.Hide(1.f); }, [&] { button.Fade(1.f, 0.1f); }, 1.f},
+        {[&] { button.Fade(0.f, 1.f); }, [&] { button.Show(0.1f); }, 1.f},
+        {[&] { button.Show(1.f); }, [&] { button.Fade(0.25f, 0.1f); }, 0.25f},
+    };
+    for (const Case& c : cases) {
+        group.SetAlpha(c.alpha == 1.f ? 1.f : 0.f);
+        c.first();
+        Frames(12);
+        c.second();
+        Frames(70);
+        EXPECT_FLOAT_EQ(group.alpha(), c.alpha);
+    }
+}
+
+TEST_F(PushButtonTest, TheShineSweepsAcrossThenWaitsAndStopsAtItsRestingPlace) {
+    Start();
+    PushButton& button = MakeButton([](PushButton& b) {
+        b.m_isShining = true;
+        b.m_shineImage = &engine::CreateImage(engine::RequireRectTransform(b.object()), "Shine");
+        b.m_shineImage->rectTransform().SetSizeDelta({100.f, 200.f});
+    });
+    engine::Transform& shine = button.m_shineImage->transform();
+    Frames(1);
+    const float start = shine.localPosition().x;
+    Frames(30 + 60);  // the 0.5 s start delay, then half of the 2 s sweep
+    EXPECT_GT(shine.localPosition().x, start + 100.f);
+    Frames(61);
+    EXPECT_NEAR(shine.localPosition().x, start + 100.f + 400.f, 1e-3f) << "its width and the button's";
+    Frames(60);
+    EXPECT_NEAR(shine.localPosition().x, start + 500.f, 1e-3f) << "then the pause";
+
+    button.StopShining();
+    EXPECT_EQ(button.m_shineImage->rectTransform().anchoredPosition(), engine::Vec2(-50.f, -100.f));
 }
 
 }  // namespace

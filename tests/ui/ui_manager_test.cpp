@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/input_field.h"
+#include "engine/canvas/ui_builders.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/type_name.h"
 
@@ -59,6 +61,26 @@ TEST_F(UIManagerTest, ShopOpenedAdditivelyAndClosedByBackReturnsToTheUntouchedHo
     EXPECT_EQ(ui->leaveRootCount, 0);
 }
 
+TEST_F(UIManagerTest, BackToAPanelThatWasClosedShowsItAgain) {
+    ui->OpenPanel<GamePanel>();
+    Seconds(0.4f);
+    ASSERT_FALSE(home->object().activeSelf());
+    PressBack();
+    EXPECT_EQ(ui->currentPanel(), home);
+    EXPECT_EQ(home->shows, 2);
+    Seconds(0.4f);
+    EXPECT_TRUE(home->CanClick()) << "on screen and pressable, not hidden behind its blocker";
+    EXPECT_FALSE(game->object().activeSelf());
+
+    // Back while the previous panel is still on its way out brings it back too.
+    ui->OpenPanel<GamePanel>();
+    Seconds(0.1f);
+    PressBack();
+    Seconds(0.5f);
+    EXPECT_TRUE(home->object().activeSelf());
+    EXPECT_TRUE(home->CanClick());
+}
+
 TEST_F(UIManagerTest, BackOnTheRootAsksTheSceneOnlyWhenThePanelAcceptsBack) {
     PressBack();
     EXPECT_EQ(ui->leaveRootCount, 1);
@@ -98,6 +120,34 @@ TEST_F(UIManagerTest, DeferredOpeningWaitsForTheEndOfTheOldPanelsHide) {
     EXPECT_EQ(game->shows, 1);
     EXPECT_EQ(ui->currentPanel(), game);
     EXPECT_TRUE(home->OnCloseAnimationFinishedAction.empty()) << "the one-shot opening removed itself";
+}
+
+TEST_F(UIManagerTest, ADeferredOpeningOvertakenByAnotherChangeNeverHappens) {
+    const auto deferred = [&] {
+        ui->OpenPanel<GamePanel>(0.f, false, true, false, /*closePreviousInstant=*/false,
+                                 /*closeAndOpenSimultaneous=*/false);
+    };
+    // Another panel opened meanwhile: the old panel's hide ends under it.
+    deferred();
+    Seconds(0.1f);
+    ui->OpenPanel<ShopPanel>(0.f, false, true, /*additive=*/true);
+    Seconds(0.4f);
+    EXPECT_FALSE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), shop);
+
+    // The leaving panel opened again: its next, unrelated hide opens nothing either.
+    PressBack();
+    Seconds(0.4f);
+    ASSERT_EQ(ui->currentPanel(), home);
+    ui->OpenPanel<HomePanel>();
+    deferred();
+    Seconds(0.1f);
+    ui->OpenPanel<HomePanel>();
+    Seconds(0.4f);
+    ui->OpenPanel<WinPanel>();
+    Seconds(0.4f);
+    EXPECT_FALSE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), win);
 }
 
 TEST_F(UIManagerTest, OpeningTheCurrentPanelRestartsItsShowAndPushesItself) {
@@ -257,6 +307,142 @@ TEST_F(UIManagerTest, PanelChangeBehindTheFade) {
     EXPECT_FALSE(curtain->object().activeSelf());
     EXPECT_FALSE(home->object().activeSelf());
     EXPECT_EQ(actions, 1);
+}
+
+// A popup that counts how often its show routine starts.
+struct CountingPopup : UI::AClosablePopup {
+    int shows = 0;
+    engine::Routine ShowPopupCR(float delay, bool instant) override {
+        ++shows;
+        return UI::AClosablePopup::ShowPopupCR(delay, instant);
+    }
+};
+
+TEST_F(UIManagerTest, APopupShowsOnceWithItsDelayAlsoWhenReleasedFromTheQueue) {
+    engine::Template t{
+        "Counting", [&](engine::Object& root) {
+            engine::RectTransform& rt = engine::RequireRectTransform(root);
+            auto& manager = root.AddComponent<TestUIManager>();
+            manager.m_panels = {&AddPanel<HomePanel>(rt, "Home")};
+            manager.m_popups = {&AddPopup<CountingPopup>(rt, "First"), &AddPopup<RatingPopup>(rt, "Second")};
+            manager.m_processingPopup = busy;
+        }};
+    // A scene of its own, so its manager alone hears its popups.
+    ui->object().SetActive(false);
+    auto& manager = *world->Instantiate(t).GetComponent<TestUIManager>();
+    auto& first = manager.GetPopup<CountingPopup>();
+    manager.OpenPanel<HomePanel>();
+
+    manager.OpenPopup<CountingPopup>(0.5f);
+    EXPECT_EQ(first.shows, 1);
+    Seconds(0.8f);
+    EXPECT_FALSE(first.CanClick()) << "the delay comes before the show duration";
+    Seconds(0.1f);
+    EXPECT_TRUE(first.CanClick());
+    EXPECT_EQ(first.shows, 1);
+
+    // The same popup queued behind another, with a delay of its own.
+    first.Close(0.f, true);
+    Seconds(0.4f);
+    manager.OpenPopup<RatingPopup>();
+    manager.OpenPopup<CountingPopup>(0.3f);
+    manager.CloseActivePopup();
+    Seconds(0.4f);
+    ASSERT_TRUE(first.object().activeSelf()) << "released from the queue";
+    EXPECT_EQ(first.shows, 2) << "one show for each opening";
+    Seconds(0.6f);
+    EXPECT_FALSE(first.CanClick()) << "0.3 s of delay, then 0.4 s of show";
+    Seconds(0.1f);
+    EXPECT_TRUE(first.CanClick());
+    EXPECT_EQ(first.shows, 2);
+}
+
+TEST_F(UIManagerTest, AQueuedPopupThatIsDestroyedIsSkipped) {
+    ui->OpenPopup<NoticePopup>();
+    ui->OpenPopup<RatingPopup>();
+    ui->OpenPopup<TutorialPopup>();
+    world->Destroy(rating->object());
+    Frames(1);
+    ui->CloseActivePopup();
+    Seconds(0.4f);
+    EXPECT_TRUE(tutorial->object().activeSelf()) << "the next live popup comes out";
+    Seconds(0.4f);
+    EXPECT_TRUE(tutorial->CanClick());
+    EXPECT_TRUE(ui->succesivePopups().empty());
+}
+
+TEST_F(UIManagerTest, ClosingAQueuedPopupCancelsItsTurn) {
+    ui->OpenPopup<NoticePopup>();
+    ui->OpenPopup<RatingPopup>();
+    ui->OpenPopup<TutorialPopup>();
+    ui->ClosePopup<RatingPopup>();
+    ui->CloseActivePopup();
+    Seconds(0.4f);
+    EXPECT_FALSE(rating->object().activeSelf()) << "it was closed before its turn came";
+    EXPECT_TRUE(tutorial->object().activeSelf());
+}
+
+TEST_F(UIManagerTest, ADeferredOpeningOverAPanelThatIsNotOnScreenOpensAtOnce) {
+    home->object().SetActive(false);
+    ui->OpenPanel<GamePanel>(0.f, false, true, false, /*closePreviousInstant=*/false,
+                             /*closeAndOpenSimultaneous=*/false);
+    EXPECT_TRUE(game->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), game);
+    Seconds(0.4f);
+    EXPECT_TRUE(game->CanClick());
+    EXPECT_TRUE(home->OnCloseAnimationFinishedAction.empty()) << "nothing left waiting on the hidden panel";
+}
+
+TEST_F(UIManagerTest, ABackKeyThatEndsATextEditIsNotAlsoBack) {
+    ui->OpenPopup<NoticePopup>();
+    Seconds(0.4f);
+    engine::InputField& field =
+        engine::CreateInputField(engine::RequireRectTransform(notice->object()), "NameField", "Your name");
+    // Escape cancels the edit, the phone's back key keeps what was typed; neither closes.
+    const std::pair<engine::Key, std::string> cases[] = {{engine::Key::Escape, "Ann"},
+                                                         {engine::Key::Back, "Annie"}};
+    for (const auto& [key, kept] : cases) {
+        field.SetText("Ann");
+        field.ActivateInputField();
+        world->Get<engine::SyntheticInput>().Type("ie");
+        Frames(2);
+        ASSERT_EQ(field.text(), "Annie");
+        world->Get<engine::SyntheticInput>().PressKey(key);
+        Frames(2);
+        EXPECT_FALSE(field.isFocused());
+        EXPECT_EQ(field.text(), kept);
+        EXPECT_FALSE(notice->isHiding()) << "the key ended the edit and did nothing else";
+    }
+    PressBack();
+    EXPECT_TRUE(notice->isHiding()) << "the next back key is back again";
+}
+
+TEST_F(UIManagerTest, AFadeTakenOverByAnUncoveringNeverRunsItsChangeLater) {
+    int winActions = 0;
+    ui->OpenPanelWithFade<WinPanel>([&] { ++winActions; });
+    Seconds(0.1f);
+    fx->FadeOut();
+    Seconds(config->ui.fadeTransitionDuration);
+    EXPECT_FALSE(curtain->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), home);
+
+    int shopActions = 0;
+    ui->OpenPanelWithFade<ShopPanel>([&] { ++shopActions; });
+    Seconds(config->ui.fadeTransitionDuration);
+    EXPECT_EQ(shopActions, 1);
+    EXPECT_EQ(winActions, 0) << "the abandoned change does not ride on the next fade";
+    EXPECT_FALSE(win->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), shop);
+}
+
+TEST_F(UIManagerTest, TwoFadedChangesInARowBothHappenOnceTheScreenIsCovered) {
+    std::vector<std::string> order;
+    ui->OpenPanelWithFade<WinPanel>([&] { order.push_back("win"); });
+    Seconds(0.1f);
+    ui->OpenPanelWithFade<ShopPanel>([&] { order.push_back("shop"); });
+    Seconds(config->ui.fadeTransitionDuration);
+    EXPECT_EQ(order, (std::vector<std::string>{"win", "shop"}));
+    EXPECT_EQ(ui->currentPanel(), shop);
 }
 
 }  // namespace

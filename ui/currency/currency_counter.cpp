@@ -1,5 +1,6 @@
 #include "ui/currency/currency_counter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/application_manager.h"
@@ -33,18 +34,31 @@ void CurrencyCounter::SetCounterText(const std::string& text) {
     }
 }
 
-std::string CurrencyCounter::Format(float amount) const {
+std::string CurrencyCounter::Format(std::uint64_t whole, float amount) const {
     if (m_useEngineeringNotation) {
-        const float whole = amount > 0.f ? std::floor(amount) : 0.f;
-        return m_prefix +
-               Helpers::MathHelper::ConvertToEngineeringNotation(static_cast<std::uint64_t>(whole), 3, 3);
+        return m_prefix + Helpers::MathHelper::ConvertToEngineeringNotation(whole, 3, 3);
     }
     return m_prefix + Helpers::MathHelper::FormatNumber(amount, m_stringFormat);
 }
 
-void CurrencyCounter::Show(float amount) {
-    m_currentCurrency = amount;
-    SetCounterText(Format(amount));
+void CurrencyCounter::ShowProgress(float fraction) {
+    m_currentCurrency = m_currencyStart + fraction * m_currencyInc;
+    // The whole amount is stepped from the exact ends, so a balance past float precision
+    // still reads right (a float round trip of one near 2^64 would not).
+    const bool up = m_exactFinal >= m_exactStart;
+    const std::uint64_t span = up ? m_exactFinal - m_exactStart : m_exactStart - m_exactFinal;
+    // The fraction of a coin is dropped, as for any amount shown: down on the way up, and
+    // also down (a whole coin more gone) on the way down.
+    const long double moved = static_cast<long double>(span) * std::clamp(fraction, 0.f, 1.f);
+    const auto step = static_cast<std::uint64_t>(up ? std::floor(moved) : std::ceil(moved));
+    m_exactShown = up ? m_exactStart + std::min(step, span) : m_exactStart - std::min(step, span);
+    SetCounterText(Format(m_exactShown, m_currentCurrency));
+}
+
+void CurrencyCounter::ShowExact(std::uint64_t amount) {
+    m_currentCurrency = static_cast<float>(amount);
+    m_exactShown = amount;
+    SetCounterText(Format(amount, m_currentCurrency));
 }
 
 // ---- counting -------------------------------------------------------------------------
@@ -58,7 +72,8 @@ void CurrencyCounter::SetCurrencyInstant(std::uint64_t currency, const std::stri
     StopAllRoutines();
     m_t = kIdle;
     m_currencyFinal = static_cast<float>(currency);
-    Show(m_currencyFinal);
+    m_exactStart = m_exactFinal = currency;
+    ShowExact(currency);
 }
 
 void CurrencyCounter::UpdateDisplay(std::uint64_t newCurrency, const std::string& prefix, float time,
@@ -69,18 +84,23 @@ void CurrencyCounter::UpdateDisplay(std::uint64_t newCurrency, const std::string
     m_stringFormat = stringFormat;
     m_currencyStart = m_currentCurrency;
     m_currencyFinal = static_cast<float>(newCurrency);
-    m_currencyInc = m_currencyFinal - m_currencyStart;
+    m_exactStart = m_exactShown;
+    m_exactFinal = newCurrency;
+    // The change from the whole amounts: near the top of the range two floats apart by
+    // thousands of coins can be equal.
+    m_currencyInc = newCurrency >= m_exactStart ? static_cast<float>(newCurrency - m_exactStart)
+                                                : -static_cast<float>(m_exactStart - newCurrency);
 
     const UISettings& ui = ApplicationManager::config().ui;
     m_timer = time != -1.f ? time : ui.defaultCounterGainTimer;
     if (std::abs(m_currencyInc) <= m_minCurrencyToInstantAndBurstUpdate) {
-        Show(m_currencyFinal);
+        ShowExact(newCurrency);
         BurstFx(m_currencyInc > 0.f);
         return;
     }
     if (!isActiveAndEnabled()) {
         // Nothing can count on a hidden object: the amount is simply there when it shows.
-        Show(m_currencyFinal);
+        ShowExact(newCurrency);
         return;
     }
     if (m_currencyInc > 0.f) {
@@ -95,12 +115,12 @@ void CurrencyCounter::UpdateDisplay(std::uint64_t newCurrency, const std::string
 engine::Routine CurrencyCounter::CountCR() {
     m_t = 0.f;
     while (m_t < m_timer) {
-        Show(m_currencyStart + m_t / m_timer * m_currencyInc);
+        ShowProgress(m_t / m_timer);
         co_await engine::NextFrame();
         m_t += time().frameDeltaTime;
     }
     m_t = kIdle;
-    Show(m_currencyFinal);
+    ShowExact(m_exactFinal);
     ResetAll();
     if (m_useEndLoopBurst) {
         BurstFx(true);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,8 +91,11 @@ class CurrencyCounter : public engine::Component {
   private:
     static constexpr float kIdle = 99.f;
 
-    std::string Format(float amount) const;
-    void Show(float amount);
+    // `whole` is the amount in whole coins, exact even past float precision.
+    std::string Format(std::uint64_t whole, float amount) const;
+    // The amount `fraction` of the way from the start of the count to its end.
+    void ShowProgress(float fraction);
+    void ShowExact(std::uint64_t amount);
     engine::Routine CountCR();
 
     std::optional<std::array<engine::Vec2, 2>> m_anchorPosesArray;
@@ -101,6 +105,11 @@ class CurrencyCounter : public engine::Component {
     float m_currencyInc = 0.f;
     float m_currencyFinal = 0.f;
     float m_currentCurrency = 0.f;
+    // The same amounts in whole coins: floats cannot hold every 64-bit balance, and one
+    // past 2^64 converts to nothing sensible, so what is shown comes from these.
+    std::uint64_t m_exactStart = 0;
+    std::uint64_t m_exactFinal = 0;
+    std::uint64_t m_exactShown = 0;
     float m_t = kIdle;
     float m_timer = 0.f;
     engine::Color m_initColor = engine::Color::White();

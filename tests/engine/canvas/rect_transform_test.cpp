@@ -151,6 +151,27 @@ TEST_F(RectTransformTest, ScalerMatchesWidthOrHeightInLogSpace) {
     EXPECT_EQ(scaler.ScaleFactorFor({100, 100}), 2.f);
 }
 
+TEST_F(RectTransformTest, ScalerMatchingByAspectKeepsTheWholeReferenceOnScreen) {
+    CanvasScaler scaler;
+    scaler.matchByAspect = true;
+    struct Case {
+        IVec2 screen;
+        float expected;
+    } cases[] = {
+        {{1080, 1920}, 1.f},           // the reference itself
+        {{540, 960}, 0.5f},            // same aspect, smaller
+        {{1080, 2340}, 1.f},           // 9:19.5 matches the width: extra height below and above
+        {{1440, 1920}, 1.f},           // 3:4 matches the height: extra width at the sides
+        {{960, 540}, 540.f / 1920.f},  // a landscape window still shows the whole height
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y;
+        const Vec2 units = Vec2(c.screen) / scaler.ScaleFactorFor(c.screen);
+        EXPECT_GE(units.x, 1080.f - 0.1f);
+        EXPECT_GE(units.y, 1920.f - 0.1f);
+    }
+}
+
 TEST_F(RectTransformTest, ATallScreenStillHasAStretchedNodeCoverIt) {
     ui.SetScreenSize({1080, 2340});
     RectTransform& root = MakeCanvas("Canvas", 0, true);

@@ -102,8 +102,10 @@ class RecordingTextEntry : public TextEntryPlatform {
   public:
     std::vector<Rect> starts;
     int stops = 0;
+    std::string composing;
     void StartTextInput(const Rect& area) override { starts.push_back(area); }
     void StopTextInput() override { ++stops; }
+    std::string_view composition() const override { return composing; }
 };
 
 struct InputFieldTest : CanvasFixture {
@@ -125,6 +127,8 @@ struct InputFieldTest : CanvasFixture {
         b = field->onEndEdit.Subscribe([this](const std::string& s) { ends.push_back(s); });
         Frames();
     }
+    // The recording platform goes before the world does.
+    ~InputFieldTest() override { ui.SetTextEntryPlatform(nullptr); }
     SyntheticInput& bot() { return world.Get<SyntheticInput>(); }
     void TapField() { Frames(bot().Tap(0, {400.f, 160.f})); }
     bool placeholderShown() const { return field->placeholder->object().activeSelf(); }
@@ -182,6 +186,20 @@ TEST_F(InputFieldTest, PressingElsewhereEndsTheEdit) {
     bot().Type("ignored");
     Frames();
     EXPECT_EQ(field->text(), "Max");
+}
+
+TEST_F(InputFieldTest, AnInputMethodsCompositionShowsButIsNotTyped) {
+    field->caretBlinkRate = 1000.f;  // the caret stays on
+    TapField();
+    bot().Type("ab");
+    platform.composing = "か";
+    Frames();
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(field->textComponent->text(), "abか|");
+    platform.composing.clear();
+    bot().Type("カ");
+    Frames();
+    EXPECT_EQ(field->textComponent->text(), "abカ|");
 }
 
 struct CanvasTweenTest : CanvasFixture {};

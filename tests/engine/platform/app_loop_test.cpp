@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "engine/core/world.h"
 #include "engine/platform/app_loop.h"
+#include "engine/platform/platform.h"
 
 namespace engine {
 namespace {
@@ -64,6 +67,69 @@ TEST_F(SdlEvents, BackgroundPausesOnceAndTheWatchSeesPhoneEvents) {
     EXPECT_FALSE(loop.paused());
     EXPECT_EQ(journal, (std::vector<std::string>{"pause", "resume"}));
     EXPECT_EQ(loop.Run(Fixed(2)), 2);
+}
+
+TEST(AppLoopPacing, TheRequestedFrameRateBoundsFramesUnlessVSyncPacesThem) {
+    struct Case {
+        int targetFrameRate;
+        bool vsync;
+        double minSeconds;
+    };
+    const Case cases[] = {{60, false, 1.0 / 60}, {30, false, 1.0 / 30}, {60, true, 0.0}, {-1, false, 0.0}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(AppLoop::MinFrameSeconds(c.targetFrameRate, c.vsync), c.minSeconds)
+            << c.targetFrameRate << (c.vsync ? " with" : " without") << " vsync";
+    }
+}
+
+// Records on which thread the pause ran and whether the poster was still waiting.
+class PauseThread : public Component {
+  public:
+    std::thread::id pausedOn;
+    std::atomic<bool> paused{false};
+    void OnApplicationPause(bool p) override {
+        if (p) {
+            pausedOn = std::this_thread::get_id();
+            paused = true;
+        }
+    }
+};
+
+TEST_F(SdlEvents, ABackgroundEventFromAnotherThreadIsHandledOnTheLoopsThreadBeforeTheWatchReturns) {
+    World world;
+    auto& probe = world.CreateObject("p").AddComponent<PauseThread>();
+    AppLoop loop(world, nullptr, nullptr);
+    loop.backgroundWait = std::chrono::minutes(5);  // a loaded machine must not fail the test
+    std::atomic<bool> pausedWhenTheWatchReturned{false};
+    std::thread system([&] {
+        SDL_Event background{};
+        background.type = SDL_APP_WILLENTERBACKGROUND;
+        SDL_PushEvent(&background);
+        pausedWhenTheWatchReturned = probe.paused.load();
+    });
+    loop.Run(Fixed(std::nullopt, [&](std::int64_t) { return !probe.paused; }));
+    system.join();
+    EXPECT_TRUE(probe.paused);
+    EXPECT_EQ(probe.pausedOn, std::this_thread::get_id());
+    EXPECT_TRUE(pausedWhenTheWatchReturned) << "the save must be done before the system freezes the process";
+    EXPECT_TRUE(loop.paused());
+}
+
+TEST_F(SdlEvents, TimeInTheBackgroundCountsAsRealTime) {
+    World world;
+    auto wall = std::make_unique<ManualUtcClock>(1'000'000);
+    ManualUtcClock& clock = *wall;
+    Platform& platform = world.Get<Platform>();
+    platform.utcClock = std::move(wall);
+    AppLoop loop(world, nullptr, nullptr);
+    loop.Run(Fixed(60));
+    EXPECT_NEAR(platform.realtimeSinceStartup(), 1.0, 1e-6);
+    loop.EnterBackground();
+    clock.Advance(3600);
+    EXPECT_NEAR(platform.realtimeSinceStartup(), 3601.0, 1e-6) << "counted while still away";
+    loop.EnterForeground();
+    loop.Run(Fixed(30));
+    EXPECT_NEAR(platform.realtimeSinceStartup(), 3601.5, 1e-6);
 }
 
 }  // namespace

@@ -148,6 +148,16 @@ TEST(JsonFilePreferences, UnknownSectionsAreIgnored) {
     EXPECT_EQ(prefs.GetInt("a"), 2);
 }
 
+TEST(JsonFilePreferences, NumbersBeyondTheFloatRangeReadAsInfinities) {
+    TempFolder folder;
+    WriteRaw(folder / "prefs.json", "{\"floats\":{\"big\":1e300,\"small\":-1e300,\"fine\":0.5}}");
+    JsonFilePreferences prefs(folder / "prefs.json");
+    EXPECT_TRUE(prefs.loadNotes().empty());
+    EXPECT_EQ(prefs.GetFloat("big"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetFloat("small"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs.GetFloat("fine"), 0.5f);
+}
+
 TEST(JsonFilePreferences, DestructorLogsAFailedWriteInsteadOfThrowing) {
     TempFolder folder;
     LogCapture log;

@@ -72,7 +72,7 @@ TEST(SaveSlotKill, EveryKillLeavesACompletelyWrittenState) {
     TempFolder folder;
     const std::filesystem::path mainPath = folder / "product.sav";
     std::mt19937 rng(314159);
-    std::uniform_int_distribution<long> delayMicros(0, 5000);
+    std::uniform_int_distribution<long> delayMicros(0, 2000);
 
     long onDisk = 0;  // no file yet: the child starts from state 0
     int killsAfterCommitBeforeAck = 0;
@@ -88,6 +88,10 @@ TEST(SaveSlotKill, EveryKillLeavesACompletelyWrittenState) {
             RunSaver(mainPath, ack[1]);
         }
         ::close(ack[1]);
+        // However slow the machine, the kill lands while the saver is saving: after
+        // its first acknowledged save of this round, at a random moment of the next.
+        long firstAck = 0;
+        ASSERT_EQ(::read(ack[0], &firstAck, sizeof firstAck), static_cast<ssize_t>(sizeof firstAck));
         const long delay = delayMicros(rng);
         const timespec pause{0, delay * 1000};
         ::nanosleep(&pause, nullptr);
@@ -96,7 +100,8 @@ TEST(SaveSlotKill, EveryKillLeavesACompletelyWrittenState) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself with status " << WEXITSTATUS(status);
 
-        long lastAck = onDisk;
+        EXPECT_EQ(firstAck, onDisk + 1) << "the saver continues from the state on disk";
+        long lastAck = firstAck;
         long value = 0;
         while (::read(ack[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
             EXPECT_EQ(value, lastAck + 1) << "acknowledged states must follow the saved one";
@@ -107,11 +112,7 @@ TEST(SaveSlotKill, EveryKillLeavesACompletelyWrittenState) {
         const std::optional<long> mainState = StateIn(mainPath);
         const std::optional<long> backupState = StateIn(folder / "product.sav.bak");
         const std::optional<long> state = mainState ? mainState : backupState;
-        if (!state) {
-            // Only possible while nothing was ever committed.
-            EXPECT_EQ(lastAck, 0);
-            continue;
-        }
+        ASSERT_TRUE(state) << "an acknowledged save left no file";
         ASSERT_TRUE(*state == lastAck || *state == lastAck + 1)
             << "disk holds " << *state << " after acknowledgement " << lastAck;
         if (backupState) {
@@ -121,8 +122,7 @@ TEST(SaveSlotKill, EveryKillLeavesACompletelyWrittenState) {
         roundsThatSaved += *state > onDisk;
         onDisk = *state;
     }
-    // Most kills must land while the saver is saving, or the test proves nothing.
-    EXPECT_GT(roundsThatSaved, 50);
+    EXPECT_EQ(roundsThatSaved, 200) << "every round acknowledged a save before its kill";
     std::printf(
         "%d of 200 kills hit a saver after at least one commit; %d right after a commit, before its "
         "acknowledgement; %ld states saved\n",

@@ -1,12 +1,18 @@
 #include "engine/platform/save_slot.h"
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/nrbf_string.h"
 #include "tests/engine/platform/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -172,6 +178,120 @@ TEST_F(SaveSlotTest, RefusedTextOrFolderLeavesTheFilesAsTheyWere) {
 
     SaveSlot nowhere(folder / "no-such-folder" / "product.sav");
     EXPECT_THROW(nowhere.Save("{}"), std::system_error);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Folders that refuse hard links answer with several errors; phone sandboxes say EACCES.
+template <int Error>
+int RefuseLinks(const char*, const char*) {
+    errno = Error;
+    return -1;
+}
+
+class ScopedLinkFunction {
+  public:
+    explicit ScopedLinkFunction(LinkFunction link) : previous_(SetLinkFunction(link)) {}
+    ~ScopedLinkFunction() { SetLinkFunction(previous_); }
+
+  private:
+    LinkFunction previous_;
+};
+
+TEST(SaveSlotWithoutLinks, EverySaveKeepsTheBackupAndCorruptFilesAreStillMovedAside) {
+    for (LinkFunction refuse : {&RefuseLinks<EACCES>, &RefuseLinks<EPERM>, &RefuseLinks<EROFS>}) {
+        const ScopedLinkFunction noLinks(refuse);
+        TempFolder folder;
+        SaveSlot slot(folder / "product.sav", [] { return kNow; });
+        for (int n = 1; n <= 3; ++n) {
+            ASSERT_NO_THROW(slot.Save("{\"n\":" + std::to_string(n) + "}")) << n;
+        }
+        EXPECT_EQ(ReadRaw(slot.mainPath()), nrbf::EncodeString("{\"n\":3}"));
+        EXPECT_EQ(ReadRaw(slot.backupPath()), nrbf::EncodeString("{\"n\":2}"));
+
+        WriteRaw(slot.mainPath(), "garbage");
+        const SaveLoadResult loaded = slot.Load(RejectNonObjects);
+        EXPECT_EQ(loaded.text, "{\"n\":2}");
+        EXPECT_EQ(ReadRaw(folder / "product.sav.corrupt-1700000000"), "garbage");
+    }
+}
+
+// Whatever sits under the save's names, a save into a writable folder succeeds and
+// moves the obstacle aside, never deleting it.
+TEST(SaveSlotObstacles, SavingGoesOnWhateverIsInTheWay) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> make;
+        const char* obstacle;  // moved aside under this name, or nullptr
+    };
+    const Case cases[] = {
+        {"a folder named like the save",
+         [](const TempFolder& f) { std::filesystem::create_directories(f / "product.sav" / "inside"); },
+         "product.sav.corrupt-1700000000"},
+        {"a folder named like the backup",
+         [](const TempFolder& f) {
+             WriteRaw(f / "product.sav", nrbf::EncodeString("{\"n\":1}"));
+             std::filesystem::create_directories(f / "product.sav.bak" / "inside");
+         },
+         "product.sav.bak.corrupt-1700000000"},
+        {"a FIFO named like the save",
+         [](const TempFolder& f) { ASSERT_EQ(::mkfifo((f / "product.sav").c_str(), 0600), 0); },
+         "product.sav.corrupt-1700000000"},
+        {"a FIFO named like the backup's link",
+         [](const TempFolder& f) {
+             WriteRaw(f / "product.sav", nrbf::EncodeString("{\"n\":1}"));
+             ASSERT_EQ(::mkfifo((f / "product.sav.bak.tmp").c_str(), 0600), 0);
+         },
+         nullptr},
+        {"a FIFO named like the temporary file",
+         [](const TempFolder& f) { ASSERT_EQ(::mkfifo((f / "product.sav.tmp").c_str(), 0600), 0); }, nullptr},
+        {"a stray link from a save cut short",
+         [](const TempFolder& f) {
+             WriteRaw(f / "product.sav", "damaged");
+             WriteRaw(f / "product.sav.bak.tmp", "stray");
+         },
+         "product.sav.corrupt-1700000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        c.make(folder);
+        SaveSlot slot(folder / "product.sav", [] { return kNow; });
+        ASSERT_NO_THROW(slot.Save("{\"n\":2}"));
+        EXPECT_EQ(ReadRaw(slot.mainPath()), nrbf::EncodeString("{\"n\":2}"));
+        if (c.obstacle != nullptr) {
+            EXPECT_TRUE(std::filesystem::exists(folder / c.obstacle));
+        }
+        ASSERT_NO_THROW(slot.Save("{\"n\":3}")) << "and the next save too";
+        EXPECT_EQ(ReadRaw(slot.backupPath()), nrbf::EncodeString("{\"n\":2}"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "product.sav.bak.tmp"));
+        EXPECT_FALSE(std::filesystem::exists(folder / "product.sav.tmp"));
+    }
+}
+
+TEST(SaveSlotObstacles, AFifoIsNeverOpenedForReading) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "product.sav").c_str(), 0600), 0);
+    WriteRaw(folder / "product.sav.bak", nrbf::EncodeString("{\"n\":5}"));
+    EXPECT_THROW(ReadFileIfExists(folder / "product.sav"), std::system_error);
+    SaveSlot slot(folder / "product.sav", [] { return kNow; });
+    const SaveLoadResult loaded = slot.Load(RejectNonObjects);  // would block in open() forever
+    EXPECT_EQ(loaded.text, "{\"n\":5}");
+    EXPECT_THAT(loaded.notes.front(), HasSubstr("(not a regular file)"));
+}
+
+TEST(FolderLock, OneHolderAtATime) {
+    TempFolder folder;
+    std::optional<FolderLock> first = FolderLock::TryAcquire(folder.path());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(FolderLock::TryAcquire(folder.path())) << "held by the first";
+    first.reset();
+    EXPECT_TRUE(FolderLock::TryAcquire(folder.path())) << "released with its holder";
+    EXPECT_THROW(FolderLock::TryAcquire(folder / "missing"), std::system_error);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "tools/save_tool.h"
 
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/nrbf_string.h"
 #include "tests/engine/platform/temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace Zorvan::Tools {
@@ -88,6 +92,29 @@ TEST(SaveTool, WriteThenDumpGivesBackTheSameBytes) {
     EXPECT_FALSE(std::filesystem::exists(folder / "product.sav.tmp"));
 }
 
+TEST(SaveTool, WriteKeepsThePreviousFileAsTheBackupAndLeavesAHeldFolderAlone) {
+    TempFolder folder;
+    const std::string file = (folder / "product.sav").string();
+    ASSERT_EQ(SaveTool({"write", file}, "{\"n\":1}").exitCode, 0);
+    ASSERT_EQ(SaveTool({"write", file}, "{\"n\":2}").exitCode, 0);
+    EXPECT_EQ(ReadRaw(file + ".bak"), engine::nrbf::EncodeString("{\"n\":1}"));
+    EXPECT_EQ(ReadRaw(file), engine::nrbf::EncodeString("{\"n\":2}"));
+
+    WriteRaw(file, "damaged");
+    const ToolRun damaged = SaveTool({"write", file}, "{\"n\":3}");
+    EXPECT_EQ(damaged.exitCode, 0);
+    EXPECT_THAT(damaged.err, HasSubstr("moved aside as product.sav.corrupt-"));
+    EXPECT_EQ(ReadRaw(file + ".bak"), engine::nrbf::EncodeString("{\"n\":1}"))
+        << "a damaged file is no backup";
+
+    const std::optional<engine::FolderLock> game = engine::FolderLock::TryAcquire(folder.path());
+    ASSERT_TRUE(game);
+    const ToolRun held = SaveTool({"write", file}, "{\"n\":4}");
+    EXPECT_EQ(held.exitCode, 1);
+    EXPECT_THAT(held.err, HasSubstr("a running game holds this folder"));
+    EXPECT_EQ(ReadRaw(file), engine::nrbf::EncodeString("{\"n\":3}"));
+}
+
 TEST(SaveTool, WriteRefusesInputThatIsNotUtf8) {
     TempFolder folder;
     const std::string file = (folder / "product.sav").string();
@@ -116,13 +143,13 @@ TEST(SaveTool, CheckAcceptsOnlyAJsonObject) {
     };
     const std::vector<Case> cases = {
         {file("array.sav", engine::nrbf::EncodeString("[1]")), "text is a JSON array, not an object"},
-        {file("text.sav", engine::nrbf::EncodeString("hello")), "text is not JSON: parse error"},
+        {file("text.sav", engine::nrbf::EncodeString("hello")), "text is not JSON: malformed JSON at byte 1"},
         {file("bad.sav", "\x00garbage"s), "truncated stream"},
         {file("empty.sav", ""), "empty file"},
         {file(
              "random.sav",
              "\x93\x11\xfe\x7a\x00\x42\x99\x01\xc4\x5d\x00\x00\x10\x8b\xee\x03\x21\x07\x6f\x00\x01\x02\x03\x04"s),
-         ""},
+         "not a serialisation stream (first record type 0x93, expected 0x00)"},
         {file("cut.sav", engine::nrbf::EncodeString("{\"softCurrency\":12}").substr(0, 30)),
          "claims 19 bytes but only 7 remain"},
         {file(
@@ -139,6 +166,18 @@ TEST(SaveTool, CheckAcceptsOnlyAJsonObject) {
          "not valid UTF-8"},
         {file("kind.sav", engine::nrbf::EncodeString("{\"softCurrency\":-3}")),
          "field softCurrency: out of range"},
+        {file("huge.sav", engine::nrbf::EncodeString("{\"softCurrency\":1e999}")),
+         "field softCurrency: number out of range"},
+        {file("listed.sav",
+              engine::nrbf::EncodeString(
+                  "{\"unlockableContentDataList\":[{\"unlockedContentList\":[18446744073709551615]}]}")),
+         "unlockedContentList: out of range"},
+        {[&] {
+             const std::string fifo = (folder / "fifo.sav").string();
+             EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+             return fifo;
+         }(),
+         "not a regular file"},
         {(folder / "absent.sav").string(), "no such file"},
         {folder.path().string(), "Is a directory"},
     };

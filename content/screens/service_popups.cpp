@@ -1,0 +1,43 @@
+// Registers the service popups with the main scene's host, and makes the rating popup
+// the face of the platform's rating prompt.
+#include "content/screens/service_popups.h"
+
+#include "app/application_manager.h"
+#include "app/popups/gdpr_popup.h"
+#include "app/popups/network_alert_popup.h"
+#include "app/popups/no_ads_purchased_popup.h"
+#include "app/popups/offline_earning_notification_popup.h"
+#include "app/popups/offline_earning_popup.h"
+#include "app/popups/rating_popup.h"
+#include "app/popups/restore_purchase_popup.h"
+#include "app/popups/settings_popup.h"
+#include "app/popups/vip_tiers_popup.h"
+#include "content/screens/screen_host.h"
+#include "engine/platform/platform.h"
+
+namespace Zorvan::Content {
+
+void BuildServicePopups(ScreenHost& host) {
+    engine::RectTransform& layer = host.popups();
+    host.Register(BuildSettingsPopup(layer));
+    host.Register(BuildVipTiersPopup(layer));
+    host.Register(BuildNoAdsPurchasedPopup(layer));
+    host.Register(BuildRestorePurchasePopup(layer));
+    host.Register(BuildOfflineEarningPopup(layer));
+    host.Register(BuildOfflineEarningNotificationPopup(layer));
+    host.Register(BuildNetworkAlertPopup(layer));
+    Scene::MainScene::UI::RatingPopup& rating = BuildRatingPopup(layer);
+    host.Register(rating);
+    BuildGdprPopup(layer);
+
+    engine::RatingPrompt* prompt = nullptr;
+    if (ApplicationManager* app = ApplicationManager::singleton()) {
+        prompt = app->m_rateBoxPrefab;
+    }
+    if (prompt == nullptr) {
+        prompt = &layer.world().Get<engine::Platform>().ratingPrompt;
+    }
+    prompt->SetAlertAdapter(rating.AlertAdapter());
+}
+
+}  // namespace Zorvan::Content

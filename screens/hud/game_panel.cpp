@@ -1,0 +1,378 @@
+#include "screens/hud/game_panel.h"
+
+#include <algorithm>
+
+#include "app/application_manager.h"
+#include "app/save/game_datas.h"
+#include "app/scene/main_scene_ui_manager.h"
+#include "engine/canvas/canvas_system.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/camera_component.h"
+#include "game/game_manager.h"
+#include "game/input/input_manager.h"
+#include "game/level/level.h"
+#include "game/objects/collectible_key.h"
+#include "screens/hud/circular_fever_gauge.h"
+#include "screens/hud/versus.h"
+#include "screens/menu/main_panel.h"
+#include "ui/currency/money_top_canvas.h"
+
+namespace Zorvan::Scene::MainScene::UI {
+
+namespace {
+
+GameManager::GameState State() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr ? game->gameState() : GameManager::GameState::InMenu;
+}
+
+}  // namespace
+
+bool GamePanel::Active(const engine::Component* part) const {
+    return part != nullptr && part->object().activeSelf();
+}
+
+void GamePanel::OnCreate() {
+    AUIPanel::OnCreate();
+    m_scores = {0, 0};
+    ResetToHiddenValue();
+    if (Zorvan::UI::PushButton* home = m_homeBtn.get()) {
+        m_homeClicked = home->onClick.Subscribe([this] { OnClickHomeBtn(); });
+    }
+    m_levelEnd = GameManager::onLevelEnd.Subscribe([this](bool win) { OnLevelEnd(win); });
+    m_keyCollected = CollectibleKey::onKeyCollected.Subscribe([this] { OnKeyCollected(); });
+    const bool tutorial = m_timeWithoutInputToTutorial != -1.f && Active(m_tutorialFade.get());
+    const bool finisher =
+        m_timeWithoutInputToTutorialFinisher != -1.f && Active(m_finisherTutorialFade.get());
+    if (InputControllers::SlideAreaHost* slide = m_slideArea.get();
+        slide != nullptr && (tutorial || finisher)) {
+        m_slidePressed =
+            slide->area().onPointerDownAction.Subscribe([this] { OnInputDoneResetTutorialTimer(); });
+    }
+}
+
+void GamePanel::OnDestroy() {
+    m_levelEnd.Reset();
+    m_keyCollected.Reset();
+    m_homeClicked.Reset();
+    m_slidePressed.Reset();
+    AUIPanel::OnDestroy();
+}
+
+void GamePanel::OnEnable() {
+    SetCanClick(true);
+    if (CircularFeverGauge* fever = m_circularFeverGauge.get()) {
+        fever->ResetAll();
+    }
+}
+
+void GamePanel::ResetToHiddenValue() {
+    SetContainerVisible(false, true);
+    for (const auto* part :
+         {&m_tutorialFade, &m_finisherTutorialFade, &m_keyContainerMoveAndFade, &m_feverGaugeMoveAndFade}) {
+        if (MoveAndFadeRectTransform* container = part->get(); Active(container)) {
+            container->SetVisible(false, true);
+        }
+    }
+}
+
+void GamePanel::Init() {
+    ComputeWheelPosition();
+}
+
+void GamePanel::Revive() {
+    if (GameManager* game = GameManager::Instance()) {
+        game->Revive();
+    }
+}
+
+void GamePanel::ComputeWheelPosition() {
+    const GameManager* game = GameManager::Instance();
+    const Level* level = game != nullptr ? game->level() : nullptr;
+    const engine::CameraComponent* camera = engine::CameraComponent::main(world());
+    if (level == nullptr || !level->wheelTransform || camera == nullptr) {
+        return;
+    }
+    const engine::Vec3 screen = camera->WorldToScreenPoint(level->wheelTransform->transform().position());
+    m_steering.SetWheelScreenPosition(engine::Vec2(screen.x, screen.y));
+    engine::RectTransform* anchor = m_tutorialAnchor.get();
+    const engine::RectTransform* parent = anchor != nullptr ? anchor->parentRect() : nullptr;
+    engine::Vec2 local{0.f};
+    if (parent != nullptr && parent->ScreenPointToLocalPoint(engine::Vec2(screen.x, screen.y), local)) {
+        const engine::Rect area = parent->rect();
+        anchor->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+        anchor->SetAnchoredPosition(local - area.min());
+    }
+}
+
+engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
+    UIManager()->HideTopCanvas<MoneyTopCanvas>();
+    if (delay != 0.f) {
+        co_await engine::Wait(delay);
+    }
+    const GameDatas& datas = ApplicationManager::datas();
+    if (engine::Text* title = m_levelText.get()) {
+        title->SetText("LEVEL " + std::to_string(datas.totalLevelDoneCount() + 1));
+    }
+    if (Active(m_keyContainerMoveAndFade.get())) {
+        for (std::size_t i = 0; i < m_hudKeys.size(); ++i) {
+            if (HUDKey* key = m_hudKeys[i].get()) {
+                key->SetVisible(datas.keyCount() >= static_cast<std::int32_t>(i) + 1, true);
+            }
+        }
+    }
+    if (MoveAndFadeRectTransform* fever = m_feverGaugeMoveAndFade.get(); Active(fever)) {
+        fever->SetVisible(true, instant);
+    }
+    m_scores = {0, 0};
+    m_currentCurrencyGained = 0;
+    if (CurrencyCounter* coins = m_currencyCounter.get()) {
+        coins->SetCurrencyInstant(0, "", true, "0");
+    }
+    if (LevelGaugeProgression* gauge = m_levelGaugeProgression.get(); Active(gauge)) {
+        gauge->UpdateGauge(0.f);
+    }
+    SetContainerVisible(true, instant);
+    if (Active(m_tutorialFade.get())) {
+        if (m_showTutorialOnShowPanel) {
+            m_tutorialTimer = m_showTutorialDelay;
+            m_showTutorialCoroutine = StartRoutine(TutorialCR(false));
+        } else if (m_timeWithoutInputToTutorial != -1.f) {
+            m_tutorialTimer = m_timeWithoutInputToTutorial;
+            m_showTutorialCoroutine = StartRoutine(TutorialCR(false));
+        }
+    }
+    if (VsPlayerInfo* plates = m_vsPlayerInfo.get(); Active(plates)) {
+        plates->Init(datas.playerName());
+    }
+    if (VsPlayerGauge* bar = m_vsPlayerGaugeInfo.get(); Active(bar)) {
+        bar->Init(datas.playerName());
+    }
+    if (!instant) {
+        co_await engine::Wait(m_showDurationWFS);
+    }
+    OnShowFinished();
+}
+
+void GamePanel::OnShowFinished() {
+    ComputeWheelPosition();
+}
+
+engine::Routine GamePanel::HidePanelCR(float delay, bool instant) {
+    if (delay != 0.f) {
+        co_await engine::Wait(delay);
+    }
+    UIManager()->HideTopCanvas<MoneyTopCanvas>();
+    SetContainerVisible(false, instant);
+    if (MoveAndFadeRectTransform* tutorial = m_tutorialFade.get(); Active(tutorial)) {
+        if (m_showTutorialCoroutine) {
+            StopRoutine(m_showTutorialCoroutine);
+            m_showTutorialCoroutine = {};
+        }
+        if (tutorial->IsVisible()) {
+            tutorial->SetVisible(false, instant);
+        }
+    }
+    if (MoveAndFadeRectTransform* tutorial = m_finisherTutorialFade.get(); Active(tutorial)) {
+        if (m_showFinisherTutorialCoroutine) {
+            StopRoutine(m_showFinisherTutorialCoroutine);
+            m_showFinisherTutorialCoroutine = {};
+        }
+        if (tutorial->IsVisible()) {
+            tutorial->SetVisible(false, instant);
+        }
+    }
+    if (MoveAndFadeRectTransform* keys = m_keyContainerMoveAndFade.get(); Active(keys) && keys->IsVisible()) {
+        keys->SetVisible(false, instant);
+    }
+    if (MoveAndFadeRectTransform* fever = m_feverGaugeMoveAndFade.get(); Active(fever)) {
+        fever->SetVisible(false, instant);
+    }
+    co_await engine::Wait(m_hideDurationWFS);
+    OnHideFinished();
+}
+
+void GamePanel::OnFrame() {
+    if (!m_playerAtWheel || State() != GameManager::GameState::InGame ||
+        InputControllers::InputManager::singleton() == nullptr) {
+        return;
+    }
+    // The wheel is measured where it is on screen now: the driving camera may still be
+    // blending in when the level starts, and the screen may have been resized.
+    ComputeWheelPosition();
+    m_steering.Run(time().frameDeltaTime, world().Get<engine::Input>().screenSize());
+}
+
+engine::Routine GamePanel::TutorialCR(bool finisher) {
+    MoveAndFadeRectTransform* hint = (finisher ? m_finisherTutorialFade : m_tutorialFade).get();
+    float& timer = finisher ? m_tutorialFinisherTimer : m_tutorialTimer;
+    const float reset = finisher ? m_timeWithoutInputToTutorialFinisher : m_timeWithoutInputToTutorial;
+    const GameManager::GameState counting =
+        finisher ? GameManager::GameState::InFinisher : GameManager::GameState::InGame;
+    while (hint != nullptr && hint->IsVisible()) {
+        co_await engine::NextFrame();
+    }
+    for (;;) {
+        if (timer <= 0.f) {
+            if (hint != nullptr) {
+                hint->SetVisible(true, false);
+            }
+            break;
+        }
+        if (State() == counting) {
+            timer -= time().frameDeltaTime;
+            if (InputControllers::InputManager::singleton() != nullptr &&
+                InputControllers::InputManager::isWheelTouched()) {
+                timer = reset;
+            }
+        }
+        co_await engine::NextFrame();
+    }
+    (finisher ? m_showFinisherTutorialCoroutine : m_showTutorialCoroutine) = {};
+}
+
+void GamePanel::OnInputDoneResetTutorialTimer() {
+    m_tutorialTimer = m_timeWithoutInputToTutorial;
+    m_tutorialFinisherTimer = m_timeWithoutInputToTutorialFinisher;
+    if (MoveAndFadeRectTransform* tutorial = m_tutorialFade.get(); tutorial && tutorial->IsVisible()) {
+        tutorial->SetVisible(false, false);
+        if (State() == GameManager::GameState::InGame) {
+            if (m_showTutorialCoroutine) {
+                StopRoutine(m_showTutorialCoroutine);
+            }
+            m_showTutorialCoroutine = StartRoutine(TutorialCR(false));
+        }
+    }
+    if (MoveAndFadeRectTransform* tutorial = m_finisherTutorialFade.get();
+        tutorial && tutorial->IsVisible()) {
+        tutorial->SetVisible(false, false);
+        if (State() == GameManager::GameState::InFinisher) {
+            if (m_showFinisherTutorialCoroutine) {
+                StopRoutine(m_showFinisherTutorialCoroutine);
+            }
+            m_showFinisherTutorialCoroutine = StartRoutine(TutorialCR(true));
+        }
+    }
+}
+
+void GamePanel::OnReachFinisher() {
+    if (MoveAndFadeRectTransform* tutorial = m_tutorialFade.get(); Active(tutorial)) {
+        if (m_showTutorialCoroutine) {
+            StopRoutine(m_showTutorialCoroutine);
+            m_showTutorialCoroutine = {};
+        }
+        if (tutorial->IsVisible()) {
+            tutorial->SetVisible(false, false);
+        }
+    }
+    if (!Active(m_finisherTutorialFade.get())) {
+        return;
+    }
+    if (m_showFinisherTutorialOnFinisher) {
+        m_tutorialFinisherTimer = m_showFinisherTutorialDelay;
+    } else {
+        if (m_timeWithoutInputToTutorialFinisher == -1.f) {
+            return;
+        }
+        m_tutorialFinisherTimer = m_timeWithoutInputToTutorialFinisher;
+    }
+    m_showFinisherTutorialCoroutine = StartRoutine(TutorialCR(true));
+}
+
+void GamePanel::OnKeyCollected() {
+    if (Active(m_keyContainerMoveAndFade.get())) {
+        StartRoutine(KeyCollectedCR());
+    }
+}
+
+engine::Routine GamePanel::KeyCollectedCR() {
+    MoveAndFadeRectTransform* keys = m_keyContainerMoveAndFade.get();
+    if (!keys->IsVisible()) {
+        keys->SetVisible(true, false);
+        co_await engine::Wait(0.5f);
+    } else {
+        co_await engine::Wait(0.15f);
+    }
+    const GameManager* game = GameManager::Instance();
+    const std::int32_t collected =
+        game != nullptr && game->level() != nullptr ? game->level()->keyCollected : 0;
+    const std::int32_t index = ApplicationManager::datas().keyCount() + collected - 1;
+    if (index >= 0 && index < static_cast<std::int32_t>(m_hudKeys.size())) {
+        if (HUDKey* key = m_hudKeys[static_cast<std::size_t>(index)].get()) {
+            key->SetVisible(true, false);
+        }
+    }
+    if (!m_keyRemainsOnGet) {
+        co_await engine::Wait(m_hideKeyInHudDelay);
+        keys->SetVisible(false, false);
+    }
+}
+
+void GamePanel::OnLevelEnd(bool win) {
+    if (!m_playerAtWheel) {
+        return;
+    }
+    if (win) {
+        GameDatas& datas = ApplicationManager::datas();
+        const GameManager* game = GameManager::Instance();
+        const std::int32_t collected =
+            game != nullptr && game->level() != nullptr ? game->level()->keyCollected : 0;
+        datas.SetKeyCount(std::min(datas.keyCount() + collected, kMaxKeys));
+    }
+    OpenLevelEndScreen(win);
+}
+
+void GamePanel::OpenLevelEndScreen(bool /*win*/) {
+    UIManager()->OpenPanelWithFade<MainPanel>([] {
+        if (GameManager* game = GameManager::Instance()) {
+            game->SetTargetLevelAndLoadLevel();
+        }
+    });
+}
+
+void GamePanel::OnClickHomeBtn() {
+    SetCanClick(false);
+    UIManager()->OpenPanelWithFade<MainPanel>(
+        [] {
+            if (GameManager* game = GameManager::Instance()) {
+                game->SetTargetLevelAndLoadLevel();
+            }
+        },
+        0.f, false, true);
+}
+
+bool GamePanel::OnBackAction() {
+    Zorvan::UI::PushButton* home = m_homeBtn.get();
+    if (home != nullptr && home->object().activeInHierarchy() && CanClick() && home->isInteractable()) {
+        OnClickHomeBtn();
+    }
+    return false;
+}
+
+void GamePanel::OnCurrencyUpdate(std::uint64_t valueInc) {
+    m_currentCurrencyGained += valueInc;
+    if (CurrencyCounter* coins = m_currencyCounter.get()) {
+        coins->UpdateDisplay(m_currentCurrencyGained, "", -1.f, true, "0");
+    }
+}
+
+void GamePanel::OnScoreChanged(bool isPlayer, std::int32_t scoreInc) {
+    const std::size_t index = isPlayer ? 0 : 1;
+    m_scores[index] += scoreInc;
+    if (VsPlayerGauge* bar = m_vsPlayerGaugeInfo.get(); Active(bar)) {
+        bar->UpdateValues(static_cast<int>(index), m_scores[index], 1.f, 2.f);
+    }
+    if (VsPlayerInfo* plates = m_vsPlayerInfo.get(); Active(plates)) {
+        plates->UpdateValues(static_cast<int>(index), m_scores[index]);
+    }
+}
+
+void GamePanel::UpdateFeverGauge() {
+    if (CircularFeverGauge* fever = m_circularFeverGauge.get()) {
+        fever->UpdateGaugeFill(-1.f, false, true);
+    }
+}
+
+}  // namespace Zorvan::Scene::MainScene::UI

@@ -1,0 +1,121 @@
+// The car on a shipped level, driven by the autopilot: its load rides through normal
+// driving, and a revive after a fall puts it back on the road in a state it can go on from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/application_manager.h"
+#include "content/autopilot/autopilot.h"
+#include "content/levels/course_info.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vcam/virtual_camera.h"
+#include "game/game_manager.h"
+#include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
+#include "tests/content/game_world.h"
+
+namespace Zorvan::Content {
+namespace {
+
+using test::GameWorld;
+using State = GameManager::GameState;
+
+struct LevelPlay : ::testing::Test {
+    GameWorld game;
+
+    GameManager& manager() { return *GameManager::Instance(); }
+    PlayerController& car() { return *manager().level()->player(); }
+
+    // Starts the autopilot on the first level and runs until the car is in play.
+    void Start(AutopilotOptions options = {}) {
+        StartAutopilot(*game.world, std::move(options));
+        for (int frame = 0; frame < 120 && manager().gameState() != State::InGame; ++frame) {
+            game.Frames(1);
+        }
+        ASSERT_EQ(manager().gameState(), State::InGame);
+    }
+    // Runs until the state leaves InGame, for at most `seconds`.
+    void PlayUntilTheEnd(float seconds) {
+        for (int frame = 0; frame < seconds * 60.f && manager().gameState() == State::InGame; ++frame) {
+            game.Frames(1);
+        }
+    }
+    // The load's bodies in the car's own axes.
+    std::vector<engine::Vec3> LoadOnCar() {
+        std::vector<engine::Vec3> local;
+        const engine::Transform& t = car().transform();
+        for (const auto& body : car().m_loadRBArray) {
+            local.push_back(glm::inverse(t.rotation()) * (body->transform().position() - t.position()));
+        }
+        return local;
+    }
+};
+
+TEST_F(LevelPlay, TheLoadRidesOnTheCarAndABlastThrowsItOff) {
+    Start();
+    const std::vector<engine::Vec3> seats = LoadOnCar();
+    ASSERT_EQ(seats.size(), 2u);
+    // Ten seconds: the start, the bends, the ramp's jump and its landing.
+    for (int second = 0; second < 10 && manager().gameState() == State::InGame; ++second) {
+        game.Frames(60);
+        const std::vector<engine::Vec3> now = LoadOnCar();
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_LT(glm::length(now[i] - seats[i]), 0.25f)
+                << "crate " << i << " after " << second + 1 << " s";
+        }
+    }
+    EXPECT_EQ(manager().gameState(), State::InGame);
+    EXPECT_GT(car().currentSpeed(), 10.f) << "it was really driving";
+    EXPECT_EQ(car().seatedLoadCount(), 2u);
+
+    car().Blast();
+    game.Frames(120);
+    EXPECT_EQ(car().seatedLoadCount(), 0u);
+    for (const engine::Vec3& at : LoadOnCar()) {
+        EXPECT_GT(glm::length(at - seats[0]), 1.f) << "the blast threw the load off";
+    }
+    game.Frames(300);
+    for (const auto& crate : car().m_loadRBArray) {
+        // Frictionless, it would still slide at about the speed the car had.
+        EXPECT_LT(glm::length(crate->velocity()), 2.f) << "a thrown crate comes to rest";
+    }
+}
+
+TEST_F(LevelPlay, ARevivePutsTheCarBackOnTheRoadReadyToDrive) {
+    AutopilotOptions options;
+    options.makeDriver = [] { return std::make_unique<FixedDriver>(1.f, 1.f); };  // off the road
+    Start(options);
+    Level& level = *manager().level();
+    PlayUntilTheEnd(30.f);
+    ASSERT_EQ(manager().gameState(), State::EndGame);
+    game.Frames(60);  // the car lies where it fell
+    ASSERT_EQ(level.m_levelFailedVirtualCamera->follow(), nullptr);
+
+    manager().Revive();
+    const GameSettings& s = ApplicationManager::config().game;
+    const CourseInfo& course = *level.object().GetComponent<CourseInfo>();
+    const engine::Transform& t = car().transform();
+    const PathFrame road = course.line->FrameAt(course.line->ClosestDistance(t.position()));
+    EXPECT_LT(glm::length(t.position() - road.position), 1.f) << "on the centreline";
+    EXPECT_GT(glm::dot(t.up(), road.up), 0.99f) << "upright";
+    EXPECT_GT(glm::dot(t.forward(), road.forward), 0.99f) << "facing along the road";
+    EXPECT_FLOAT_EQ(car().currentSpeed(), s.maxSpeed * s.startSpeedRatio);
+    EXPECT_FLOAT_EQ(car().gameOverTimer(), s.timeBeforeGameOver);
+    EXPECT_TRUE(car().canMove);
+    EXPECT_EQ(car().seatedLoadCount(), 2u) << "with its load";
+    EXPECT_EQ(manager().currentVirtualCamera(), level.m_levelVirtualCamera.get());
+    EXPECT_EQ(level.m_levelFailedVirtualCamera->follow(), &car().object())
+        << "the failure shot follows again";
+
+    // Straight on at the start speed: it lands on its wheels and keeps going.
+    car().turnRatio = 0.f;
+    const float distance = course.line->ClosestDistance(t.position());
+    game.Frames(60);
+    EXPECT_EQ(manager().gameState(), State::InGame);
+    EXPECT_GE(car().frontWheelCount, 1);
+    EXPECT_GE(car().backWheelCount, 1);
+    EXPECT_GT(course.line->ClosestDistance(t.position()), distance + 5.f);
+}
+
+}  // namespace
+}  // namespace Zorvan::Content

@@ -1,0 +1,141 @@
+// The service popups drawn by the game's renderer on this machine's offscreen context, at
+// a phone's two sizes and at 3:4 and 9:21. Each picture is kept in the build folder
+// (shots/) for a person to look at; the test checks coarse statistics only: the dim over
+// the home screen, the card in the middle, text on it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/application_manager.h"
+#include "app/popups/rating_popup.h"
+#include "app/popups/settings_popup.h"
+#include "app/popups/vip_tiers_popup.h"
+#include "app/scene/scene_manager.h"
+#include "content/art/art.h"
+#include "content/art/model_shape_mesh.h"
+#include "content/art/view_bridge.h"
+#include "content/game_content.h"
+#include "content/templates/model_catalog.h"
+#include "engine/canvas/canvas_bots.h"
+#include "engine/canvas/canvas_render_link.h"
+#include "engine/canvas/canvas_system.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/input/synthetic_input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_host.h"
+#include "tests/engine/platform/temp_folder.h"
+#include "tests/support/png_stats.h"
+#include "ui/ui_manager.h"
+
+namespace Zorvan::Content {
+namespace {
+
+using Scene::MainScene::UI::RatingPopup;
+using Scene::MainScene::UI::SettingsPopup;
+using Scene::MainScene::UI::VIPTiersPopup;
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct Shots : ::testing::TestWithParam<engine::IVec2> {
+    engine::testing::TempFolder data;
+    engine::LogCapture log;
+    std::unique_ptr<engine::Window> window;
+    GameContent content = LoadGameContent("assets");
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::RenderHost> host;
+
+    Shots() {
+        const engine::IVec2 size = GetParam();
+        window = engine::Window::open({.width = size.x, .height = size.y, .headless = true});
+        world = std::make_unique<engine::World>();
+        world->Get<engine::Platform>().dataFolder = data.path();
+        Art::InstallArt(*world);
+        host = std::make_unique<engine::RenderHost>(*world, *window);
+        world->Get<Art::ViewBridge>().SetMeshSource(
+            [w = world.get()](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
+                const ModelShape* shape = w->Get<ModelCatalog>().Find(name);
+                return shape ? Art::MeshFromModelShape(*shape) : nullptr;
+            });
+        world->Get<engine::CanvasSystem>().LoadFonts("assets/fonts");
+        world->Get<engine::CanvasRenderLink>();
+        world->Get<engine::Input>().SetScreenSize(window->drawableSize());
+        RegisterScenes(*world, content);
+        world->LoadSceneNow("InitScene");
+        world->LoadSceneNow("MainScene");
+        Frames(90);
+    }
+    ~Shots() override {
+        world->SendApplicationQuit();
+        host.reset();
+        world.reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world->RunFrame(kFrame);
+        }
+    }
+    UI::AUIManager& ui() { return *ApplicationManager::currentSceneManager()->UI(); }
+
+    // Draws one more frame and keeps it as shots/<name>-<w>x<h>.png.
+    testing_support::Png Shoot(const std::string& name) {
+        Frames(1);
+        std::filesystem::create_directories("shots");
+        const engine::IVec2 size = GetParam();
+        const std::filesystem::path path =
+            "shots/" + name + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+        EXPECT_TRUE(host->captureNow(path)) << path;
+        return testing_support::Load(path);
+    }
+};
+
+// A popup's picture: the card white in the middle, darker around it, text on the card.
+void ExpectPopupOnScreen(const testing_support::Png& png, const char* what) {
+    ASSERT_GT(png.width, 0) << what;
+    const float card = testing_support::Luminance(testing_support::Mean(png, 0.45f, 0.55f, 0.3f, 0.7f));
+    const float edge = testing_support::Luminance(testing_support::Mean(png, 0.f, 0.05f, 0.f, 0.08f));
+    EXPECT_GT(card, 0.6f) << what << ": the card";
+    EXPECT_LT(edge, card - 0.25f) << what << ": the dimmed home screen";
+    EXPECT_GT(testing_support::LuminanceSpread(png), 0.1f) << what;
+}
+
+TEST_P(Shots, SettingsWithTheNameFieldFocusedVipAndRating) {
+    ASSERT_TRUE(engine::PressButtonByName(*world, "SettingsBtn"));
+    Frames(40);
+    ASSERT_TRUE(engine::PressButtonByName(*world, "InputNameBtn"));
+    Frames(4);
+    world->Get<engine::SyntheticInput>().Type("ace");
+    Frames(20);
+    ASSERT_TRUE(ui().GetPopup<SettingsPopup>().m_inputNameField->isFocused());
+    ExpectPopupOnScreen(Shoot("settings-popup-name-focused"), "settings");
+    world->Get<engine::SyntheticInput>().PressKey(engine::Key::Return);
+    Frames(3);
+    ASSERT_TRUE(engine::PressButtonByName(*world, "CloseButton"));
+    Frames(40);
+
+    ui().OpenPopup<VIPTiersPopup>();
+    Frames(40);
+    ExpectPopupOnScreen(Shoot("vip-popup"), "VIP");
+    ui().CloseActivePopup(true);
+    Frames(40);
+
+    world->Get<engine::Platform>().ratingPrompt.Show([](engine::RatingPrompt::Answer) {});
+    Frames(40);
+    ExpectPopupOnScreen(Shoot("rating-popup"), "rating, first page");
+    ASSERT_TRUE(engine::PressButtonByName(*world, "YesLikeButton"));
+    Frames(60);
+    ASSERT_TRUE(ui().GetPopup<RatingPopup>().onRatePage());
+    ExpectPopupOnScreen(Shoot("rating-popup-stars"), "rating, stars");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, Shots,
+                         ::testing::Values(engine::IVec2{540, 960}, engine::IVec2{1080, 1920},
+                                           engine::IVec2{720, 960}, engine::IVec2{540, 1260}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
+}  // namespace Zorvan::Content

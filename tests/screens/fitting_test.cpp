@@ -1,0 +1,101 @@
+// Every screen holds on phones of other shapes and in a resized window: the widgets a
+// person can press are wholly on screen and none covers another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas_system.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "game/objects/collectible_key.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace Zorvan::Content::test {
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box BoxOf(const engine::RectTransform& rt) {
+    const auto c = rt.GetWorldCorners();
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const engine::Vec2& p : c) {
+        b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+    return b;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 - 0.5f && b.x0 < a.x1 - 0.5f && a.y0 < b.y1 - 0.5f && b.y0 < a.y1 - 0.5f;
+}
+
+// The pressable widgets under `screen` that are on, and the named parts that must show.
+void ExpectFits(engine::Object& screen, engine::IVec2 size, const std::vector<std::string>& parts) {
+    std::vector<std::pair<std::string, Box>> boxes;
+    std::vector<engine::Object*> stack{&screen};
+    while (!stack.empty()) {
+        engine::Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) {
+            continue;
+        }
+        const bool listed = std::find(parts.begin(), parts.end(), o->name()) != parts.end();
+        if (o->GetComponent<engine::Button>() != nullptr || listed) {
+            boxes.emplace_back(o->name(), BoxOf(engine::RequireRectTransform(*o)));
+        }
+        for (std::size_t i = 0; i < o->childCount(); ++i) {
+            stack.push_back(&o->child(i));
+        }
+    }
+    const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+    for (const std::string& part : parts) {
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const auto& b) { return b.first == part; }))
+            << part << " is on at " << at;
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i].second;
+        EXPECT_TRUE(b.x0 >= -0.5f && b.y0 >= -0.5f && b.x1 <= size.x + 0.5f && b.y1 <= size.y + 0.5f)
+            << boxes[i].first << " leaves the screen at " << at;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(Overlap(b, boxes[j].second))
+                << boxes[i].first << " covers " << boxes[j].first << " at " << at;
+        }
+    }
+}
+
+void Resize(ScreensWorld& w, engine::IVec2 size) {
+    w.world->Get<engine::Input>().SetScreenSize(size);
+    w.world->Get<engine::CanvasSystem>().SetScreenSize(size);
+    w.world->Get<engine::RenderSystem>().SetScreenSize(size);
+    w.Frames(2);
+}
+
+const std::vector<engine::IVec2> kScreens = {
+    {540, 960}, {1080, 1920}, {1080, 2340}, {1080, 2520}, {1440, 1920}, {960, 540},
+};
+
+TEST(Fitting, TheHomeScreenHoldsAtEveryShape) {
+    ScreensWorld w;
+    for (const engine::IVec2 size : kScreens) {
+        Resize(w, size);
+        ExpectFits(w.ui().GetPanel<MainPanel>().object(), size,
+                   {"PlayBtn", "PlayerContainer", "LevelProgression", "KeySlot0", "KeySlot2"});
+    }
+}
+
+TEST(Fitting, TheHudHoldsAtEveryShape) {
+    ScreensWorld w;
+    w.Play();
+    CollectibleKey::onKeyCollected.Invoke();  // the key display slides in
+    w.Seconds(1.f);
+    for (const engine::IVec2 size : kScreens) {
+        Resize(w, size);
+        ExpectFits(w.ui().GetPanel<GamePanel>().object(), size,
+                   {"HomeBtn", "LevelText", "CoinCounter", "Keys", "VsPlayerInfo", "CircularFeverGauge"});
+    }
+}
+
+}  // namespace
+}  // namespace Zorvan::Content::test

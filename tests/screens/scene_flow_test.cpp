@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "app/application_manager.h"
+#include "app/scene/main_scene_manager.h"
+#include "tests/screens/screens_fixture.h"
+#include "ui/leave_game_popup.h"
+
+namespace Zorvan::Content::test {
+namespace {
+
+using Scene::MainScene::MainSceneManager;
+using Scene::MainScene::UI::LeaveGamePopup;
+
+TEST(SceneFlow, TheFirstSceneLeadsToTheHomeScreenAsRootOfTheHistory) {
+    GameWorld w(LoadGameContent("assets"));
+    // GameWorld loads both scenes; start again from the first one alone, as the game does.
+    w.world->LoadSceneNow("InitScene");
+    EXPECT_EQ(ApplicationManager::currentSceneManager(), nullptr) << "the unloaded scene's manager is gone";
+    w.Frames(2);
+    EXPECT_EQ(w.world->activeScene().name(), "MainScene");
+    w.Frames(30);
+    auto* ui = w.world->FindObjectOfType<MainSceneUIManager>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE(dynamic_cast<MainPanel*>(ui->currentPanel()), nullptr);
+    EXPECT_EQ(ui->rootPanel(), ui->currentPanel());
+    EXPECT_NE(dynamic_cast<MainSceneManager*>(ApplicationManager::currentSceneManager()), nullptr);
+    EXPECT_EQ(ui->sceneManager(), ApplicationManager::currentSceneManager());
+    EXPECT_EQ(GameManager::Instance()->gameState(), GameManager::GameState::InMenu);
+}
+
+TEST(SceneFlow, StartingTheMainSceneAloneRestartsFromTheFirstScene) {
+    engine::testing::TempFolder data;
+    GameContent content = LoadGameContent("assets");
+    engine::World world;
+    world.Get<engine::Platform>().dataFolder = data.path();
+    RegisterScenes(world, content);
+    world.LoadSceneNow("MainScene");
+    world.RunFrame(kFrame);
+    EXPECT_EQ(world.activeScene().name(), "InitScene") << "no home screen without the application object";
+    for (int i = 0; i < 30; ++i) {
+        world.RunFrame(kFrame);
+    }
+    EXPECT_EQ(world.activeScene().name(), "MainScene");
+    auto* ui = world.FindObjectOfType<MainSceneUIManager>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_NE(dynamic_cast<MainPanel*>(ui->currentPanel()), nullptr);
+}
+
+TEST(SceneFlow, BackOnTheHomeScreenAsksToLeaveAndLeavingQuits) {
+    ScreensWorld w;
+    w.Back();
+    w.Seconds(0.5f);
+    auto& leave = w.ui().GetPopup<LeaveGamePopup>();
+    ASSERT_TRUE(leave.object().activeSelf());
+    w.Back();
+    w.Seconds(0.5f);
+    EXPECT_FALSE(leave.object().activeSelf()) << "back closes the question";
+    EXPECT_FALSE(w.world->quitRequested());
+
+    w.Back();
+    w.Seconds(0.5f);
+    ASSERT_TRUE(w.Press("DeclineBtn"));
+    w.Seconds(0.5f);
+    EXPECT_FALSE(leave.object().activeSelf());
+    EXPECT_FALSE(w.world->quitRequested());
+
+    w.Back();
+    w.Seconds(0.5f);
+    ASSERT_TRUE(w.Press("AcceptBtn"));
+    EXPECT_TRUE(w.world->quitRequested());
+}
+
+TEST(SceneFlow, PlayOpensTheHudAndBackThereGoesHomeWithTheLevelReloaded) {
+    ScreensWorld w;
+    w.Play();
+    EXPECT_NE(dynamic_cast<GamePanel*>(w.ui().currentPanel()), nullptr);
+    EXPECT_EQ(w.game().gameState(), GameManager::GameState::InGame);
+
+    w.Back();
+    w.Seconds(2.f);
+    EXPECT_NE(dynamic_cast<MainPanel*>(w.ui().currentPanel()), nullptr);
+    EXPECT_EQ(w.game().gameState(), GameManager::GameState::InMenu);
+    ASSERT_NE(w.game().level(), nullptr);
+    EXPECT_FALSE(w.game().inLoading());
+    EXPECT_TRUE(w.Press("PlayBtn")) << "the reloaded level can be played again";
+}
+
+}  // namespace
+}  // namespace Zorvan::Content::test
