@@ -31,14 +31,13 @@
     const query = new URLSearchParams(window.location.search);
     const args = ['--data-dir', SAVE_DIR];
     const autoplay = query.get('autoplay');
-    if (autoplay !== null) {
-      if (!/^\d{1,4}$/.test(autoplay)) return args;
-      args.push('--autoplay=' + autoplay, '--report', REPORT_PATH);
-    }
+    if (autoplay !== null && /^\d{1,4}$/.test(autoplay)) args.push('--autoplay=' + autoplay);
     for (const name of ['seed', 'frames']) {
       const value = query.get(name);
       if (value !== null && /^\d{1,9}$/.test(value)) args.push('--' + name, value);
     }
+    // A run that ends by itself (the bot's, or one of a fixed length) leaves its report.
+    if (args.some((a) => a.startsWith('--autoplay') || a === '--frames')) args.push('--report', REPORT_PATH);
     return args;
   }
 
