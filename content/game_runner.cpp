@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -41,6 +42,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
+#include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
 
 namespace Zorvan::Content {
 
@@ -195,6 +198,9 @@ int RunGame(const std::vector<std::string>& args) {
     } saves;
     std::shared_ptr<GameDatas> savedData;
     struct {
+        float min = 0.f, max = 0.f;
+    } steering;
+    struct {
         std::uint64_t frames = 0, total = 0, most = 0;
     } drawCalls;
     {
@@ -302,6 +308,12 @@ int RunGame(const std::vector<std::string>& args) {
         engine::Subscription countWins =
             GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
+            if (GameManager* game = GameManager::Instance();
+                game && game->level() && game->level()->player()) {
+                const float turn = game->level()->player()->turnRatio;
+                steering.min = std::min(steering.min, turn);
+                steering.max = std::max(steering.max, turn);
+            }
             // Controllers are enumerated once the first frame is on screen, never before it.
             if (rumble != nullptr && !rumble->started()) {
                 rumble->Start();
@@ -358,6 +370,8 @@ int RunGame(const std::vector<std::string>& args) {
             {"max", drawCalls.most}};
         report["levels"] = levels;
         report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
+        // How far the car was steered each way over the run, whoever steered it.
+        report["steering"] = {{"min", steering.min}, {"max", steering.max}};
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
