@@ -1,5 +1,6 @@
 #include "content/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +69,15 @@ const char* CommandLineUsage() {
            "  --fixed-dt             advance exactly 1/60 s per frame\n"
            "  --level N              start from level index N\n"
            "  --scene NAME           start another registered scene\n"
-           "  --autoplay[=N]         a bot plays N levels (default 1)\n"
+           "  --autoplay[=N]         a bot plays N levels (default 1) through the screens\n"
+           "  --autoplay-lose=K      the bot drives off the road once, at the K-th level it plays (0: the "
+           "first)\n"
+           "  --drive-only           the bot drives the levels without the screens\n"
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
+           "  --screenshot-screen S[@N][,...]  with --autoplay: capture N (default --screenshot-frame,\n"
+           "                         else 60) frames after screen S comes up; \"{screen}\" in the\n"
+           "                         --screenshot path becomes the screen's name\n"
            "  --report PATH          write a JSON report of the run\n"
            "  --size WxH             window size in pixels (default 540x960)\n"
            "  --check-content        validate every asset file and exit\n"
@@ -108,6 +115,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
             cl.noRender = true;
         } else if (arg == "--fixed-dt" && noValue()) {
             cl.fixedDt = true;
+        } else if (arg == "--drive-only" && noValue()) {
+            cl.driveOnly = true;
         } else if (arg == "--check-content" && noValue()) {
             cl.checkContent = true;
         } else if ((arg == "--help" || arg == "-h") && noValue()) {
@@ -129,6 +138,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a whole number of 1 or more");
             }
             (arg == "--frames" ? cl.frames : cl.screenshotFrame) = n;
+        } else if (arg == "--autoplay-lose") {
+            int n = 0;
+            if (!value(v) || !ParseInt<int>(v, n, 0)) {
+                return bad("needs a level place of 0 or more");
+            }
+            cl.autoplayLose = n;
         } else if (arg == "--level") {
             int n = 0;
             if (!value(v) || !ParseInt<int>(v, n, 0)) {
@@ -150,17 +165,49 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a size such as 1080x1920 (64 to 8192 pixels a side)");
             }
             cl.size = std::pair{w, h};
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--report") {
+        } else if (arg == "--scene") {
             if (!value(v) || v.empty()) {
-                return bad(arg == "--scene" ? "needs a scene name" : "needs a file path");
+                return bad("needs a scene name");
             }
-            (arg == "--scene" ? cl.scene : arg == "--screenshot" ? cl.screenshot : cl.report) = v;
+            cl.scene = v;
+        } else if (arg == "--screenshot-screen") {
+            if (!value(v) || v.empty()) {
+                return bad("needs screen class names");
+            }
+            for (std::size_t start = 0; start <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const std::string item = v.substr(start, comma - start);
+                const std::size_t at = item.find('@');
+                CommandLine::ScreenShot shot{item.substr(0, at), std::nullopt};
+                std::int64_t frames = 0;
+                if (shot.screen.empty() ||
+                    (at != std::string::npos && !ParseInt<std::int64_t>(item.substr(at + 1), frames, 0))) {
+                    return bad("needs NAME or NAME@FRAMES, separated by commas");
+                }
+                if (at != std::string::npos) {
+                    shot.frames = frames;
+                }
+                cl.screenshotScreens.push_back(std::move(shot));
+                start = comma + 1;
+            }
+        } else if (arg == "--screenshot" || arg == "--report") {
+            if (!value(v) || v.empty()) {
+                return bad("needs a file path");
+            }
+            (arg == "--screenshot" ? cl.screenshot : cl.report) = v;
         } else {
             return CommandLineError{"unknown option " + args[i]};
         }
     }
     if (cl.headless) {
         cl.fixedDt = true;
+    }
+    if ((cl.autoplayLose || !cl.screenshotScreens.empty()) && !cl.autoplay) {
+        return CommandLineError{std::string(cl.autoplayLose ? "--autoplay-lose" : "--screenshot-screen") +
+                                ": needs --autoplay"};
+    }
+    if (!cl.screenshotScreens.empty() && !cl.screenshot) {
+        return CommandLineError{"--screenshot-screen: needs --screenshot"};
     }
     return cl;
 }

@@ -22,7 +22,16 @@ struct CommandLine {
     std::optional<std::int64_t> frames;
     std::optional<int> level;
     std::optional<std::string> scene;
-    std::optional<int> autoplay;  // levels to play; --autoplay alone means 1
+    std::optional<int> autoplay;      // levels to play; --autoplay alone means 1
+    bool driveOnly = false;           // the bot drives without the screens
+    std::optional<int> autoplayLose;  // play order index of a level the bot loses once
+    // Screens to capture, each --screenshot-frame frames (or its own "@N") after it comes on
+    // top; the screenshot path's "{screen}" becomes the screen's name.
+    struct ScreenShot {
+        std::string screen;
+        std::optional<std::int64_t> frames;
+    };
+    std::vector<ScreenShot> screenshotScreens;
     std::optional<std::string> screenshot;
     std::optional<std::int64_t> screenshotFrame;
     std::optional<std::string> report;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -16,6 +18,7 @@
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/screen_pilot.h"
 #include "content/check/content_checker.h"
 #include "content/command_line.h"
 #include "content/game_content.h"
@@ -23,9 +26,11 @@
 #include "content/scenes/init_scene.h"
 #include "content/templates/model_catalog.h"
 #include "engine/audio/audio_system.h"
+#include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_render_link.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
@@ -94,6 +99,104 @@ bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << report.dump(2) << "\n";
     return static_cast<bool>(out);
+}
+
+// The time of each frame spent driving a level (the HUD up), whole and by phase, for
+// medians and tails; taken from the world's frame profile after every frame.
+class PlayFrameTimes {
+  public:
+    void Add(const engine::FrameProfile& profile, double canvasSeconds, bool inPlay) {
+        const double canvas = canvasSeconds - lastCanvas_;
+        lastCanvas_ = canvasSeconds;
+        double phase[engine::FrameProfile::Count];
+        double whole = 0.0;
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phase[s] = profile.seconds[s] - last_[s];
+            last_[s] = profile.seconds[s];
+            whole += phase[s];
+        }
+        if (!inPlay) {
+            return;
+        }
+        whole_.push_back(whole);
+        canvas_.push_back(canvas);
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases_[s].push_back(phase[s]);
+        }
+    }
+
+    nlohmann::ordered_json ToJson() const {
+        nlohmann::ordered_json out;
+        out["count"] = whole_.size();
+        out["medianMicroseconds"] = Percentile(whole_, 0.5);
+        out["p99Microseconds"] = Percentile(whole_, 0.99);
+        // The canvas's own passes (touch routing, layout, draw list), inside the phases below.
+        out["canvasMedianMicroseconds"] = Percentile(canvas_, 0.5);
+        nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+        for (int s = 0; s < engine::FrameProfile::Count; ++s) {
+            phases[engine::FrameProfile::kNames[s]] = Percentile(phases_[s], 0.5);
+        }
+        out["phaseMedianMicroseconds"] = phases;
+        return out;
+    }
+
+  private:
+    static double Percentile(std::vector<double> values, double q) {
+        if (values.empty()) {
+            return 0.0;
+        }
+        const auto k = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+        return std::round(values[k] * 1e7) / 10.0;  // microseconds, one decimal
+    }
+
+    double last_[engine::FrameProfile::Count] = {};
+    double lastCanvas_ = 0.0;
+    std::vector<double> whole_, canvas_;
+    std::vector<double> phases_[engine::FrameProfile::Count];
+};
+
+bool InPlay() {
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->gameState() == GameManager::GameState::InGame;
+}
+
+struct ScreenShot {
+    std::string screen;
+    std::string file;
+    std::int64_t delay = 60;
+    std::int64_t frame = -1;  // scheduled for this frame; -1 until the screen comes up
+    nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
+};
+
+std::string ScreenShotPath(const std::string& pattern, const std::string& screen) {
+    std::string path = pattern;
+    if (const std::size_t at = path.find("{screen}"); at != std::string::npos) {
+        path.replace(at, 8, screen);
+    }
+    return path;
+}
+
+// The buttons of a screen as they are on the picture: name, rectangle in pixels from the
+// picture's top-left corner, and whether a tap would press them.
+nlohmann::ordered_json WidgetsOnScreen(ScreenPilot& pilot, const std::string& screen) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    engine::Object* root = pilot.ScreenObject(screen);
+    if (root == nullptr) {
+        return list;
+    }
+    const float height = static_cast<float>(pilot.world().Get<engine::Input>().screenSize().y);
+    for (UI::PushButton* button : root->GetComponentsInChildren<UI::PushButton>(false)) {
+        const engine::Vec2 low = engine::ScreenPointOf(button->rectTransform(), {0.f, 0.f});
+        const engine::Vec2 high = engine::ScreenPointOf(button->rectTransform(), {1.f, 1.f});
+        list.push_back({{"name", button->object().name()},
+                        {"x", std::min(low.x, high.x)},
+                        {"y", height - std::max(low.y, high.y)},
+                        {"w", std::abs(high.x - low.x)},
+                        {"h", std::abs(high.y - low.y)},
+                        {"pressable", pilot.CanPress(*button)}});
+    }
+    return list;
 }
 
 }  // namespace
@@ -189,7 +292,15 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     bool allWon = true;
     bool playedNothing = false;
+    std::string pilotFailure;
     std::optional<bool> screenshotWritten;
+    PlayFrameTimes playTimes;
+    // The screens to capture on the bot's way, and what was on them.
+    std::vector<ScreenShot> shots;
+    for (const CommandLine::ScreenShot& shot : cl.screenshotScreens) {
+        shots.push_back({shot.screen, ScreenShotPath(*cl.screenshot, shot.screen),
+                         shot.frames.value_or(cl.screenshotFrame.value_or(60))});
+    }
     // Outlives the world, whose input fields stop text entry when they go.
     std::optional<engine::SdlTextEntry> textEntry;
     struct {
@@ -260,15 +371,16 @@ int RunGame(const std::vector<std::string>& args) {
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
         engine::Ref<Autopilot> pilotRef;
+        engine::Ref<ScreenPilot> screenPilot;
         engine::Subscription startPilot;
+        engine::Subscription screenShot;
         if (cl.scene) {
             if (world.SceneIndex(*cl.scene) < 0) {
                 return Fail("unknown scene \"" + *cl.scene + "\"; scenes: " + SceneNames(world), 2);
             }
             world.LoadSceneNow(*cl.scene);
-        } else if (cl.autoplay || cl.level) {
-            // The first scene leads to the main scene; there the autopilot plays --autoplay=N
-            // levels from --level K (one level with --level alone), with the HUD following.
+        } else if (cl.driveOnly && (cl.autoplay || cl.level)) {
+            // The physics-only bot: it writes the car's controls itself, the HUD follows.
             startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
                 if (scene.name() != kMainSceneName || pilotRef) {
                     return;
@@ -285,6 +397,30 @@ int RunGame(const std::vector<std::string>& args) {
                 pilotRef = engine::Ref<Autopilot>(&StartAutopilot(world, std::move(options)));
                 FollowAutopilotOnScreens(world);
             });
+        } else if (cl.autoplay || cl.level) {
+            // The bot plays as a person does, from the home screen: --autoplay=N levels
+            // won, the first one --level K when given.
+            startPilot = world.onSceneLoaded.Subscribe([&](engine::Scene& scene) {
+                if (scene.name() != kMainSceneName || screenPilot) {
+                    return;
+                }
+                ScreenPilotOptions options;
+                options.levelsToWin = cl.autoplay.value_or(1);
+                options.firstLevel = cl.level;
+                options.loseAttemptOfLevel = cl.autoplayLose;
+                screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
+                if (!cl.screenshotScreens.empty()) {
+                    screenShot = screenPilot->onScreenEntered.Subscribe([&](const std::string& screen) {
+                        for (ScreenShot& shot : shots) {
+                            if (shot.frame < 0 && shot.screen == screen) {
+                                shot.frame = world.time().frameCount + shot.delay;
+                                host->captureScreenshot(shot.file, shot.frame);
+                                break;
+                            }
+                        }
+                    });
+                }
+            });
         }
         // A plain run opens on the home screen and waits for the player.
         engine::Subscription countDrawCalls = host->system().onRendered.Subscribe(
@@ -293,7 +429,7 @@ int RunGame(const std::vector<std::string>& args) {
                 drawCalls.total += stats.drawCalls;
                 drawCalls.most = std::max(drawCalls.most, stats.drawCalls);
             });
-        if (cl.screenshot) {
+        if (cl.screenshot && shots.empty()) {
             host->captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
         }
 
@@ -321,7 +457,15 @@ int RunGame(const std::vector<std::string>& args) {
             for (; winsAnnounced < winsToAnnounce; ++winsAnnounced) {
                 engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
             }
-            if (pilotRef && pilotRef->done()) {
+            if (world.profile().enabled) {
+                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(), InPlay());
+            }
+            for (ScreenShot& shot : shots) {
+                if (screenPilot && shot.frame == world.time().frameCount) {
+                    shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
+                }
+            }
+            if ((pilotRef && pilotRef->done()) || (screenPilot && screenPilot->done())) {
                 return false;
             }
             // A screenshot run without the autopilot ends once the picture is taken.
@@ -331,7 +475,15 @@ int RunGame(const std::vector<std::string>& args) {
         framesRun = loop.Run(loopOptions, &g_stopRequested);
         screenshotWritten = host->screenshotResult();
 
-        if (cl.autoplay || cl.level) {
+        if (screenPilot) {
+            levels = LevelRunsToJson(screenPilot->runs());
+            // A run cut short by --frames or a signal has lost nothing; a bot that gave up
+            // (a level lost too often, a level that never ended, a screen it could not
+            // leave) failed, and says why.
+            allWon = !screenPilot->done() || screenPilot->succeeded();
+            playedNothing = screenPilot->done() && screenPilot->runs().empty();
+            pilotFailure = screenPilot->failure();
+        } else if (cl.autoplay || cl.level) {
             levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
             // A run cut short by --frames or a signal has lost nothing; only a finished
             // autopilot run with a lost level fails.
@@ -353,7 +505,14 @@ int RunGame(const std::vector<std::string>& args) {
     if (savedData) {
         saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
     }
-    if (cl.screenshot && !screenshotWritten.value_or(false)) {
+    for (const ScreenShot& shot : shots) {
+        if (shot.frame < 0 || !std::filesystem::exists(shot.file)) {
+            return Fail("the screenshot of " + shot.screen + " was not written (" +
+                            (shot.frame < 0 ? "the screen never came up" : shot.file) + ")",
+                        1);
+        }
+    }
+    if (cl.screenshot && shots.empty() && !screenshotWritten.value_or(false)) {
         return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
     }
 
@@ -364,6 +523,7 @@ int RunGame(const std::vector<std::string>& args) {
         report["wallSeconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;
+        report["framesInPlay"] = playTimes.ToJson();
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
@@ -372,6 +532,19 @@ int RunGame(const std::vector<std::string>& args) {
         report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
         // How far the car was steered each way over the run, whoever steered it.
         report["steering"] = {{"min", steering.min}, {"max", steering.max}};
+        if (!pilotFailure.empty()) {
+            report["failure"] = pilotFailure;
+        }
+        if (!shots.empty()) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const ScreenShot& shot : shots) {
+                list.push_back({{"screen", shot.screen},
+                                {"file", shot.file},
+                                {"frame", shot.frame},
+                                {"widgets", shot.widgets}});
+            }
+            report["screenshots"] = list;
+        }
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
@@ -385,7 +558,9 @@ int RunGame(const std::vector<std::string>& args) {
         return Fail("the autopilot played no level", 1);
     }
     if ((cl.autoplay || cl.level) && !allWon) {
-        return Fail("the autopilot did not win every level", 1);
+        return Fail(pilotFailure.empty() ? "the autopilot did not win every level"
+                                         : "the autopilot gave up: " + pilotFailure,
+                    1);
     }
     return 0;
 }

@@ -15,15 +15,8 @@ namespace Zorvan::Content {
 
 namespace {
 
-// Pick-ups count 0.15 s of real time after they are touched: wait a little longer
-// before reading the level's counts.
-constexpr float kCountSettleSeconds = 0.5f;
 // How far along the road the car may have moved since the last frame's match.
 constexpr float kProgressWindow = 30.f;
-
-double Rounded(double seconds) {
-    return std::round(seconds * 1000.0) / 1000.0;
-}
 
 }  // namespace
 
@@ -61,22 +54,9 @@ void Autopilot::OnLevelEnd(bool isWin) {
     ended_ = true;
     endTime_ = time().fixedTime;
     won_ = isWin;
-    volume_.clear();
-    if (isWin) {
-        end_ = "finish";
-        return;
-    }
-    // The volume that ended the run recorded the car's entry in this very physics step.
-    end_ = "gameOverTimer";
-    GameManager* manager = GameManager::Instance();
-    if (manager != nullptr && manager->level() != nullptr) {
-        for (EndVolumeInfo* v : manager->level()->object().GetComponentsInChildren<EndVolumeInfo>(true)) {
-            if (v->enteredAt() == endTime_) {
-                end_ = "failVolume";
-                volume_ = EndVolumeKindName(v->kind);
-            }
-        }
-    }
+    const LevelEnding ending = DescribeLevelEnd(isWin, endTime_);
+    end_ = ending.end;
+    volume_ = ending.volume;
 }
 
 void Autopilot::OnFrame() {
@@ -86,9 +66,39 @@ void Autopilot::OnFrame() {
     }
     Level* level = manager->level();
     PlayerController* player = level != nullptr ? level->player() : nullptr;
+    std::optional<DriveInput> in = ReadDriveInput(progress_, time().deltaTime());
+    if (player == nullptr || !in) {
+        return;
+    }
+    const DriveCommand command = driver_->Drive(*in);
+    player->turnRatio = command.turnRatio;
+    player->SetTargetSpeedRatio(command.speedRatio);
+}
+
+LevelEnding DescribeLevelEnd(bool isWin, double endTime) {
+    if (isWin) {
+        return {"finish", ""};
+    }
+    // The volume that ended the run recorded the car's entry in this very physics step.
+    LevelEnding ending{"gameOverTimer", ""};
+    GameManager* manager = GameManager::Instance();
+    if (manager != nullptr && manager->level() != nullptr) {
+        for (EndVolumeInfo* v : manager->level()->object().GetComponentsInChildren<EndVolumeInfo>(true)) {
+            if (v->enteredAt() == endTime) {
+                ending = {"failVolume", EndVolumeKindName(v->kind)};
+            }
+        }
+    }
+    return ending;
+}
+
+std::optional<DriveInput> ReadDriveInput(float& progress, float dt) {
+    GameManager* manager = GameManager::Instance();
+    Level* level = manager != nullptr ? manager->level() : nullptr;
+    PlayerController* player = level != nullptr ? level->player() : nullptr;
     const CourseInfo* course = level != nullptr ? level->object().GetComponent<CourseInfo>() : nullptr;
     if (player == nullptr || course == nullptr) {
-        return;
+        return std::nullopt;
     }
     const engine::Transform& car = player->transform();
     DriveInput in;
@@ -97,13 +107,11 @@ void Autopilot::OnFrame() {
     in.forward = car.forward();
     in.right = car.right();
     in.speed = player->currentSpeed();
-    progress_ = course->line->ClosestDistance(in.position, progress_, kProgressWindow);
-    in.progress = progress_;
+    progress = course->line->ClosestDistance(in.position, progress, kProgressWindow);
+    in.progress = progress;
     in.maxTurnAngle = ApplicationManager::config().game.maxTurnAngle;
-    in.dt = time().deltaTime();
-    const DriveCommand command = driver_->Drive(in);
-    player->turnRatio = command.turnRatio;
-    player->SetTargetSpeedRatio(command.speedRatio);
+    in.dt = dt;
+    return in;
 }
 
 // The predicates awaited below capture nothing but `this`: g++ 12 may destroy a
@@ -174,10 +182,10 @@ engine::Routine Autopilot::PlayCR() {
             run.won = won_;
             run.end = end_;
             run.volume = volume_;
-            run.time = Rounded(endTime_ - startTime_);
+            run.time = RoundedSeconds(endTime_ - startTime_);
         } else {
             run.end = "timeout";
-            run.time = Rounded(options.timeoutSeconds);
+            run.time = RoundedSeconds(options.timeoutSeconds);
             manager->SetGameState(GameManager::GameState::EndGame);
         }
         driver_.reset();
@@ -215,6 +223,10 @@ nlohmann::ordered_json LevelRunsToJson(const std::vector<LevelRun>& runs) {
         r["time"] = run.time;
         r["coins"] = run.coins;
         r["keys"] = run.keys;
+        if (run.throughScreens) {
+            r["paid"] = run.paid;
+            r["screens"] = run.screens;
+        }
         out.push_back(std::move(r));
     }
     return out;

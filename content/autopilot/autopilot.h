@@ -17,10 +17,12 @@
 // Runs use only game time, so the same content and seed give the same results.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,34 @@ struct LevelRun {
     double time = 0.0;   // game seconds from the start to the end
     std::int32_t coins = 0;
     std::int32_t keys = 0;
+    // Played through the screens: the coins credited after the level (the win's collect
+    // and whatever followed it before home), and the screens seen from the level's start
+    // to the return home, by class.
+    bool throughScreens = false;
+    std::int64_t paid = 0;
+    std::vector<std::string> screens;
 };
+
+// Pick-ups count 0.15 s of real time after they are touched: a run reads the level's
+// counts this long after its end.
+inline constexpr float kCountSettleSeconds = 0.5f;
+
+// Run times are reported to the millisecond.
+inline double RoundedSeconds(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
+// How a level ended: "finish", "failVolume" (with the volume's kind) or "gameOverTimer".
+struct LevelEnding {
+    std::string end;
+    std::string volume;
+};
+// Read at the level's end event: `endTime` is the fixed time of that physics step.
+LevelEnding DescribeLevelEnd(bool isWin, double endTime);
+
+// What a driver sees of the current level's car and centreline; empty without a level
+// or a car. `progress` (metres along the centreline) is updated from the car's place.
+std::optional<DriveInput> ReadDriveInput(float& progress, float dt);
 
 struct AutopilotOptions {
     std::int32_t firstLevel = 0;

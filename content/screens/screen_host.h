@@ -70,5 +70,8 @@ void BuildMainPanel(ScreenHost& host);
 void BuildGamePanel(ScreenHost& host);
 void BuildLeaveGamePopup(ScreenHost& host);
 void BuildMoneyBar(ScreenHost& host);
+void BuildWinPanel(ScreenHost& host);
+void BuildLosePopup(ScreenHost& host);
+void BuildItemUnlockPopup(ScreenHost& host);
 
 }  // namespace Zorvan::Content

@@ -9,8 +9,11 @@ const std::vector<ScreenBuilder>& RegisteredScreens() {
     static const std::vector<ScreenBuilder> screens = {
         BuildMainPanel,
         BuildGamePanel,
+        BuildWinPanel,
         BuildMoneyBar,
         BuildLeaveGamePopup,
+        BuildLosePopup,
+        BuildItemUnlockPopup,
         BuildServicePopups,
     };
     return screens;

@@ -17,16 +17,12 @@
 #include <string>
 #include <vector>
 
+// Tracks share the tweens' key type, so the animator and tweens can meet in one file.
+#include "engine/tween/animation_curve.h"
+
 namespace engine {
 
 enum class Interpolation { Constant, Linear, Curve };
-
-struct Keyframe {
-    float time = 0.f;
-    float value = 0.f;
-    float inTangent = 0.f;
-    float outTangent = 0.f;
-};
 
 struct AnimationTrack {
     std::string property;

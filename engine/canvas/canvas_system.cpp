@@ -1,6 +1,7 @@
 #include "engine/canvas/canvas_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -57,19 +58,30 @@ Color Multiply(const Color& a, const Color& b) {
 CanvasSystem::CanvasSystem(World& world)
     // Input first: its Input-phase handler must apply the touches before this one reads them.
     : world_(world), input_(world.Get<Input>()), pointers_(*this) {
-    inputPhase_ = world.phase(FramePhase::Input).Subscribe([this] { FeedTouches(); });
+    inputPhase_ = world.phase(FramePhase::Input).Subscribe([this] { Profiled([this] { FeedTouches(); }); });
     layoutPhase_ = world.phase(FramePhase::Layout).Subscribe([this] {
-        UpdateLayout();
+        Profiled([this] { UpdateLayout(); });
         laidOutInFrame_ = world_.time().frameCount;
     });
     renderPhase_ = world.phase(FramePhase::Render).Subscribe([this] {
         if (buildDrawListEachFrame) {
-            BuildFrameDrawList();
+            Profiled([this] { BuildFrameDrawList(); });
         }
     });
 }
 
 CanvasSystem::~CanvasSystem() = default;
+
+template <class Pass>
+void CanvasSystem::Profiled(Pass&& pass) {
+    if (!world_.profile().enabled) {
+        pass();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    profiledSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 IVec2 CanvasSystem::screenSize() const {
     return screenOverride_ ? *screenOverride_ : input_.screenSize();

@@ -96,6 +96,9 @@ class CanvasSystem final : public WorldService {
     bool buildDrawListEachFrame = true;
     // Off: touches of Input are not routed (tests drive pointers() themselves).
     bool feedFromInput = true;
+    // While the world's frame profile is on: seconds the canvas has spent in its frame
+    // passes (touch routing, layout, draw list) since the start, for a frame's share.
+    double profiledSeconds() const { return profiledSeconds_; }
 
     // ---- touches -------------------------------------------------------------------
     // The topmost graphic that takes touches at a screen point (layout refreshed first).
@@ -144,6 +147,9 @@ class CanvasSystem final : public WorldService {
     void FeedTouches();
     void RegenerateSprites();
     void Draw();
+    // Runs a frame pass, timing it while the world's frame profile is on.
+    template <class Pass>
+    void Profiled(Pass&& pass);
 
     World& world_;
     Input& input_;
@@ -152,6 +158,7 @@ class CanvasSystem final : public WorldService {
     std::uint64_t nextEnableOrder_ = 1;
     std::vector<Entry> entries_;
     std::int64_t laidOutInFrame_ = -1;  // frame of the last Layout-phase pass
+    double profiledSeconds_ = 0.0;
     CanvasDrawList drawList_;
     std::vector<CanvasQuad> scratch_;
     PointerRouter pointers_;

@@ -179,6 +179,9 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
             resumed_ = false;
             dt = kFixedFrameSeconds;
         }
+        if (!options.fixedFrameTime && dt > kMaxFrameSeconds) {
+            world_.Get<Platform>().background.AddDroppedSeconds(dt - kMaxFrameSeconds);
+        }
         dt = options.fixedFrameTime ? kFixedFrameSeconds : std::clamp(dt, 0.f, kMaxFrameSeconds);
         world_.RunFrame(dt);
         ++frames;

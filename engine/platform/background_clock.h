@@ -1,4 +1,5 @@
-// The time the application spends in the background, measured on the wall clock.
+// The real time the frame clock does not see: the time the application spends in
+// the background, measured on the wall clock, and what clamped frames dropped.
 //
 // The frame clock stops while the game is suspended (no frames run, and the frame
 // after a resume is clamped), so real time since start-up is the frame clock plus
@@ -27,10 +28,17 @@ class BackgroundClock {
             suspendedAt_.reset();
         }
     }
+    // A frame that took longer than the game may advance in one step (a hitch, a
+    // long load) hands the difference over here.
+    void AddDroppedSeconds(double seconds) {
+        if (seconds > 0.0) {
+            dropped_ += seconds;
+        }
+    }
     bool suspended() const { return suspendedAt_.has_value(); }
     // Seconds spent in the background so far, the current suspension included.
     double Seconds(const UtcClock& wall) const {
-        return static_cast<double>(seconds_ + (suspendedAt_ ? Since(*suspendedAt_, wall) : 0));
+        return dropped_ + static_cast<double>(seconds_ + (suspendedAt_ ? Since(*suspendedAt_, wall) : 0));
     }
 
   private:
@@ -41,6 +49,7 @@ class BackgroundClock {
 
     std::optional<std::int64_t> suspendedAt_;
     std::int64_t seconds_ = 0;
+    double dropped_ = 0.0;
 };
 
 }  // namespace engine

@@ -33,8 +33,9 @@ class Platform : public WorldService {
   public:
     explicit Platform(World& world) : world_(&world) {}
 
-    // Real seconds since the application started: the frame clock plus the time spent
-    // in the background, which the app loop measures on the wall clock.
+    // Real seconds since the application started: the frame clock plus what it does
+    // not see (the time in the background, measured by the app loop on the wall
+    // clock, and what clamped frames dropped).
     double realtimeSinceStartup() const {
         return world_->time().unscaledTime + background.Seconds(*utcClock);
     }

@@ -17,6 +17,8 @@
 #include "screens/hud/circular_fever_gauge.h"
 #include "screens/hud/versus.h"
 #include "screens/menu/main_panel.h"
+#include "screens/results/lose_popup.h"
+#include "screens/results/win_panel.h"
 #include "ui/currency/money_top_canvas.h"
 
 namespace Zorvan::Scene::MainScene::UI {
@@ -324,12 +326,12 @@ void GamePanel::OnLevelEnd(bool win) {
     OpenLevelEndScreen(win);
 }
 
-void GamePanel::OpenLevelEndScreen(bool /*win*/) {
-    UIManager()->OpenPanelWithFade<MainPanel>([] {
-        if (GameManager* game = GameManager::Instance()) {
-            game->SetTargetLevelAndLoadLevel();
-        }
-    });
+void GamePanel::OpenLevelEndScreen(bool win) {
+    if (win) {
+        UIManager()->OpenPanel<WinPanel>().Init();
+    } else {
+        UIManager()->OpenPopup<LosePopup>(0.f, false).Init(false);
+    }
 }
 
 void GamePanel::OnClickHomeBtn() {

@@ -87,8 +87,7 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     engine::Routine HidePanelCR(float delay, bool instant) override;
 
   private:
-    // The end-of-level screens are the results' screens; until the scene registers them
-    // a finished level returns home behind the fade with the next level loaded.
+    // A won level opens the win panel, a lost one the lose popup.
     void OpenLevelEndScreen(bool win);
     void OnCurrencyUpdate(std::uint64_t valueInc);
     void OnScoreChanged(bool isPlayer, std::int32_t scoreInc);

@@ -8,6 +8,7 @@
 #include "engine/platform/browser_page.h"
 #include "game/game_manager.h"
 #include "screens/hud/game_panel.h"
+#include "screens/results/item_unlock_popup.h"
 #include "ui/currency/money_top_canvas.h"
 #include "ui/type_name.h"
 
@@ -138,13 +139,17 @@ void MainPanel::UpdateNotifications() {
 }
 
 void MainPanel::LaunchOneTimeOffer() {
-    AUIPopup* offer = RegisteredPopup(kItemUnlockPopup);
+    auto* offer = dynamic_cast<ItemUnlockPopup*>(RegisteredPopup(kItemUnlockPopup));
     if (offer == nullptr) {
         return;
     }
-    // The offer popup initialises itself with the content it is given (claim type Shop,
-    // one-time offer) when its class registers this step.
-    AUIPanel::UIManager()->OpenPopup(*offer);
+    // A random locked item, or the coin gift when every item is unlocked.
+    GameDatas& datas = ApplicationManager::datas();
+    const UnlockableContent* content =
+        datas.HasRandomUnlockableContentRemaining() ? &datas.SelectRandomUnlockableContent() : nullptr;
+    Zorvan::UI::AUIManager* ui = AUIPanel::UIManager();
+    ui->OpenPopup(*offer);
+    offer->Init(ClaimType::Shop, content, ui, /*isOneTimeOffer=*/true, /*noRVClaim=*/false);
 }
 
 engine::Routine MainPanel::ShowPanelCR(float delay, bool instant) {

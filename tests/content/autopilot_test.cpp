@@ -112,21 +112,60 @@ nlohmann::json Levels(const std::filesystem::path& report) {
     return nlohmann::json::parse(in).at("levels");
 }
 
-TEST(AutoplayCommand, SameSeedSameReportAndExitOneOnALoss) {
+nlohmann::json SavedGame(const std::filesystem::path& dataDir) {
+    const ShellRun dump = Shell("./zorvan-save dump " + (dataDir / "product.sav").string() + " 2>/dev/null");
+    EXPECT_EQ(dump.exitCode, 0) << dump.output;
+    return nlohmann::json::parse(dump.output);
+}
+
+// The bot plays from the home screen through the HUD and the win panel, as a person does.
+TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports) {
     engine::testing::TempFolder folder;
-    const auto autoplay = [&](const std::filesystem::path& exe, const std::string& name, int levels) {
-        return Shell(exe.string() + " --headless --no-render --seed 9 --autoplay=" + std::to_string(levels) +
-                     " --data-dir " + (folder / (name + "-data")).string() + " --report " +
+    const auto autoplay = [&](const std::string& name, const std::string& flags) {
+        return Shell("./zorvan-drive --headless --no-render --seed 1 " + flags + " --data-dir " +
+                     (folder / (name + "-data")).string() + " --report " +
                      (folder / (name + ".json")).string());
     };
     for (const char* name : {"first", "second"}) {
-        const ShellRun run = autoplay("./zorvan-drive", name, 3);
+        const ShellRun run = autoplay(name, "--autoplay=3");
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
     const nlohmann::json first = Levels(folder / "first.json");
-    EXPECT_EQ(first.size(), 3u);
+    ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first, Levels(folder / "second.json"));
+    std::int64_t paid = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const nlohmann::json& run = first[i];
+        SCOPED_TRACE(run.dump());
+        EXPECT_EQ(run["index"], i);
+        EXPECT_EQ(run["won"], true);
+        EXPECT_EQ(run["screens"], nlohmann::json({"GamePanel", "WinPanel", "MainPanel"}));
+        // Ads are off in the shipped configuration: the plain collect, levelEarning + coins.
+        EXPECT_EQ(run["paid"], 100 + run["coins"].get<int>());
+        paid += run["paid"].get<std::int64_t>();
+    }
+    const nlohmann::json saved = SavedGame(folder / "first-data");
+    EXPECT_EQ(saved["softCurrency"], paid);
+    EXPECT_EQ(saved["levelProgression"], 3);
+    EXPECT_EQ(saved["keyCount"], 3);
 
+    // Driven off the road once: the lose popup, home on the same level, and a win.
+    const ShellRun lost = autoplay("lost", "--autoplay=1 --autoplay-lose=0");
+    ASSERT_EQ(lost.exitCode, 0) << lost.output;
+    const nlohmann::json levels = Levels(folder / "lost.json");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0]["won"], false);
+    EXPECT_EQ(levels[0]["end"], "failVolume");
+    EXPECT_EQ(levels[0]["paid"], 0);
+    EXPECT_EQ(levels[0]["screens"], nlohmann::json({"GamePanel", "LosePopup", "MainPanel"}));
+    EXPECT_EQ(levels[1]["index"], 0) << "the same level again";
+    EXPECT_EQ(levels[1]["won"], true);
+    EXPECT_EQ(SavedGame(folder / "lost-data")["levelProgression"], 1);
+}
+
+// A level nobody can finish: the bot retries it, then gives up and the run fails.
+TEST(AutoplayCommand, GivesUpOnALevelLostThreeTimes) {
+    engine::testing::TempFolder folder;
     // Without the road beyond its jump, the first level ends on the floor below.
     const std::filesystem::path copy = folder / "game";
     std::filesystem::create_directories(copy);
@@ -143,13 +182,19 @@ TEST(AutoplayCommand, SameSeedSameReportAndExitOneOnALoss) {
                                 [](const nlohmann::json& p) { return p["from"].get<float>() > 130.f; }),
                  pieces.end());
     std::ofstream(copy / "assets/levels/01-meadow.json", std::ios::trunc) << meadow.dump();
-    const ShellRun lost = autoplay(copy / "zorvan-drive", "lost", 1);
+    const ShellRun lost =
+        Shell((copy / "zorvan-drive").string() + " --headless --no-render --seed 9 --autoplay=1" +
+              " --data-dir " + (folder / "data").string() + " --report " + (folder / "lost.json").string());
     EXPECT_EQ(lost.exitCode, 1) << lost.output;
+    EXPECT_NE(lost.output.find("the autopilot gave up: the level 0 was lost 3 times"), std::string::npos)
+        << lost.output;
     const nlohmann::json levels = Levels(folder / "lost.json");
-    ASSERT_EQ(levels.size(), 1u);
-    EXPECT_EQ(levels[0]["won"], false);
-    EXPECT_EQ(levels[0]["end"], "failVolume");
-    EXPECT_EQ(levels[0]["volume"], "fall");
+    ASSERT_EQ(levels.size(), 3u);
+    for (const nlohmann::json& run : levels) {
+        EXPECT_EQ(run["won"], false);
+        EXPECT_EQ(run["end"], "failVolume");
+        EXPECT_EQ(run["volume"], "fall");
+    }
 }
 
 }  // namespace

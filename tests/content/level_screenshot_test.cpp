@@ -19,7 +19,7 @@ TEST(LevelScreenshot, ShowsTheSkyAboveTheRoadWithTheCarOnIt) {
     engine::testing::TempFolder folder;
     const auto shot = folder / "level.png";
     ASSERT_EQ(testing_support::Shell(
-                  "./zorvan-drive --headless --level 0 --autoplay=1 --frames 200 --screenshot " +
+                  "./zorvan-drive --headless --level 0 --autoplay=1 --drive-only --frames 200 --screenshot " +
                   shot.string() + " --screenshot-frame 150 --seed 3 --data-dir " + (folder / "data").string())
                   .exitCode,
               0);

@@ -43,6 +43,8 @@ bool Orangeish(Vec3 c) {
 TEST(ScreensScreenshot, TheHomeScreenShowsThePlayerAndThePlayButton) {
     for (const Size size : {Size{540, 960}, Size{1080, 1920}}) {
         engine::testing::TempFolder folder;
+        // The first launch offers the daily gift over the home screen: look at the next one.
+        Shot(folder, size, "", 90);
         const testing_support::Png png = Shot(folder, size, "", 90);
         ASSERT_EQ(png.width, size.width);
         ASSERT_EQ(png.height, size.height);

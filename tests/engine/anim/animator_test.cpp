@@ -8,6 +8,7 @@
 #include "engine/anim/animation_bindings.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 namespace {
@@ -236,6 +237,13 @@ TEST(AnimationClip, ValidatesWhatItIsBuiltFrom) {
     EXPECT_THROW(a.AddState(std::string(Animator::kAnyState)), std::invalid_argument);
     EXPECT_THROW(a.AddTriggerTransition("A", "B", "t"), std::invalid_argument);
     EXPECT_THROW(a.AddTransition(AnimatorTransition{"A", "A", "", {}, std::nullopt}), std::invalid_argument);
+}
+
+// Screens hold an animator beside their tweens: a curve's keys serve as a track's keys.
+TEST(AnimationKeys, AreSharedWithTweenCurves) {
+    const AnimationCurve curve = AnimationCurve::Linear(0.f, 0.f, 1.f, 2.f);
+    AnimationTrack track{"x", Interpolation::Linear, curve.keys()};
+    EXPECT_FLOAT_EQ(track.Evaluate(0.5f), 1.f);
 }
 
 }  // namespace

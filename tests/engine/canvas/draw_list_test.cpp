@@ -175,5 +175,23 @@ TEST_F(DrawListTest, TheRenderLinkAddsTheCanvasToTheRenderedFrame) {
     EXPECT_TRUE(render.frame().overlay.empty());
 }
 
+// The canvas times its frame passes only while the frame profile is on, so a report can
+// give its share of a frame.
+TEST_F(DrawListTest, TheFramePassesAreTimedOnlyWhileProfiling) {
+    RectTransform& main = MakeCanvas("Main", 0);
+    for (int i = 0; i < 20; ++i) {
+        Box(main, "B" + std::to_string(i), {10.f * i, 0.f, 10.f, 10.f});
+    }
+    Frames();
+    EXPECT_EQ(ui.profiledSeconds(), 0.0);
+    world.profile().enabled = true;
+    Frames();
+    const double timed = ui.profiledSeconds();
+    EXPECT_GT(timed, 0.0);
+    world.profile().enabled = false;
+    Frames();
+    EXPECT_EQ(ui.profiledSeconds(), timed);
+}
+
 }  // namespace
 }  // namespace engine::test

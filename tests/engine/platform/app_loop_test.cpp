@@ -132,5 +132,21 @@ TEST_F(SdlEvents, TimeInTheBackgroundCountsAsRealTime) {
     EXPECT_NEAR(platform.realtimeSinceStartup(), 3601.5, 1e-6);
 }
 
+TEST_F(SdlEvents, AFrameLongerThanTheGameMayStepStillCountsAsRealTime) {
+    World world;
+    AppLoop loop(world, nullptr, nullptr);
+    AppLoopOptions played;  // measured frames, as in play
+    played.maxFrames = 2;
+    played.afterFrame = [](std::int64_t frame) {
+        if (frame == 1) {
+            SDL_Delay(400);  // a hitch: the next frame is clamped to a quarter second
+        }
+        return true;
+    };
+    loop.Run(played);
+    EXPECT_LE(world.time().unscaledTime, 2 * AppLoop::kMaxFrameSeconds + 1e-6);
+    EXPECT_GE(world.Get<Platform>().realtimeSinceStartup(), 0.4);
+}
+
 }  // namespace
 }  // namespace engine

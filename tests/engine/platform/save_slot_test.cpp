@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -271,6 +273,46 @@ TEST(SaveSlotObstacles, SavingGoesOnWhateverIsInTheWay) {
         EXPECT_FALSE(std::filesystem::exists(folder / "product.sav.bak.tmp"));
         EXPECT_FALSE(std::filesystem::exists(folder / "product.sav.tmp"));
     }
+}
+
+// The player's process may lose the right to read its own save (a restored backup
+// with other owners); root reads anything, so the save runs as an ordinary user.
+TEST(SaveSlotObstacles, AMainFileThePlayerCannotReadIsMovedAsideAndTheSaveGoesOn) {
+    TempFolder folder;
+    const auto mainPath = folder / "product.sav";
+    WriteRaw(mainPath, nrbf::EncodeString("{\"n\":1}"));
+    ASSERT_EQ(::chmod(mainPath.c_str(), 0), 0);
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(folder.path().c_str(), kNobody, kNobody), 0);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            ::_exit(3);
+        }
+        if (::access(mainPath.c_str(), R_OK) == 0) {
+            ::_exit(4);  // still readable: the case cannot be set up here
+        }
+        try {
+            SaveSlot slot(mainPath, [] { return kNow; });
+            slot.Save("{\"n\":2}");
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(1);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 4) {
+        GTEST_SKIP() << "cannot run the save without the right to read the file";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    EXPECT_EQ(ReadRaw(mainPath), nrbf::EncodeString("{\"n\":2}"));
+    EXPECT_EQ(ReadRaw(folder / "product.sav.corrupt-1700000000"), nrbf::EncodeString("{\"n\":1}"))
+        << "kept, not deleted";
 }
 
 TEST(SaveSlotObstacles, AFifoIsNeverOpenedForReading) {

@@ -1,0 +1,233 @@
+#include "content/autopilot/screen_handlers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/application_manager.h"
+#include "content/autopilot/screen_pilot.h"
+#include "engine/core/object.h"
+#include "engine/input/input.h"
+#include "game/game_manager.h"
+#include "game/input/input_manager.h"
+#include "screens/hud/game_panel.h"
+#include "screens/results/reward_gauge_multiplier.h"
+
+namespace Zorvan::Content {
+
+namespace {
+
+using GameState = GameManager::GameState;
+
+class HomeHandler : public ScreenHandler {
+  public:
+    void Frame(ScreenPilot& pilot) override {
+        if (pilot.LevelReady()) {
+            pilot.Press("MainPanel/PlayBtn");
+        }
+    }
+};
+
+// Drives with two fingers, as on a phone: one circling the wheel, one on the lever.
+class DrivingHandler : public ScreenHandler {
+  public:
+    // The wheel follows the finger's turn around its centre; a person turns a quarter of
+    // a turn at most between two frames.
+    static constexpr float kMaxTurnPerFrame = 60.f;
+    // The circle the finger draws, as a share of the screen's width.
+    static constexpr float kRadiusOfWidth = 0.1f;
+
+    void Enter(ScreenPilot& pilot) override {
+        Release(pilot);
+        driver_ = pilot.MakeDriver();
+        progress_ = 0.f;
+    }
+    void Leave(ScreenPilot& pilot) override { Release(pilot); }
+    float ReactionSeconds() const override { return 0.f; }
+
+    void Frame(ScreenPilot& pilot) override {
+        GameManager* game = GameManager::Instance();
+        auto* hud = dynamic_cast<Scene::MainScene::UI::GamePanel*>(pilot.ui()->currentPanel());
+        if (game == nullptr || hud == nullptr || game->gameState() != GameState::InGame) {
+            Release(pilot);
+            return;
+        }
+        std::optional<DriveInput> in = ReadDriveInput(progress_, pilot.time().deltaTime());
+        if (!in || !driver_) {
+            return;
+        }
+        const DriveCommand command = driver_->Drive(*in);
+        const engine::IVec2 screen = pilot.world().Get<engine::Input>().screenSize();
+        const float maxWheelRot = ApplicationManager::config().game.maxWheelRot;
+        const InputControllers::SteeringStep& steering = hud->steering();
+
+        // A clockwise wheel (negative angle) steers right: the wheel angle that gives the ratio.
+        const float wanted = std::clamp(-command.turnRatio, -1.f, 1.f) * maxWheelRot;
+        // The wheel takes a finger's move a frame later: steer from the angle already asked for.
+        const float turn = std::clamp(wanted - askedWheel_, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+        const float radius = kRadiusOfWidth * static_cast<float>(screen.x);
+        engine::SyntheticInput& fingers = pilot.fingers();
+        if (wheelDown_ && wheelFrames_ > 2 && !InputControllers::InputManager::isWheelTouched()) {
+            // The finger went down where the wheel was not: lift it and put it on the wheel.
+            pilot.fingers().Cancel(ScreenPilot::kWheelFinger);
+            wheelDown_ = false;
+            return;
+        }
+        ++wheelFrames_;
+        if (!wheelDown_) {
+            wheelFrames_ = 0;
+            askedWheel_ = steering.m_targetWheelRotZ;
+            fingerAngle_ = 90.f;
+            fingers.Press(ScreenPilot::kWheelFinger, OnCircle(steering.m_wheelPos, radius));
+            wheelDown_ = true;
+        } else if (turn != 0.f) {
+            fingerAngle_ += turn;
+            askedWheel_ += turn;
+            fingers.Move(ScreenPilot::kWheelFinger, OnCircle(steering.m_wheelPos, radius));
+        }
+
+        // The lever area spans the bottom 42% of the screen from 64% of its width; its
+        // centre height is speed 0, its top edge full speed.
+        const float speed = std::clamp(command.speedRatio, -1.f, 1.f);
+        const engine::Vec2 lever(0.82f * screen.x, (0.21f + 0.21f * speed) * screen.y);
+        if (!leverDown_) {
+            fingers.Press(ScreenPilot::kLeverFinger, {lever.x, 0.21f * screen.y});
+            leverDown_ = true;
+            leverAt_ = {lever.x, 0.21f * screen.y};
+        } else if (lever != leverAt_) {
+            fingers.Move(ScreenPilot::kLeverFinger, lever);
+            leverAt_ = lever;
+        }
+    }
+
+  private:
+    engine::Vec2 OnCircle(engine::Vec2 centre, float radius) const {
+        const float a = fingerAngle_ * 0.017453292f;
+        return centre + radius * engine::Vec2(std::cos(a), std::sin(a));
+    }
+    void Release(ScreenPilot& pilot) {
+        if (wheelDown_) {
+            pilot.fingers().Cancel(ScreenPilot::kWheelFinger);
+            wheelDown_ = false;
+        }
+        if (leverDown_) {
+            pilot.fingers().Cancel(ScreenPilot::kLeverFinger);
+            leverDown_ = false;
+        }
+    }
+
+    std::unique_ptr<Driver> driver_;
+    float progress_ = 0.f;
+    bool wheelDown_ = false;
+    int wheelFrames_ = 0;  // since the wheel finger went down
+    bool leverDown_ = false;
+    float fingerAngle_ = 90.f;
+    float askedWheel_ = 0.f;
+    engine::Vec2 leverAt_{0.f};
+};
+
+class WinHandler : public ScreenHandler {
+  public:
+    // Past this (of the buttons shown), the multiplied collect is taken wherever the cursor is.
+    static constexpr float kPatienceSeconds = 6.f;
+    // The no-thanks is only for a panel whose other buttons cannot be pressed.
+    static constexpr float kNoThanksAfterSeconds = 8.f;
+    // How long the buttons are looked at before one is pressed.
+    static constexpr float kReadSeconds = 0.8f;
+
+    void Enter(ScreenPilot&) override {
+        collected_ = false;
+        lastRatio_.reset();
+        shownSince_.reset();
+    }
+
+    void Frame(ScreenPilot& pilot) override {
+        if (collected_) {
+            return;
+        }
+        // A person reads the amount before taking it.
+        const char* const multiplied[] = {"WinPanel/FakeRVMultiplyCollectBtn",
+                                          "WinPanel/RVMultiplyCollectBtn"};
+        const bool readable = pilot.CanPress(multiplied[0]) || pilot.CanPress(multiplied[1]) ||
+                              pilot.CanPress("WinPanel/VIPCollectBtn") ||
+                              pilot.CanPress("WinPanel/NormalCollectBtn");
+        if (!readable) {
+            shownSince_.reset();
+        } else if (!shownSince_) {
+            shownSince_ = pilot.secondsOnScreen();
+        }
+        const float shownFor = shownSince_ ? pilot.secondsOnScreen() - *shownSince_ : 0.f;
+        if (readable && shownFor < kReadSeconds) {
+            return;
+        }
+        for (const char* button : multiplied) {
+            if (pilot.CanPress(button)) {
+                if ((OnBestZone(pilot) || shownFor > kPatienceSeconds) && pilot.Press(button)) {
+                    collected_ = true;
+                }
+                return;
+            }
+        }
+        if (pilot.PressFirst({"WinPanel/VIPCollectBtn", "WinPanel/NormalCollectBtn"}) ||
+            (pilot.secondsOnScreen() > kNoThanksAfterSeconds && !readable &&
+             pilot.Press("WinPanel/NoThanksBtn"))) {
+            collected_ = true;
+        }
+    }
+
+  private:
+    // The cursor is on the zone of the highest multiplier and stays on it until the tap
+    // lands (two frames from now, at the speed it moves).
+    bool OnBestZone(ScreenPilot& pilot) {
+        engine::Object* screen = pilot.ScreenObject("WinPanel");
+        RewardGaugeMultiplier* gauge =
+            screen != nullptr ? screen->GetComponentInChildren<RewardGaugeMultiplier>(false) : nullptr;
+        if (gauge == nullptr || !gauge->m_cursorRectTfm || gauge->m_multiplierValueArray.empty() ||
+            gauge->m_xLocalPoses.x == 0.f) {
+            return true;
+        }
+        const float ratio = (gauge->m_cursorRectTfm->anchoredPosition().x + gauge->m_xLocalPoses.x) /
+                            (2.f * gauge->m_xLocalPoses.x);
+        const float speed = lastRatio_ ? ratio - *lastRatio_ : 0.f;
+        lastRatio_ = ratio;
+        const auto& values = gauge->m_multiplierValueArray;
+        const auto best =
+            static_cast<std::int32_t>(std::max_element(values.begin(), values.end()) - values.begin());
+        const auto& bounds = gauge->m_ratioStepValuesArray;
+        return speed != 0.f && RewardGaugeMultiplier::ZoneOf(ratio, bounds) == best &&
+               RewardGaugeMultiplier::ZoneOf(ratio + 3.f * speed, bounds) == best;
+    }
+
+    bool collected_ = false;
+    std::optional<float> lastRatio_;
+    std::optional<float> shownSince_;  // the plain or VIP collect could be pressed since
+};
+
+class ItemPopupHandler : public ScreenHandler {
+  public:
+    void Frame(ScreenPilot& pilot) override {
+        pilot.PressFirst({"ItemUnlockPopup/SimpleClaimBtn",
+                          "ItemUnlockPopup/ItemUnlockPopup_ShopType_ClaimBtn_VIP",
+                          "ItemUnlockPopup/ItemUnlockPopup_ShopType_ClaimBtn_RV"});
+    }
+};
+
+class LoseHandler : public ScreenHandler {
+  public:
+    void Frame(ScreenPilot& pilot) override {
+        pilot.PressFirst({"LosePopup/RetryFakeRVBtn", "LosePopup/RetryVIPBtn", "LosePopup/RetryRVBtn",
+                          "LosePopup/ReviveFakeRVBtn", "LosePopup/ReviveVIPBtn", "LosePopup/ReviveRVBtn",
+                          "LosePopup/NextBtn", "LosePopup/NoThanksBtn"});
+    }
+};
+
+}  // namespace
+
+void AddDefaultScreenHandlers(ScreenPilot& pilot) {
+    pilot.SetHandler(std::string(kHomeScreen), std::make_unique<HomeHandler>());
+    pilot.SetHandler("GamePanel", std::make_unique<DrivingHandler>());
+    pilot.SetHandler("WinPanel", std::make_unique<WinHandler>());
+    pilot.SetHandler("ItemUnlockPopup", std::make_unique<ItemPopupHandler>());
+    pilot.SetHandler("LosePopup", std::make_unique<LoseHandler>());
+}
+
+}  // namespace Zorvan::Content

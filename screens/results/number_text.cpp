@@ -1,0 +1,24 @@
+#include "screens/results/number_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Zorvan::Scene::MainScene::UI {
+
+std::string NumberText(double value) {
+    // Amounts and percentages are single-precision on the screens: write the float's
+    // shortest round-trip form so a third shows as 33.333336, not 33.33333206176758.
+    const float f = static_cast<float>(value);
+    if (f == 0.f) {
+        return "0";  // also for -0
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+double RoundHalfEven(double value) {
+    return std::nearbyint(value);  // the default rounding mode is to nearest, ties to even
+}
+
+}  // namespace Zorvan::Scene::MainScene::UI

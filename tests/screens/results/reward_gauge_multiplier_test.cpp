@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/screens/results/results_fixture.h"
+
+namespace Zorvan::test {
+namespace {
+
+TEST(RewardGaugeZones, ARatioIsInTheZoneOfTheBoundariesItIsStrictlyAbove) {
+    const std::vector<float> boundaries{0.2f, 0.4f, 0.6f, 0.8f};
+    struct Case {
+        float ratio;
+        int zone;
+    };
+    for (const Case& c : {Case{1.f, 4}, Case{0.5f, 2}, Case{0.4f, 1}, Case{0.f, 0}, Case{0.81f, 4}}) {
+        EXPECT_EQ(RewardGaugeMultiplier::ZoneOf(c.ratio, boundaries), c.zone) << "ratio " << c.ratio;
+    }
+}
+
+struct MultiplierTest : ResultsFixture {
+    RewardGaugeMultiplier& gauge() { return *win->m_RVMultiplierManager; }
+    float cursorX() { return gauge().m_cursorRectTfm->anchoredPosition().x; }
+};
+
+TEST_F(MultiplierTest, TheCursorSweepsBackAndForthAndTheButtonsFollowItsZone) {
+    Start([](GameConfig& c) { c.application.enableAds = true; });
+    OpenWin(false);
+    // Subscribed after the panel (created when first opened), so the texts are written.
+    std::vector<int> zones;
+    engine::Subscription counted = gauge().onMultiplierUpdateAction.Subscribe([&] {
+        zones.push_back(gauge().currentIndex());
+        EXPECT_EQ(win->m_RVMultiplyCollectBtn->text(), std::to_string(100 * gauge().currentMultiplier));
+    });
+    for (int i = 0; i < 900 && !gauge().isLooping(); ++i) {
+        Frames(1);
+    }
+    ASSERT_TRUE(gauge().isLooping()) << "the rewarded video is available in this fixture";
+    EXPECT_EQ(zones, std::vector<int>{4}) << "the start position is the last zone";
+
+    // One crossing takes 0.9 s, from +200 to -200, and the next comes back (Yoyo).
+    float lowest = cursorX();
+    for (int i = 0; i < 120; ++i) {  // 2 s
+        Frames(1);
+        lowest = std::min(lowest, cursorX());
+    }
+    EXPECT_LT(lowest, -190.f);
+    EXPECT_EQ(zones, (std::vector<int>{4, 3, 2, 1, 0, 1, 2, 3, 4, 3}));
+    EXPECT_EQ(gauge().currentMultiplier, 3);
+}
+
+TEST_F(MultiplierTest, WithoutAClickableButtonTheCursorWaitsAndTheVeilShows) {
+    Start([](GameConfig& c) { c.application.enableAds = true; });
+    saved().SetFakeRVclaimMultiplierUsed(true);
+    WinPanel& panel = ui->OpenPanel<WinPanel>();
+    win->m_RVMultiplyCollectBtn->SetIsInteractable(false);  // no video to watch
+    panel.Init();
+    Seconds(10.f);
+    EXPECT_FALSE(gauge().isLooping());
+    EXPECT_TRUE(gauge().m_blackVeilGO->activeSelf());
+    const float waiting = cursorX();
+    Seconds(0.5f);
+    EXPECT_EQ(cursorX(), waiting);
+
+    win->m_RVMultiplyCollectBtn->SetIsInteractable(true);
+    Frames(2);
+    EXPECT_TRUE(gauge().isLooping());
+    EXPECT_FALSE(gauge().m_blackVeilGO->activeSelf());
+    EXPECT_NEAR(cursorX(), 200.f, 20.f) << "the sweep starts from the start position";
+}
+
+TEST_F(MultiplierTest, TheFreeOfferSweepsEvenWithoutAVideo) {
+    Start([](GameConfig& c) {
+        c.application.enableAds = true;
+        c.application.enableFakeRV = true;
+    });
+    WinPanel& panel = ui->OpenPanel<WinPanel>();
+    win->m_RVMultiplyCollectBtn->SetIsInteractable(false);
+    panel.Init();
+    Seconds(10.f);
+    EXPECT_TRUE(win->m_FakeRVMultiplyCollectBtn->object().activeSelf());
+    EXPECT_TRUE(gauge().isLooping());
+}
+
+}  // namespace
+}  // namespace Zorvan::test
