@@ -20,6 +20,7 @@ void BM_AutoplayFrameWithHud(benchmark::State& state) {
     nlohmann::json play;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
         const int code = Zorvan::Content::RunGame({"--headless", "--no-render", "--autoplay=3", "--seed", "1",
                                                    "--data-dir", (folder / "data").string(), "--report",
                                                    (folder / "report.json").string()});
