@@ -10,7 +10,19 @@ namespace engine {
 // "3.4028235e+38"). Finite values only.
 std::string ShortestFloatText(float value);
 
+// The same digits in plain positional notation, never with an exponent ("33.333336",
+// "100000000000000000000").
+std::string ShortestFloatFixedText(float value);
+
 // That decimal as a double, for writers that store doubles (JSON).
 double ShortestFloatAsDouble(float value);
+
+namespace detail {
+// The implementations for standard libraries without floating-point to_chars (the
+// web toolchain's), built on printf; public so the desktop tests can compare them
+// with to_chars.
+std::string ShortestFloatTextByPrintf(float value);
+std::string ShortestFloatFixedTextByPrintf(float value);
+}  // namespace detail
 
 }  // namespace engine
