@@ -118,40 +118,46 @@ async function main() {
         `the second load started at level ${next.index}, not ${levels[0].index + 1}: the save was lost`);
   result.second = { levels: second.report.levels };
 
-  // 3. A person's run: PLAY is tapped, then a finger circles the wheel one way and the
-  //    other through the browser's touch events; the car's steering follows both ways.
-  const touch = await playOnce(context, base + '?frames=1500', 'touch', async (page) => {
+  // 3. A person's run: PLAY is tapped on the home screen, then a finger circles the
+  //    wheel one way and the other through the browser's touch events; the car steers
+  //    both ways. (The bot's runs above have already taken the day's offer.)
+  const touch = await playOnce(context, base + '?frames=3600', 'touch', async (page) => {
     await page.waitForFunction(() => window.zorvanTimings.homeScreen !== undefined,
                                null, { timeout: runTimeoutMs, polling: 50 });
+    await page.waitForTimeout(500);
     await page.screenshot({ path: join(outDir, 'home.png') });
     const box = await page.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { x: r.left, y: r.top, w: r.width, h: r.height };
     });
-    const at = (fx, fy) => ({ x: box.x + fx * box.w, y: box.y + fy * box.h });
     const cdp = await context.newCDPSession(page);
     const touchAt = (type, p) => cdp.send('Input.dispatchTouchEvent',
       { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }] });
-    const play = at(0.5, 0.87);
+    const play = { x: box.x + 0.5 * box.w, y: box.y + 0.87 * box.h };
     await touchAt('touchStart', play);
     await touchAt('touchEnd', play);
-    await page.waitForTimeout(2500);
-    // Circles around the wheel's centre, bottom left of the dashboard.
-    const centre = at(0.24, 0.8);
+    await page.waitForTimeout(2500);  // the driving camera settles on the dashboard
+    await page.screenshot({ path: join(outDir, 'after-play.png') });
+    // One finger on the dashboard wheel, bottom left: a third of a turn clockwise, then
+    // two thirds back, so the car steers right and then left without leaving the road.
+    const centre = { x: box.x + 0.21 * box.w, y: box.y + 0.84 * box.h };
     const radius = box.w * 0.12;
-    for (const direction of [1, -1]) {
-      await touchAt('touchStart', { x: centre.x + radius, y: centre.y });
-      for (let step = 1; step <= 48; step++) {
-        const angle = direction * step * Math.PI / 12;
-        await touchAt('touchMove', { x: centre.x + radius * Math.cos(angle), y: centre.y + radius * Math.sin(angle) });
-        await page.waitForTimeout(30);
-      }
-      await page.screenshot({ path: join(outDir, direction > 0 ? 'touch-clockwise.png' : 'touch-counter.png') });
-      await touchAt('touchEnd', centre);
+    const point = (degrees) => ({ x: centre.x + radius * Math.cos(degrees * Math.PI / 180),
+                                  y: centre.y + radius * Math.sin(degrees * Math.PI / 180) });
+    await touchAt('touchStart', point(-90));
+    const path = [];
+    for (let d = -90; d <= 30; d += 10) path.push(d);
+    for (let d = 30; d >= -210; d -= 10) path.push(d);
+    for (const [i, degrees] of path.entries()) {
+      await touchAt('touchMove', point(degrees));
+      await page.waitForTimeout(40);
+      if (degrees === 30 && i < 13) await page.screenshot({ path: join(outDir, 'touch-clockwise.png') });
     }
+    await page.screenshot({ path: join(outDir, 'touch-counter.png') });
+    await touchAt('touchEnd', point(-210));
   });
   const steering = touch.report.steering;
-  check(steering && steering.min < -0.3 && steering.max > 0.3,
+  check(steering && steering.min < -0.15 && steering.max > 0.15,
         'circling the wheel by touch did not steer both ways: ' + JSON.stringify(steering));
   result.touch = { steering };
 

@@ -26,13 +26,13 @@
     return;
   }
 
-  // The page's address gives the bot's switches: ?autoplay=N&seed=S&frames=F.
+  // The page's address gives the test switches: ?autoplay=N&seed=S&frames=F&level=L.
   function gameArguments() {
     const query = new URLSearchParams(window.location.search);
     const args = ['--data-dir', SAVE_DIR];
     const autoplay = query.get('autoplay');
     if (autoplay !== null && /^\d{1,4}$/.test(autoplay)) args.push('--autoplay=' + autoplay);
-    for (const name of ['seed', 'frames']) {
+    for (const name of ['seed', 'frames', 'level']) {
       const value = query.get(name);
       if (value !== null && /^\d{1,9}$/.test(value)) args.push('--' + name, value);
     }
