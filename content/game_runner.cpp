@@ -48,6 +48,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "game/game_manager.h"
+#include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
 
 namespace Zorvan::Content {
 
@@ -310,6 +312,9 @@ int RunGame(const std::vector<std::string>& args) {
     } saves;
     std::shared_ptr<GameDatas> savedData;
     struct {
+        float min = 0.f, max = 0.f;
+    } steering;
+    struct {
         std::uint64_t frames = 0, total = 0, most = 0, triangles = 0, mostTriangles = 0;
     } drawCalls;
     {
@@ -444,6 +449,12 @@ int RunGame(const std::vector<std::string>& args) {
         engine::Subscription countWins =
             GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
         loopOptions.afterFrame = [&](std::int64_t) {
+            if (GameManager* game = GameManager::Instance();
+                game && game->level() && game->level()->player()) {
+                const float turn = game->level()->player()->turnRatio;
+                steering.min = std::min(steering.min, turn);
+                steering.max = std::max(steering.max, turn);
+            }
             // Controllers are enumerated once the first frame is on screen, never before it.
             if (rumble != nullptr && !rumble->started()) {
                 rumble->Start();
@@ -543,6 +554,8 @@ int RunGame(const std::vector<std::string>& args) {
         if (!shopLog.is_null()) {
             report["shop"] = shopLog;
         }
+        // How far the car was steered each way over the run, whoever steered it.
+        report["steering"] = {{"min", steering.min}, {"max", steering.max}};
         if (!pilotFailure.empty()) {
             report["failure"] = pilotFailure;
         }

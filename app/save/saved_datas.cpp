@@ -1,5 +1,7 @@
 #include "app/save/saved_datas.h"
 
+#include "engine/core/float_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -24,10 +26,7 @@ double ShortestDouble(float value) {
         return 0.0;
     }
     value = std::clamp(value, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    *end = '\0';
-    return std::strtod(buffer, nullptr);
+    return engine::ShortestFloatAsDouble(value);
 }
 
 class Reader {

@@ -38,6 +38,24 @@ struct Current {
 thread_local Current g_current;
 }  // namespace
 
+#ifdef ZORVAN_NO_SYMMETRIC_TRANSFER
+// Nothing may touch the finished routine's frame after `next` runs: the parent may
+// destroy it before control comes back here.
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto next = h.promise().continuation;
+    if (next) {
+        RoutineScheduler::SetLeaf(next);
+        next.resume();
+    }
+}
+
+void Routine::await_suspend(std::coroutine_handle<> parent) noexcept {
+    auto child = handle_;  // `this` lives in the parent's frame, which may end below
+    child.promise().continuation = parent;
+    RoutineScheduler::SetLeaf(child);
+    child.resume();
+}
+#else
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto next = h.promise().continuation;
     if (next) {
@@ -52,6 +70,7 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> parent) n
     RoutineScheduler::SetLeaf(handle_);
     return handle_;
 }
+#endif
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
 

@@ -12,7 +12,6 @@
 // frame after the components' OnFrame, and never in the frame the routine suspended in.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -20,8 +19,22 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "engine/core/coroutine.h"
 
 #include "engine/core/fwd.h"
+
+// A routine awaiting another hands control over by symmetric transfer (the awaiter
+// returns the handle to resume), which keeps the stack flat. WebAssembly without tail
+// calls cannot express that, so there the awaiters resume the other routine directly
+// instead: the same order of execution, one native frame deeper per nested await.
+#if defined(__EMSCRIPTEN__) && !defined(ZORVAN_NO_SYMMETRIC_TRANSFER)
+#define ZORVAN_NO_SYMMETRIC_TRANSFER 1
+#endif
+#ifdef ZORVAN_NO_SYMMETRIC_TRANSFER
+#define ZORVAN_TRANSFER_RESULT void
+#else
+#define ZORVAN_TRANSFER_RESULT std::coroutine_handle<>
+#endif
 
 namespace engine {
 
@@ -32,7 +45,7 @@ class [[nodiscard]] Routine {
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        ZORVAN_TRANSFER_RESULT await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -67,7 +80,7 @@ class [[nodiscard]] Routine {
 
     // Awaiting a routine from another runs it to completion first.
     bool await_ready() const noexcept { return done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept;
+    ZORVAN_TRANSFER_RESULT await_suspend(std::coroutine_handle<> parent) noexcept;
     void await_resume() const {
         if (handle_ && handle_.promise().error) {
             std::rethrow_exception(handle_.promise().error);

@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/app_lifecycle.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
@@ -133,6 +134,12 @@ bool AppLoop::PumpEvents() {
                         EnterBackground();
                     } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
                         EnterForeground();
+#ifdef __EMSCRIPTEN__
+                    } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                        EnterBackground();  // the page was hidden: another tab, the phone's home screen
+                    } else if (event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                        EnterForeground();
+#endif
                     } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                         return false;
                     } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && input_ != nullptr) {
@@ -180,6 +187,9 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
         ++frames;
         if (window_ != nullptr) {
             window_->swapBuffers();
+            if (frames == 1) {
+                PublishPageEvent("firstFrame");
+            }
         }
         RunQueuedTransitions();
         if (options.afterFrame && !options.afterFrame(frames)) {

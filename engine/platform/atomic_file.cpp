@@ -1,5 +1,7 @@
 #include "engine/platform/atomic_file.h"
 
+#include "engine/platform/browser_page.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +134,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         throw;
     }
     SyncFolder(FolderOf(path));
+    FlushPersistentStorage();
 }
 
 std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path, std::size_t maxBytes) {

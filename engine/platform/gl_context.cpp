@@ -1,7 +1,7 @@
 #include "engine/platform/gl_context.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/platform/preferences.h"
 
+#include "engine/core/float_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/utf8.h"
@@ -116,16 +117,7 @@ nlohmann::json FloatToJson(float value) {
     if (std::isinf(value)) {
         return value > 0 ? "inf" : "-inf";
     }
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec == std::errc()) {
-        double shortest = 0.0;
-        const auto parsed = std::from_chars(buffer, end, shortest);
-        if (parsed.ec == std::errc() && static_cast<float>(shortest) == value) {
-            return shortest;
-        }
-    }
-    return static_cast<double>(value);
+    return ShortestFloatAsDouble(value);
 }
 
 std::optional<float> FloatFromJson(const nlohmann::json& value) {

@@ -1,7 +1,7 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <cstdlib>
 #include <optional>
@@ -72,9 +72,14 @@ std::vector<GlProfile> profileOrder(GlProfileChoice choice) {
 
 // The driver may hand back a different API than requested; only accept what we asked for.
 bool contextMatches(GlProfile profile) {
+#ifdef __EMSCRIPTEN__
+    // The browser gives WebGL 2, which is OpenGL ES 3.0, or no context at all.
+    return profile == GlProfile::Es30;
+#else
     const bool desktop = epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
     return profile == GlProfile::Es30 ? (!desktop && version >= 30) : (desktop && version >= 33);
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The OpenGL implementation of Device, through libepoxy.
+// The OpenGL implementation of Device (libepoxy on the desktop, WebGL 2 on the web).
 //
 // Works on an OpenGL ES 3.0 or a desktop GL 3.3 core context, which must be current
 // when the device is created, used and destroyed (destroy the device before the

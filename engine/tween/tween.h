@@ -26,11 +26,11 @@
 // whatever its own SetUpdate says; its delay still counts, on the sequence's timeline.
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+#include "engine/core/coroutine.h"
 
 #include "engine/core/fwd.h"
 #include "engine/tween/animation_curve.h"

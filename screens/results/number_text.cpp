@@ -1,7 +1,8 @@
 #include "screens/results/number_text.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/float_text.h"
 
 namespace Zorvan::Scene::MainScene::UI {
 
@@ -12,9 +13,7 @@ std::string NumberText(double value) {
     if (f == 0.f) {
         return "0";  // also for -0
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
+    return engine::ShortestFloatFixedText(f);
 }
 
 double RoundHalfEven(double value) {
