@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -140,6 +141,25 @@ std::string SavedDatas::ToJson() const {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace {
+// A key from the file as it can be quoted in a one-line reason: control characters are
+// written as \xNN.
+std::string PrintableKey(const std::string& key) {
+    std::string out;
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 SavedDatas SavedDatas::FromJson(std::string_view text) {
     nlohmann::json j;
     // The last key seen, to name the field when a number cannot be held (1e999).
@@ -157,7 +177,7 @@ SavedDatas SavedDatas::FromJson(std::string_view text) {
         throw SaveFormatError("malformed JSON at byte " + std::to_string(e.byte));
     } catch (const nlohmann::json::out_of_range&) {
         throw SaveFormatError(lastKey.empty() ? std::string("a number is out of range")
-                                              : "field " + lastKey + ": number out of range");
+                                              : "field " + PrintableKey(lastKey) + ": number out of range");
     } catch (const nlohmann::json::exception&) {
         throw SaveFormatError("malformed JSON");
     }

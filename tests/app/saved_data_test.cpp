@@ -43,6 +43,8 @@ TEST(SavedDatas, ReadingKeepsNewValuesAndRejectsWrongKinds) {
          "field unlockableContentDataList[0].unlockedContentList: expected an array"},
         {"{\"playerName\": \"x\"", "malformed JSON at byte 19"},
         {"{\"softCurrency\": 1e999}", "field softCurrency: number out of range"},
+        // A key from the file is quoted with its control characters escaped: one line.
+        {"{\"a\\nb\": 1e999}", "field a\\x0ab: number out of range"},
         {"{\"unlockableContentDataList\": [{\"unlockedContentList\": [0, 18446744073709551615]}]}",
          "field unlockableContentDataList[0].unlockedContentList: out of range"},
         {"{\"levelGiftProgression\": 3.5e+38}", "field levelGiftProgression: out of range"},
