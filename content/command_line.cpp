@@ -81,6 +81,7 @@ const char* CommandLineUsage() {
            "  --report PATH          write a JSON report of the run\n"
            "  --size WxH             window size in pixels (default 540x960)\n"
            "  --check-content        validate every asset file and exit\n"
+           "  --exit-after-first-frame  present the launch frame, print the monotonic clock (ns), exit\n"
            "  --help                 this text\n";
 }
 
@@ -119,6 +120,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
             cl.driveOnly = true;
         } else if (arg == "--check-content" && noValue()) {
             cl.checkContent = true;
+        } else if (arg == "--exit-after-first-frame" && noValue()) {
+            cl.exitAfterFirstFrame = true;
         } else if ((arg == "--help" || arg == "-h") && noValue()) {
             cl.help = true;
         } else if (arg == "--data-dir") {

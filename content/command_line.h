@@ -16,6 +16,7 @@ struct CommandLine {
     bool noRender = false;
     bool fixedDt = false;
     bool checkContent = false;
+    bool exitAfterFirstFrame = false;  // start-up measurement: stop once the launch frame is shown
     bool help = false;
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
