@@ -213,6 +213,29 @@ nlohmann::ordered_json WidgetsOnScreen(ScreenPilot& pilot, const std::string& sc
 
 }  // namespace
 
+std::unique_ptr<engine::RenderHost> SetUpRunWorld(engine::World& world, engine::Window* window,
+                                                  const std::filesystem::path& dataFolder) {
+    engine::Platform& platform = world.Get<engine::Platform>();
+    platform.dataFolder = dataFolder;
+    platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
+    platform.utcClock = std::make_unique<engine::SystemUtcClock>();
+    platform.systemLanguage = engine::SystemLanguageName();
+
+    // Drawing: the art's materials and theme look, the renderer on the window (or the
+    // null device), and the UI canvas drawn through it.
+    Art::InstallArt(world);
+    auto host = window ? std::make_unique<engine::RenderHost>(world, *window)
+                       : std::make_unique<engine::RenderHost>(world);
+    world.Get<Art::ViewBridge>().SetMeshSource(
+        [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
+            const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
+            return shape ? Art::MeshFromModelShape(*shape) : nullptr;
+        });
+    world.Get<engine::CanvasSystem>().LoadFonts(engine::AssetFolder() / "fonts");
+    world.Get<engine::CanvasRenderLink>();
+    return host;
+}
+
 int RunGame(const std::vector<std::string>& args) {
     auto parsed = ParseCommandLine(args);
     if (auto* error = std::get_if<CommandLineError>(&parsed)) {
@@ -350,31 +373,12 @@ int RunGame(const std::vector<std::string>& args) {
         world.random().Seed(cl.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
 
         engine::Platform& platform = world.Get<engine::Platform>();
-        platform.dataFolder = dataFolder;
-        platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
-        platform.utcClock = std::make_unique<engine::SystemUtcClock>();
-        platform.systemLanguage = engine::SystemLanguageName();
-
-        // Drawing: the art's materials and theme look, the renderer on the window (or the
-        // null device), and the UI canvas drawn through it.
-        Art::InstallArt(world);
-        std::optional<engine::RenderHost> host;
-        if (window) {
-            host.emplace(world, *window);
-        } else {
-            host.emplace(world);
-        }
-        world.Get<Art::ViewBridge>().SetMeshSource(
-            [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
-                const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
-                return shape ? Art::MeshFromModelShape(*shape) : nullptr;
-            });
+        std::unique_ptr<engine::RenderHost> host;
         try {
-            world.Get<engine::CanvasSystem>().LoadFonts(engine::AssetFolder() / "fonts");
+            host = SetUpRunWorld(world, window.get(), dataFolder);
         } catch (const std::exception& e) {
             return Fail(e.what(), 2);
         }
-        world.Get<engine::CanvasRenderLink>();
 
         if (window) {
             // Touches and the canvas use the drawable's pixels (SdlInput keeps this up to date).
