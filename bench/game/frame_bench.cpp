@@ -14,11 +14,12 @@
 // floor's; the render's thread CPU, its process CPU (with the rasteriser's threads) and
 // its wall time against the GL floor's; and the ratios of the medians.
 //
-//   bench_frame [--frames N] [--level K] [--json PATH] [--screenshot PREFIX]
+//   bench_frame [--frames N] [--level K] [--stretch N] [--json PATH] [--screenshot PREFIX]
 // N: frames in play to measure (default 1500, fewer if the level ends first); K: the
-// level's index (default the longest); PREFIX-game.png and PREFIX-floor.png: the 60th
-// frame in play as the game and as the GL floor drew it. Run from the build folder (the
-// assets beside it).
+// level's index (default the longest); S: the level's course laid S times end to end
+// (bench/support/stretched_level.h), for the cost's growth with length; PREFIX-game.png and PREFIX-floor.png:
+// the 60th frame in play as the game and as the GL floor drew it. Run from the build folder (the assets
+// beside it).
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -37,10 +38,12 @@
 
 #include "bench/support/bare_level.h"
 #include "bench/support/gl_capture.h"
+#include "bench/support/stretched_level.h"
 #include "content/autopilot/screen_pilot.h"
 #include "content/game_content.h"
 #include "content/game_runner.h"
 #include "content/levels/centerline.h"
+#include "content/levels/level_builder.h"
 #include "content/levels/level_parser.h"
 #include "content/scenes/init_scene.h"
 #include "engine/core/log.h"
@@ -123,6 +126,7 @@ bool InPlay() {
 struct Options {
     int frames = 1500;
     std::optional<int> level;
+    int stretch = 1;  // the level's course laid this many times end to end
     std::optional<std::string> json;
     std::optional<std::string>
         screenshot;  // PREFIX: PREFIX-game.png and PREFIX-floor.png of one frame in play
@@ -137,6 +141,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--level" && hasValue) {
             o.level = std::atoi(argv[++i]);
+        } else if (arg == "--stretch" && hasValue) {
+            o.stretch = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--json" && hasValue) {
             o.json = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
@@ -153,7 +159,8 @@ std::optional<Options> Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) {
-        std::cerr << "usage: bench_frame [--frames N] [--level K] [--json PATH] [--screenshot PREFIX]\n";
+        std::cerr << "usage: bench_frame [--frames N] [--level K] [--stretch N] [--json PATH] [--screenshot "
+                     "PREFIX]\n";
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -189,9 +196,14 @@ int main(int argc, char** argv) {
         Zorvan::Content::GameContent content = Zorvan::Content::LoadGameContent(engine::AssetFolder());
         const int level = options->level.value_or(LongestLevel(content));
         levelFile = content.assets->gameLevelFiles.at(static_cast<std::size_t>(level));
-        levelLength = Zorvan::Content::Centerline(
-                          Zorvan::Content::LoadLevelFile(engine::AssetFolder() / levelFile, levelFile).path)
-                          .length();
+        auto desc = std::make_shared<const Zorvan::Content::LevelDesc>(bench::StretchedLevel(
+            Zorvan::Content::LoadLevelFile(engine::AssetFolder() / levelFile, levelFile), options->stretch));
+        levelLength = Zorvan::Content::Centerline(desc->path).length();
+        if (options->stretch > 1) {
+            content.assets->gameLevels.at(static_cast<std::size_t>(level)) =
+                Zorvan::Content::BuildLevelTemplate(desc);
+            levelFile += " x" + std::to_string(options->stretch);
+        }
         Zorvan::Content::RegisterScenes(world, content);
 
         engine::Ref<Zorvan::Content::ScreenPilot> pilot;

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <stdexcept>
+
 #include "content/templates/layers.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -57,8 +59,12 @@ bool InUse(const engine::Collider& c) {
 
 // ---- recording ----
 
-StepRecorder::StepRecorder(engine::World& world)
-    : hook_(world.phase(engine::FramePhase::PhysicsWorldStep).Subscribe([this] { Record(); })) {}
+StepRecorder::StepRecorder(engine::World& world) {
+    if (world.TryGet<engine::PhysicsWorld>() != nullptr) {
+        throw std::logic_error("a step recorder made after the world's physics would see each step after it");
+    }
+    hook_ = world.phase(engine::FramePhase::PhysicsWorldStep).Subscribe([this] { Record(); });
+}
 
 StepRecorder::~StepRecorder() = default;
 
