@@ -147,7 +147,7 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.json = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
-        } else {
+        } else if (arg.rfind("--benchmark_", 0) != 0) {  // the other suites' flags (scripts/bench)
             return std::nullopt;
         }
     }
