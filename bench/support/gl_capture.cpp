@@ -7,16 +7,16 @@
 #include <stdexcept>
 
 // The entry points recorded, each as X(name).
-#define ZORVAN_GL_HOOKS(X)                                                                                 \
-    X(Enable)                                                                                              \
-    X(Disable)                                                                                             \
-    X(BlendFunc) X(BlendFuncSeparate) X(DepthMask) X(DepthFunc) X(CullFace) X(FrontFace) X(ColorMask)      \
-        X(Viewport) X(Scissor) X(BindFramebuffer) X(ClearColor) X(Clear) X(BindVertexArray) X(BindBuffer)  \
-            X(ActiveTexture) X(BindTexture) X(PixelStorei) X(BufferData) X(BufferSubData) X(TexSubImage2D) \
-                X(UseProgram) X(GetUniformLocation) X(Uniform1i) X(Uniform1f) X(Uniform2fv) X(Uniform3fv)  \
-                    X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(DrawElements) X(DrawArrays)    \
-                        X(DeleteBuffers) X(DeleteVertexArrays) X(DeleteTextures) X(DeleteFramebuffers)     \
-                            X(DeleteProgram)
+// clang-format off
+#define ZORVAN_GL_HOOKS(X) \
+    X(Enable) X(Disable) X(BlendFunc) X(BlendFuncSeparate) X(DepthMask) X(DepthFunc) X(CullFace) \
+    X(FrontFace) X(ColorMask) X(Viewport) X(Scissor) X(BindFramebuffer) X(ClearColor) \
+    X(Clear) X(BindVertexArray) X(BindBuffer) X(ActiveTexture) X(BindTexture) X(PixelStorei) \
+    X(BufferData) X(BufferSubData) X(TexSubImage2D) X(UseProgram) X(GetUniformLocation) \
+    X(Uniform1i) X(Uniform1f) X(Uniform2fv) X(Uniform3fv) X(Uniform4fv) X(UniformMatrix3fv) \
+    X(UniformMatrix4fv) X(DrawElements) X(DrawArrays) X(DeleteBuffers) X(DeleteVertexArrays) \
+    X(DeleteTextures) X(DeleteFramebuffers) X(DeleteProgram)
+// clang-format on
 
 namespace bench {
 
