@@ -17,6 +17,7 @@ struct CommandLine {
     bool fixedDt = false;
     bool checkContent = false;
     bool help = false;
+    bool lowEnd = false;  // the low-end device tier: its quality settings from the configuration
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<std::int64_t> frames;

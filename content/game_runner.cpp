@@ -337,6 +337,7 @@ int RunGame(const std::vector<std::string>& args) {
         } else {
             host.emplace(world);
         }
+        host->system().deviceTier = cl.lowEnd ? engine::DeviceTier::Low : engine::DeviceTier::Standard;
         world.Get<Art::ViewBridge>().SetMeshSource(
             [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
                 const ModelShape* shape = world.Get<ModelCatalog>().Find(name);

@@ -31,6 +31,10 @@ struct DrawItem {
     int sortOrder = 0;       // within a queue: lower draws first
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;  // 0: the whole mesh
+    // The mesh's outline shell (outline_shell.h), given when a camera draws its outline
+    // within the scene pass and the material's shader is `outlined`; its indices match
+    // the mesh's, so firstIndex and indexCount apply to it too.
+    MeshHandle outline;
 };
 
 // A textured, coloured quad in the world. Its local rectangle lies in the XY plane of
