@@ -258,8 +258,13 @@ void main() {
 // corner is pushed out along that normal by a fixed number of pixels on screen
 // (u_outline: the viewport's width and height and the line width in pixels), so the
 // line keeps its width at every distance; what is left of the back faces past the
-// silhouette is the line. Lines fade out between "_FadeStart" and "_FadeEnd" metres,
-// where the fog takes over the shapes, so the horizon carries no stray strokes.
+// silhouette is the line. The shell is also pushed back along the line of sight by
+// "_DepthThreshold" metres at a distance of 10 x "_ThresholdScale" metres, growing in
+// proportion to the distance: a line shows only where what lies behind the silhouette
+// is farther by that relative step, so planks laid side by side or a crease inside a
+// shape carry none, however far they are. Lines fade out between "_FadeStart" and
+// "_FadeEnd" metres, where the fog takes over the shapes, so the horizon carries no
+// stray strokes.
 constexpr const char* kHullVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -268,14 +273,19 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
 uniform vec3 u_cameraPos;
 uniform vec4 u_outline;
+uniform float _DepthThreshold;
+uniform float _ThresholdScale;
 uniform float _FadeStart;
 uniform float _FadeEnd;
 out float v_fade;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 n = u_normalMatrix * a_normal;
+    vec3 sight = world.xyz - u_cameraPos;
+    float d = length(sight);
+    float behind = max(_DepthThreshold * d / max(10.0 * _ThresholdScale, 1e-3), 1e-3);
+    world.xyz += sight / max(d, 1e-4) * behind;
     vec4 clip = u_viewProj * world;
-    float d = distance(world.xyz, u_cameraPos);
     v_fade = 1.0 - smoothstep(_FadeStart, max(_FadeEnd, _FadeStart + 1e-3), d);
     // The normal's direction on screen, in pixels: the derivative of the projected
     // position along n.
@@ -441,10 +451,11 @@ std::vector<Shader> builtinShaders() {
               color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), vector("_ScreenRes", glm::vec4(0.0f)),
               scalar("_FadeStart", 60.0f), scalar("_FadeEnd", 130.0f)}));
     shaders.back().inPassOutline = true;
-    shaders.push_back(make(kOutlineHull, ShaderUsage::Surface, kHullVertex, kHullFragment, kOutlineShell,
-                           render_queue::kGeometry,
-                           {color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), scalar("_FadeStart", 60.0f),
-                            scalar("_FadeEnd", 130.0f)}));
+    shaders.push_back(
+        make(kOutlineHull, ShaderUsage::Surface, kHullVertex, kHullFragment, kOutlineShell,
+             render_queue::kGeometry,
+             {color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), scalar("_DepthThreshold", 1.0f),
+              scalar("_ThresholdScale", 4.0f), scalar("_FadeStart", 60.0f), scalar("_FadeEnd", 130.0f)}));
     shaders.push_back(make(
         kPostProcess, ShaderUsage::ImageEffect, kFullScreenVertex, kPostFragment, kFullScreen,
         render_queue::kGeometry,

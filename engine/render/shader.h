@@ -57,7 +57,8 @@ struct Shader {
     bool outlined = false;
     // An outline image effect that the renderer may draw within the scene pass instead,
     // as shells around the outlined surfaces (OutlineQuality::InPass); its material's
-    // "_Color", "_Width", "_FadeStart" and "_FadeEnd" are the line's.
+    // "_Color", "_Width", "_DepthThreshold", "_ThresholdScale", "_FadeStart" and
+    // "_FadeEnd" are the line's.
     bool inPassOutline = false;
 
     const ShaderProperty* findProperty(std::string_view propertyName) const {

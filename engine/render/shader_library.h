@@ -16,7 +16,8 @@
 //   Trail, Sprite        vertex colour x "_Color" x "_MainTex", alpha-blended, two-sided
 //   Hidden/OutlineDepth  depth-edge outline image effect (see builtin_shaders.cpp); by
 //                        default the renderer draws it within the scene pass instead, as
-//                        Hidden/OutlineHull shells ("_Color", "_FadeStart", "_FadeEnd")
+//                        Hidden/OutlineHull shells ("_Color", "_DepthThreshold",
+//                        "_ThresholdScale", "_FadeStart", "_FadeEnd")
 //                        around every Lit and Unlit opaque surface (renderer.h)
 //   Hidden/PostProcess   colour grade ("_Saturation", "_Contrast", "_Brightness", "_Tint")
 //                        and vignette ("_VignetteIntensity", "_VignetteSmoothness")
