@@ -86,6 +86,7 @@ struct Entry {
     std::uint32_t index = 0;
     bool sprite = false;
     bool pixelFog = false;
+    float radius = 0.0f;  // of the bounding sphere, metres
 };
 
 struct PooledTarget {
@@ -450,7 +451,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         const int queue = item.material->renderQueue();
         const float distance = (view * glm::vec4(center, 1.0f)).z;
         Entry entry{queue, item.sortOrder, distance,
-                    i,     false,          settings.fog && info->longestEdge * scale > pixelFogEdge};
+                    i,     false,          settings.fog && info->longestEdge * scale > pixelFogEdge,
+                    radius};
         (queue > render_queue::kTransparentStart ? transparent : opaque).push_back(entry);
     }
     for (std::uint32_t i = 0; i < frame.sprites.size(); ++i) {
@@ -555,8 +557,10 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Material& out
     }
     prepareMaterial(outline);
     const UniformBlock shared{cameraUniforms, blockKey};
+    // Past the fade every line is gone: items wholly beyond it are not drawn again.
+    const float fadeEnd = std::max(outline.getFloat("_FadeEnd"), outline.getFloat("_FadeStart"));
     for (const Entry& entry : entries) {
-        if (entry.sprite) {
+        if (entry.sprite || entry.distance - entry.radius > fadeEnd) {
             continue;
         }
         const DrawItem& item = frame.items[entry.index];

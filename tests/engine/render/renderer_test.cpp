@@ -238,6 +238,13 @@ TEST_F(RendererTest, OutlineQualityDecidesHowTheOutlineEffectIsDrawn) {
     EXPECT_EQ(hull->get<glm::mat4>("u_model")[3].z, 10.0f);
     EXPECT_EQ(hull->get<glm::vec4>("u_outline"), glm::vec4(540, 960, 2, 0));
     EXPECT_EQ(hull->get<glm::vec4>("_Color"), outline->getColor("_Color"));
+
+    // Wholly past the fade, an item's shell is not drawn at all.
+    outline->setFloat("_FadeStart", 5.0f);
+    outline->setFloat("_FadeEnd", 9.0f);
+    render();
+    const std::vector<std::string> drawn = programs();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Hidden/OutlineHull"), 0);
 }
 
 TEST_F(RendererTest, FogIsTakenPerPixelOnlyOnMeshesWithLongFaces) {
