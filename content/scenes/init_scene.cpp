@@ -37,13 +37,13 @@ void MainSceneLauncher::OnStart() {
 }
 
 engine::Routine MainSceneLauncher::LaunchCR() {
-    // The first frame is presented before anything compiles.
-    co_await engine::NextFrame();
-    while (engine::Renderer* renderer = world().Get<engine::RenderSystem>().renderer()) {
-        if (renderer->warmUp(kProgramsPerFrame) == 0) {
-            break;
-        }
+    auto& render = world().Get<engine::RenderSystem>();
+    if (render.renderer() != nullptr && render.renderer()->warmUp(0) > 0) {
+        // The first frame is presented before anything compiles.
         co_await engine::NextFrame();
+        while (render.renderer() != nullptr && render.renderer()->warmUp(kProgramsPerFrame) > 0) {
+            co_await engine::NextFrame();
+        }
     }
     // The application object loaded the saved data in its own start.
     ApplicationManager::LoadScene(kMainSceneName);
