@@ -104,6 +104,7 @@ void RenderSystem::DestroyCached(CachedMesh& cached) {
         }
     }
     cached.handle = cached.shell = {};
+    cached.shellClusters.reset();
 }
 
 void RenderSystem::DetachDevice() {
@@ -180,16 +181,19 @@ RenderSystem::CachedMesh* RenderSystem::Upload(const std::shared_ptr<const MeshD
     if (!handle) {
         return nullptr;
     }
-    return &meshes_.emplace(mesh.get(), CachedMesh{mesh, handle, {}, mesh->bounds()}).first->second;
+    return &meshes_.emplace(mesh.get(), CachedMesh{mesh, handle, {}, {}, mesh->bounds()}).first->second;
 }
 
-MeshHandle RenderSystem::ShellOf(CachedMesh& cached) {
+bool RenderSystem::EnsureShell(CachedMesh& cached) {
     if (!cached.shell) {
         if (const std::shared_ptr<const MeshData> data = cached.data.lock()) {
-            cached.shell = device_->createMesh(BuildOutlineShell(*data));
+            OutlineShell shell = BuildOutlineShell(*data);
+            cached.shell = device_->createMesh(shell.mesh);
+            cached.shellClusters =
+                std::make_shared<const std::vector<ShellCluster>>(std::move(shell.clusters));
         }
     }
-    return cached.shell;
+    return static_cast<bool>(cached.shell);
 }
 
 TextureHandle RenderSystem::UploadTexture(const std::shared_ptr<const Image>& image, TextureFilter filter,
@@ -335,8 +339,9 @@ void RenderSystem::GatherRenderers() {
         item.world = world;
         item.layer = layer;
         item.sortOrder = c->sortingOrder;
-        if (shells && mesh != nullptr && item.material->shader().outlined) {
-            item.outline = ShellOf(*mesh);
+        if (shells && mesh != nullptr && item.material->shader().outlined && EnsureShell(*mesh)) {
+            item.outline = mesh->shell;
+            item.outlineClusters = mesh->shellClusters;
         }
         frame_.items.push_back(std::move(item));
     }

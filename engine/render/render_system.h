@@ -127,6 +127,7 @@ class RenderSystem final : public WorldService {
         std::weak_ptr<const MeshData> data;
         MeshHandle handle;
         MeshHandle shell;  // its outline shell, made when first needed
+        std::shared_ptr<const std::vector<ShellCluster>> shellClusters;
         Bounds bounds;
     };
     struct CachedTexture {
@@ -145,7 +146,8 @@ class RenderSystem final : public WorldService {
     // Mesh renderers some camera may see (the renderer culls again per camera).
     void GatherRenderers();
     CachedMesh* Upload(const std::shared_ptr<const MeshData>& mesh);
-    MeshHandle ShellOf(CachedMesh& cached);
+    // Makes the mesh's outline shell if it has none yet; false when it cannot be had.
+    bool EnsureShell(CachedMesh& cached);
     void DestroyCached(CachedMesh& cached);
     void GatherStreamed(const Camera* viewer);
     MeshHandle Stream(MeshHandle& slot, const MeshData& data);

@@ -329,7 +329,8 @@ struct Renderer::State {
     }
 
     void renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer);
-    void drawOutlines(const RenderFrame& frame, const Material& outline, const std::vector<Entry>& entries);
+    void drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
+                      const Material& outline, const std::vector<Entry>& entries);
     void drawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
     void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
 };
@@ -507,7 +508,7 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     }
     // Over the sky too, so the lines blend with whatever is behind a silhouette.
     if (outline != nullptr) {
-        drawOutlines(frame, *outline, opaque);
+        drawOutlines(frame, camera, frustum, *outline, opaque);
     }
     drawEntries(frame, camera, transparent);
 
@@ -549,8 +550,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     releaseTargets();
 }
 
-void Renderer::State::drawOutlines(const RenderFrame& frame, const Material& outline,
-                                   const std::vector<Entry>& entries) {
+void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
+                                   const Material& outline, const std::vector<Entry>& entries) {
     const ProgramHandle handle = program(shell->shader());
     if (!handle) {
         return;
@@ -577,9 +578,36 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Material& out
         call.shared = shared;
         call.material = {materialUniforms, outline.revision()};
         call.object = object;
-        call.firstIndex = item.firstIndex;
-        call.indexCount = item.indexCount;
-        device.draw(call);
+        if (!item.outlineClusters) {
+            call.firstIndex = item.firstIndex;
+            call.indexCount = item.indexCount;
+            device.draw(call);
+            continue;
+        }
+        // Clusters in view and not past the fade; neighbours in the index order are one draw.
+        const float scale = MaxAxisScale(item.world);
+        call.indexCount = 0;
+        for (const ShellCluster& cluster : *item.outlineClusters) {
+            const glm::vec3 centre(item.world * glm::vec4(cluster.bounds.center(), 1.0f));
+            const float radius = glm::length(cluster.bounds.extents()) * scale;
+            const bool wanted = glm::distance(centre, camera.position) - radius <= fadeEnd &&
+                                frustum.SphereVisible(centre, radius);
+            if (wanted && call.indexCount > 0 && call.firstIndex + call.indexCount == cluster.firstIndex) {
+                call.indexCount += cluster.indexCount;
+                continue;
+            }
+            if (call.indexCount > 0) {
+                device.draw(call);
+                call.indexCount = 0;
+            }
+            if (wanted) {
+                call.firstIndex = cluster.firstIndex;
+                call.indexCount = cluster.indexCount;
+            }
+        }
+        if (call.indexCount > 0) {
+            device.draw(call);
+        }
     }
 }
 

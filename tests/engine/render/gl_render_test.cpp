@@ -266,7 +266,8 @@ TEST_P(GlRender, FullScreenOutlineDarkensTheSilhouetteEdgeOnly) {
 // pixels just outside the box, the box itself and the sky further out as they were.
 TEST_P(GlRender, InPassOutlineRingsTheSilhouetteFromOutside) {
     const Image plain = renderToImage();
-    const MeshHandle shell = device->createMesh(BuildOutlineShell(meshes::box({1.6f, 1.6f, 1.6f}, kOrange)));
+    const MeshHandle shell =
+        device->createMesh(BuildOutlineShell(meshes::box({1.6f, 1.6f, 1.6f}, kOrange)).mesh);
     frame.items[0].outline = shell;
     auto outline = std::make_shared<Material>(library.find(shader_names::kOutlineDepth));
     outline->setColor("_Color", {0, 0, 0, 1});

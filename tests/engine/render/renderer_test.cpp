@@ -193,7 +193,7 @@ TEST_F(RendererTest, ImageEffectsRunAfterTheSceneWithItsColourAndDepth) {
 }
 
 TEST_F(RendererTest, OutlineQualityDecidesHowTheOutlineEffectIsDrawn) {
-    const MeshHandle shell = device.createMesh(BuildOutlineShell(meshes::box({1, 1, 1})));
+    const MeshHandle shell = device.createMesh(BuildOutlineShell(meshes::box({1, 1, 1})).mesh);
     addBox(lit, {0, 0, 10});
     frame.items.back().outline = shell;
     addBox(glass, {0, 0, 12});
@@ -245,6 +245,34 @@ TEST_F(RendererTest, OutlineQualityDecidesHowTheOutlineEffectIsDrawn) {
     render();
     const std::vector<std::string> drawn = programs();
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Hidden/OutlineHull"), 0);
+}
+
+TEST_F(RendererTest, ALargeShellIsDrawnOnlyWhereItIsInViewAndNearEnough) {
+    // 400 m of flat ground ahead of the camera, the lines fading out by 100 m.
+    const OutlineShell shell = BuildOutlineShell(meshes::plane({40, 400}, 40));
+    DrawItem ground;
+    ground.mesh = device.createMesh(meshes::plane({40, 400}, 40));
+    ground.material = lit;
+    ground.world = glm::translate(glm::mat4(1.0f), {0, -2, 200});
+    ground.outline = device.createMesh(shell.mesh);
+    ground.outlineClusters = std::make_shared<const std::vector<ShellCluster>>(shell.clusters);
+    frame.items.push_back(ground);
+    auto outline = material(shader_names::kOutlineDepth);
+    outline->setFloat("_FadeStart", 50.0f);
+    outline->setFloat("_FadeEnd", 100.0f);
+    frame.cameras[0].imageEffects.push_back(outline);
+    render();
+    std::uint32_t triangles = 0;
+    int draws = 0;
+    for (const auto& d : device.recordedDraws()) {
+        if (d.program == "Hidden/OutlineHull") {
+            triangles += d.triangles;
+            ++draws;
+        }
+    }
+    EXPECT_GT(triangles, 0u);
+    EXPECT_LT(triangles, shell.mesh.triangleCount() * 2 / 5) << "the far 300 m are left out";
+    EXPECT_LT(draws, static_cast<int>(shell.clusters.size()) / 2) << "neighbouring clusters share draws";
 }
 
 TEST_F(RendererTest, FogIsTakenPerPixelOnlyOnMeshesWithLongFaces) {
