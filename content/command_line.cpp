@@ -80,6 +80,8 @@ const char* CommandLineUsage() {
            "                         --screenshot path becomes the screen's name\n"
            "  --report PATH          write a JSON report of the run\n"
            "  --size WxH             window size in pixels (default 540x960)\n"
+           "  --low-end              draw at the low-end device tier's quality (config: "
+           "lowEndOutlineQuality)\n"
            "  --check-content        validate every asset file and exit\n"
            "  --exit-after-first-frame  present the launch frame, print the monotonic clock (ns), exit\n"
            "  --help                 this text\n";
@@ -118,6 +120,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
             cl.fixedDt = true;
         } else if (arg == "--drive-only" && noValue()) {
             cl.driveOnly = true;
+        } else if (arg == "--low-end" && noValue()) {
+            cl.lowEnd = true;
         } else if (arg == "--check-content" && noValue()) {
             cl.checkContent = true;
         } else if (arg == "--exit-after-first-frame" && noValue()) {

@@ -379,6 +379,7 @@ int RunGame(const std::vector<std::string>& args) {
         } catch (const std::exception& e) {
             return Fail(e.what(), 2);
         }
+        host->system().deviceTier = cl.lowEnd ? engine::DeviceTier::Low : engine::DeviceTier::Standard;
 
         if (window) {
             // Touches and the canvas use the drawable's pixels (SdlInput keeps this up to date).
