@@ -7,7 +7,6 @@
 #include "engine/core/object.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/transform_tweens.h"
-#include "screens/menu/main_panel.h"
 #include "ui/ui_manager.h"
 
 namespace Zorvan::Scene::MainScene::UI {
@@ -15,18 +14,6 @@ namespace Zorvan::Scene::MainScene::UI {
 namespace {
 const char* OnOff(bool on) {
     return on ? "ON" : "OFF";
-}
-
-// The home panel of the popup's scene, when it has one.
-MainPanel* HomePanel(Zorvan::UI::AUIManager* ui) {
-    if (ui != nullptr) {
-        for (const engine::Ref<Zorvan::UI::AUIPanel>& panel : ui->m_panels) {
-            if (auto* home = dynamic_cast<MainPanel*>(panel.get())) {
-                return home;
-            }
-        }
-    }
-    return nullptr;
 }
 }  // namespace
 
@@ -127,9 +114,7 @@ void SettingsPopup::SetName(const std::string& text) {
         datas.SetPlayerName(name);
         ApplicationManager::SaveGameDatas();
     }
-    if (MainPanel* home = HomePanel(UIManager())) {
-        home->UpdatePlayerInfos();
-    }
+    onNameSet.Invoke();
     engine::InputField& field = *m_inputNameField;
     field.SetText(datas.playerName());
     if (engine::Text* shown = field.textComponent.get()) {
