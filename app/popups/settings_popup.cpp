@@ -12,8 +12,16 @@
 namespace Zorvan::Scene::MainScene::UI {
 
 namespace {
-const char* OnOff(bool on) {
-    return on ? "ON" : "OFF";
+// A switch's button: its caption ends in ON or OFF, and its icon shows the state.
+void ShowSwitch(const engine::Ref<engine::Text>& text, const engine::Ref<engine::UiImage>& image,
+                const char* caption, bool on, const engine::Sprite& onSprite,
+                const engine::Sprite& offSprite) {
+    if (engine::Text* t = text.get()) {
+        t->SetText(std::string(caption) + (on ? "ON" : "OFF"));
+    }
+    if (engine::UiImage* i = image.get()) {
+        i->SetSprite(on ? onSprite : offSprite);
+    }
 }
 }  // namespace
 
@@ -59,23 +67,12 @@ void SettingsPopup::StopBounce() {
 }
 
 void SettingsPopup::SetupVibrationText() {
-    const bool on = gameData().isVibrationActive();
-    if (engine::Text* text = m_vibrationText.get()) {
-        text->SetText(std::string("VIBRATIONS: ") + OnOff(on));
-    }
-    if (engine::UiImage* image = m_vibrationImg.get()) {
-        image->SetSprite(on ? m_vibrationON : m_vibrationOFF);
-    }
+    ShowSwitch(m_vibrationText, m_vibrationImg, "VIBRATIONS: ", gameData().isVibrationActive(), m_vibrationON,
+               m_vibrationOFF);
 }
 
 void SettingsPopup::SetupSoundText() {
-    const bool on = gameData().isSoundActive();
-    if (engine::Text* text = m_soundText.get()) {
-        text->SetText(std::string("SOUND: ") + OnOff(on));
-    }
-    if (engine::UiImage* image = m_soundImg.get()) {
-        image->SetSprite(on ? m_soundON : m_soundOFF);
-    }
+    ShowSwitch(m_soundText, m_soundImg, "SOUND: ", gameData().isSoundActive(), m_soundON, m_soundOFF);
 }
 
 void SettingsPopup::OnClickVibration() {
