@@ -86,6 +86,18 @@ TEST(SceneFlow, PlayOpensTheHudAndBackThereGoesHomeWithTheLevelReloaded) {
     EXPECT_TRUE(w.Press("PlayBtn")) << "the reloaded level can be played again";
 }
 
+TEST(SceneFlow, TheHomeIsThePanelTheBuildNamesAndWithoutOneOpeningItIsRefused) {
+    ScreensWorld w;
+    EXPECT_EQ(w.ui().m_homePanel.get(), &w.ui().GetPanel<MainPanel>());
+    w.ui().m_homePanel = nullptr;
+    try {
+        w.ui().OpenHomePanel();
+        ADD_FAILURE() << "opened a home panel that is not there";
+    } catch (const Zorvan::UI::UIManagerError& e) {
+        EXPECT_STREQ(e.what(), "MainSceneUIManager - Do not have a home panel.");
+    }
+}
+
 TEST(SceneFlow, StartingPlayAndComingHomeAreMilestonesForTheHost) {
     ScreensWorld w;
     std::vector<std::string> reached;
