@@ -145,10 +145,10 @@ engine::Object& ComingSoonTab(RectTransform& tabs) {
     Kit::MakeDecor(rt, "Face", "pill", p.disabled).rectTransform().StretchToParent();
     Kit::MakeIcon(rt, "Hourglass", "hourglass", p.textLight)
         .rectTransform()
-        .Place({0.5f, 0.5f}, {0.f, 16.f}, {60.f, 60.f});
-    Kit::MakeLabel(rt, "Label", "SOON", 34.f, p.textLight)
+        .Place({0.5f, 1.f}, {0.f, -14.f}, {50.f, 50.f});
+    Kit::MakeLabel(rt, "Label", "SOON", 30.f, p.textLight)
         .rectTransform()
-        .Place({0.5f, 0.f}, {0.f, 26.f}, {kTabSize.x - 20.f, 44.f});
+        .Place({0.5f, 0.f}, {0.f, 14.f}, {kTabSize.x - 30.f, 40.f});
     rt.object().SetActive(false);
     return rt.object();
 }
