@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/config/config_loader.h"
@@ -187,6 +189,53 @@ TEST_F(ShopTest, ClicksEquipOwnedItemsUnlockRewardedOnesAndIgnoreLockedOthers) {
             EXPECT_FALSE(datas->IsContentUnlocked(*tab.Classic_Assets()[i]));
             EXPECT_TRUE(Button(name)->m_missionContainer->activeSelf());
         }
+    }
+}
+
+TEST_F(ShopTest, EachItemButtonShowsTheOverlayOfItsClaimTypeUntilItIsOwned) {
+    config->application.enableVIPSub = true;
+    Start(/*ads=*/true, 0);
+    struct Overlays {
+        bool lock, rv, trophy, mission;
+    };
+    const std::map<ClaimType, Overlays> whileLocked = {
+        {ClaimType::Shop, {true, false, false, false}},
+        {ClaimType::RV, {false, true, false, false}},
+        {ClaimType::Tournament, {false, false, true, false}},
+        {ClaimType::Mission, {false, false, false, true}},
+        {ClaimType::Premium, {false, false, false, false}},
+        {ClaimType::VIP, {false, false, false, false}},
+    };
+    const auto expect = [](const SkinBtn& b, bool owned, Overlays o) {
+        SCOPED_TRACE(b.object().name());
+        EXPECT_EQ(b.m_infoContainer->activeSelf(), owned);
+        EXPECT_EQ(b.m_lockContainer->activeSelf(), o.lock);
+        EXPECT_EQ(b.m_rvCache->activeSelf(), o.rv);
+        EXPECT_EQ(b.m_trophyCache->activeSelf(), o.trophy);
+        EXPECT_EQ(b.m_missionContainer->activeSelf(), o.mission);
+        EXPECT_FALSE(b.m_premiumContainer->activeSelf());
+        EXPECT_FALSE(b.m_VIPContainer->activeSelf());
+        EXPECT_EQ(b.m_pushBtn->AdButton(), b.claimType() == ClaimType::RV) << "without a subscription";
+    };
+    std::set<ClaimType> seen;
+    for (const auto& button : shop->skinBtns()) {
+        const bool owned = button->IsUnlocked();
+        expect(*button, owned, owned ? Overlays{} : whileLocked.at(button->claimType()));
+        EXPECT_EQ(button->m_selector->activeSelf(), button->IsEquiped());
+        seen.insert(button->claimType());
+    }
+    EXPECT_EQ(seen.size(), whileLocked.size()) << "the first paint page holds every claim type";
+
+    // Owned, every item shows its info and no overlay, whatever its claim type.
+    for (std::int32_t i = 0;
+         i < static_cast<std::int32_t>(assets->unlockableContentInfoArray[0]->unlockableContentArray.size());
+         ++i) {
+        datas->UnlockContent(Type::TYPE1, i);
+    }
+    shop->OnClickTabBtn(0);
+    Frames(2);
+    for (const auto& button : shop->skinBtns()) {
+        expect(*button, true, Overlays{});
     }
 }
 
