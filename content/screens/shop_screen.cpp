@@ -280,8 +280,17 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
     shop.m_showComingSoonTab = true;  // more categories are on the way
 
     // The two rows of big items, then the grid.
-    RectTransform& big = engine::CreateUiObject(body, "BigRows");
-    big.Place({0.5f, 1.f}, {0.f, -960.f}, {1000.f, 190.f});
+    // Stacked in a column, so the grid moves up when the page has neither big row.
+    RectTransform& pageItems = engine::CreateUiObject(body, "PageItems");
+    pageItems.Place({0.5f, 1.f}, {0.f, -960.f}, {1000.f, 600.f});
+    auto& column = pageItems.object().AddComponent<engine::VerticalLayoutGroup>();
+    column.spacing = 20.f;
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+    column.childControlWidth = column.childControlHeight = false;
+    column.childForceExpandWidth = column.childForceExpandHeight = false;
+    RectTransform& big = engine::CreateUiObject(pageItems, "BigRows");
+    big.Place({0.5f, 1.f}, {0.f, 0.f}, {1000.f, 190.f});
+    Sized(big.object(), {1000.f, 190.f});
     shop.m_bigSkinBtnLineContainer = &big.object();
     const auto rowOf = [&](const char* name, float x) -> RectTransform& {
         RectTransform& r = engine::CreateUiObject(big, name);
@@ -294,8 +303,9 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
     };
     shop.m_RVSkinBtnParent = &rowOf("RVRow", -250.f);
     shop.m_VIPSkinBtnParent = &rowOf("VIPRow", 250.f);
-    RectTransform& grid = engine::CreateUiObject(body, "Grid");
-    grid.Place({0.5f, 1.f}, {0.f, -1170.f}, {1000.f, 390.f});
+    RectTransform& grid = engine::CreateUiObject(pageItems, "Grid");
+    grid.Place({0.5f, 1.f}, {0.f, 0.f}, {1000.f, 390.f});
+    Sized(grid.object(), {1000.f, 390.f});
     auto& cells = grid.object().AddComponent<engine::GridLayoutGroup>();
     cells.cellSize = {180.f, 180.f};
     cells.spacing = {16.f, 20.f};
