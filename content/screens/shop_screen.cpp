@@ -38,6 +38,8 @@ using Zorvan::Scene::MainScene::UI::ShopPanel;
 
 constexpr int kShopLayer = 15;
 constexpr int kPreviewPixels = 512;
+// Five tabs fit the row: the categories, the VIP tab and the placeholder.
+constexpr Vec2 kTabSize{176.f, 130.f};
 constexpr Vec3 kRigPosition{0.f, -400.f, 0.f};  // far below any level, out of the main camera's view
 
 Kit::ButtonLook Look(engine::ButtonKind kind, std::string label, std::string icon, Vec2 size) {
@@ -118,12 +120,12 @@ engine::TemplateRef SkinButtonTemplate() {
 engine::TemplateRef TabTemplate(bool vip) {
     return engine::MakeTemplate(vip ? "ShopTabVIP" : "ShopTab", [vip](engine::Object& root) {
         RectTransform& rt = engine::RequireRectTransform(root);
-        rt.SetSizeDelta({190.f, 130.f});
-        Sized(root, {190.f, 130.f});
+        rt.SetSizeDelta(kTabSize);
+        Sized(root, kTabSize);
         PushButton& button =
             Kit::MakePushButton(rt, "Button",
                                 Look(vip ? engine::ButtonKind::Vip : engine::ButtonKind::Secondary, "",
-                                     vip ? "certificate" : "car", {190.f, 130.f}));
+                                     vip ? "certificate" : "car", kTabSize));
         button.rectTransform().StretchToParent();
         auto& tab = root.AddComponent<ShopTabBtn>();
         tab.m_pushBtn = &button;
@@ -131,6 +133,24 @@ engine::TemplateRef TabTemplate(bool vip) {
             tab.m_imgArray.push_back(icon);
         }
     });
+}
+
+// The placeholder after the real tabs: a greyed tab with an hourglass and "SOON", which
+// takes no touches. It starts hidden; the shop shows it when it lays out its tabs.
+engine::Object& ComingSoonTab(RectTransform& tabs) {
+    const engine::UiPalette& p = Kit::Style(tabs).palette;
+    RectTransform& rt = engine::CreateUiObject(tabs, "ComingSoonTab");
+    rt.SetSizeDelta(kTabSize);
+    Sized(rt.object(), kTabSize);
+    Kit::MakeDecor(rt, "Face", "pill", p.disabled).rectTransform().StretchToParent();
+    Kit::MakeIcon(rt, "Hourglass", "hourglass", p.textLight)
+        .rectTransform()
+        .Place({0.5f, 1.f}, {0.f, -14.f}, {50.f, 50.f});
+    Kit::MakeLabel(rt, "Label", "SOON", 30.f, p.textLight)
+        .rectTransform()
+        .Place({0.5f, 0.f}, {0.f, 14.f}, {kTabSize.x - 30.f, 40.f});
+    rt.object().SetActive(false);
+    return rt.object();
 }
 
 engine::TemplateRef PagePointTemplate() {
@@ -234,7 +254,9 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
     drag.area().horizontalOnly = true;
     shop.m_slideAreaPreview = &drag;
     shop.m_previewRotationSpeed = {0.f, 35.f, 0.f};
-    shop.m_previewRotSensitivity = 0.4f;
+    // The drag comes in the slide area's units, 10 to the screen's height: a drag across
+    // the whole preview turns the car most of the way round.
+    shop.m_previewRotSensitivity = 90.f;
     shop.m_equipPS = &Kit::MakeBurst(image.rectTransform(), "EquipFX", {.count = 30, .color = p.coin});
     PushButton& home = Kit::MakeIconButton(body, "HomeBtn", "arrow-left", p.secondary, 130.f);
     home.rectTransform().Place({0.f, 1.f}, {40.f, -40.f}, {130.f, 130.f});
@@ -254,10 +276,21 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
     shop.m_tabBtnParent = &tabs;
     shop.m_shopTabBtnPrefab = TabTemplate(false);
     shop.m_shopTabVIPBtnPrefab = TabTemplate(true);
+    shop.m_comingSoonTab = &ComingSoonTab(tabs);
+    shop.m_showComingSoonTab = true;  // more categories are on the way
 
     // The two rows of big items, then the grid.
-    RectTransform& big = engine::CreateUiObject(body, "BigRows");
-    big.Place({0.5f, 1.f}, {0.f, -960.f}, {1000.f, 190.f});
+    // Stacked in a column, so the grid moves up when the page has neither big row.
+    RectTransform& pageItems = engine::CreateUiObject(body, "PageItems");
+    pageItems.Place({0.5f, 1.f}, {0.f, -960.f}, {1000.f, 600.f});
+    auto& column = pageItems.object().AddComponent<engine::VerticalLayoutGroup>();
+    column.spacing = 20.f;
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+    column.childControlWidth = column.childControlHeight = false;
+    column.childForceExpandWidth = column.childForceExpandHeight = false;
+    RectTransform& big = engine::CreateUiObject(pageItems, "BigRows");
+    big.Place({0.5f, 1.f}, {0.f, 0.f}, {1000.f, 190.f});
+    Sized(big.object(), {1000.f, 190.f});
     shop.m_bigSkinBtnLineContainer = &big.object();
     const auto rowOf = [&](const char* name, float x) -> RectTransform& {
         RectTransform& r = engine::CreateUiObject(big, name);
@@ -270,8 +303,9 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
     };
     shop.m_RVSkinBtnParent = &rowOf("RVRow", -250.f);
     shop.m_VIPSkinBtnParent = &rowOf("VIPRow", 250.f);
-    RectTransform& grid = engine::CreateUiObject(body, "Grid");
-    grid.Place({0.5f, 1.f}, {0.f, -1170.f}, {1000.f, 390.f});
+    RectTransform& grid = engine::CreateUiObject(pageItems, "Grid");
+    grid.Place({0.5f, 1.f}, {0.f, 0.f}, {1000.f, 390.f});
+    Sized(grid.object(), {1000.f, 390.f});
     auto& cells = grid.object().AddComponent<engine::GridLayoutGroup>();
     cells.cellSize = {180.f, 180.f};
     cells.spacing = {16.f, 20.f};

@@ -209,5 +209,46 @@ TEST(AutoplayCommand, GivesUpOnALevelLostThreeTimes) {
     }
 }
 
+// From a save with coins to spend and three keys: the bot buys and equips an item on its
+// first look at the shop, opens the chest room after the first win and draws a bonus card
+// after the second, and the report's shop section says what the saved game holds.
+TEST(AutoplayCommand, PlaysTheRewardLoopAndItsShopReportMatchesTheSave) {
+    engine::testing::TempFolder folder;
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(Shell(R"(echo '{"softCurrency":1000,"keyCount":3}' | ./zorvan-save write )" +
+                    (data / "product.sav").string())
+                  .exitCode,
+              0);
+    const std::filesystem::path report = folder / "r.json";
+    const ShellRun run = Shell("./zorvan-drive --headless --no-render --seed 1 --autoplay=2 --data-dir " +
+                               data.string() + " --report " + report.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    nlohmann::json r;
+    {
+        std::ifstream in(report);
+        r = nlohmann::json::parse(in);
+    }
+    ASSERT_EQ(r["levels"].size(), 2u);
+    EXPECT_EQ(r["levels"][0]["screens"][2], "ChestRoomPanel");
+    EXPECT_EQ(r["levels"][1]["screens"][2], "BonusCardsPanel");
+
+    const nlohmann::json& shop = r["shop"];
+    ASSERT_FALSE(shop["purchases"].empty()) << shop.dump();
+    const nlohmann::json saved = SavedGame(data);
+    EXPECT_EQ(shop["coins"], saved["softCurrency"]);
+    EXPECT_EQ(shop["keys"], saved["keyCount"]);
+    const nlohmann::json& items = saved["unlockableContentDataList"];
+    ASSERT_EQ(shop["items"].size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(shop["items"][i]["equipped"], items[i]["currentUnlockableContentID"]) << i;
+        EXPECT_EQ(shop["items"][i]["unlocked"], items[i]["unlockedContentList"]) << i;
+    }
+    const nlohmann::json& bought = shop["purchases"][0];
+    EXPECT_EQ(bought["equipped"], true) << "the unlock animation equips what was bought";
+    const nlohmann::json& unlocked = items[bought["category"].get<std::size_t>()]["unlockedContentList"];
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), bought["item"]), unlocked.end());
+}
+
 }  // namespace
 }  // namespace Zorvan::Content

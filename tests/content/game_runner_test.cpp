@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include "tests/support/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,13 @@ namespace {
 
 using testing_support::Shell;
 using testing_support::ShellRun;
+
+// The executable and a copy of its assets in `folder`, for runs over changed content.
+void CopyGame(const std::filesystem::path& folder) {
+    std::filesystem::copy_file("zorvan-drive", folder / "zorvan-drive");
+    std::filesystem::permissions(folder / "zorvan-drive", std::filesystem::perms::owner_all);
+    std::filesystem::copy("assets", folder / "assets", std::filesystem::copy_options::recursive);
+}
 
 TEST(CommandLine, BadArgumentsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
@@ -156,9 +164,7 @@ TEST(GameRunner, ARunWhoseSavesFailedSaysSoAndFails) {
 // A copy of the executable beside a broken asset folder stops with one clear line.
 TEST(GameRunner, BrokenContentStopsWithExitTwo) {
     engine::testing::TempFolder copy;
-    std::filesystem::copy_file("zorvan-drive", copy / "zorvan-drive");
-    std::filesystem::permissions(copy / "zorvan-drive", std::filesystem::perms::owner_all);
-    std::filesystem::copy("assets", copy / "assets", std::filesystem::copy_options::recursive);
+    CopyGame(copy.path());
 
     std::ifstream in("assets/config.json");
     nlohmann::json config = nlohmann::json::parse(in);
@@ -181,9 +187,7 @@ TEST(GameRunner, BrokenContentStopsWithExitTwo) {
 // A start runs the checker's rules: content it refuses never starts, exit 2 with its message.
 TEST(GameRunner, StartRefusesWhatTheCheckerRefuses) {
     engine::testing::TempFolder copy;
-    std::filesystem::copy_file("zorvan-drive", copy / "zorvan-drive");
-    std::filesystem::permissions(copy / "zorvan-drive", std::filesystem::perms::owner_all);
-    std::filesystem::copy("assets", copy / "assets", std::filesystem::copy_options::recursive);
+    CopyGame(copy.path());
     using nlohmann::json;
     struct Case {
         const char* file;
@@ -222,6 +226,40 @@ TEST(GameRunner, StartRefusesWhatTheCheckerRefuses) {
         EXPECT_FALSE(std::filesystem::exists(copy / "data" / "product.sav")) << c.message;
         std::filesystem::copy_file(std::filesystem::path("assets") / c.file, file,
                                    std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// Each broken catalog item stops the content check with exit 2 and one line naming the
+// file, the item's field and the reason.
+TEST(GameRunner, CheckContentRefusesEachBrokenItemWithOneLine) {
+    engine::testing::TempFolder copy;
+    CopyGame(copy.path());
+    using nlohmann::json;
+    const auto item = [](json& j, int category, int index) -> json& {
+        return j["categories"][category]["items"][index];
+    };
+    const std::pair<std::function<void(json&)>, std::string> cases[] = {
+        {[&](json& j) { item(j, 0, 3).erase("icon"); },
+         "catalog.json: categories[0].items[3].icon: is empty"},
+        {[&](json& j) { item(j, 1, 2).erase("contentToLoad"); },
+         "catalog.json: categories[1].items[2].contentToLoad: \"\" names no item model"},
+        {[&](json& j) { item(j, 2, 4)["contentToLoad"] = "FxMystery"; },
+         "catalog.json: categories[2].items[4].contentToLoad: \"FxMystery\" names no item model"},
+        {[&](json& j) { item(j, 0, 1)["claimType"] = "Raffle"; },
+         "catalog.json: categories[0].items[1].claimType"},
+        {[](json& j) { j["categories"][1]["items"] = json::array(); },
+         "catalog.json: categories[1].items: needs at least one item"},
+    };
+    const std::filesystem::path file = copy / "assets" / "catalog.json";
+    for (const auto& [change, message] : cases) {
+        SCOPED_TRACE(message);
+        json catalog = json::parse(engine::testing::ReadRaw("assets/catalog.json"));
+        change(catalog);
+        engine::testing::WriteRaw(file, catalog.dump());
+        const ShellRun run = Shell((copy / "zorvan-drive").string() + " --check-content");
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << "one message: " << run.output;
     }
 }
 

@@ -16,21 +16,9 @@
 #include "app/popups/settings_popup.h"
 #include "app/popups/vip_tiers_popup.h"
 #include "app/scene/scene_manager.h"
-#include "content/art/art.h"
-#include "content/art/model_shape_mesh.h"
-#include "content/art/view_bridge.h"
-#include "content/game_content.h"
-#include "content/templates/model_catalog.h"
 #include "engine/canvas/canvas_bots.h"
-#include "engine/canvas/canvas_render_link.h"
-#include "engine/canvas/canvas_system.h"
-#include "engine/core/log.h"
-#include "engine/input/input.h"
 #include "engine/input/synthetic_input.h"
-#include "engine/platform/platform.h"
-#include "engine/platform/window.h"
-#include "engine/render/render_host.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/content/rendered_game_world.h"
 #include "tests/support/png_stats.h"
 #include "ui/leave_game_popup.h"
 #include "ui/ui_manager.h"
@@ -46,56 +34,19 @@ using Scene::MainScene::UI::RestorePurchasePopup;
 using Scene::MainScene::UI::SettingsPopup;
 using Scene::MainScene::UI::VIPTiersPopup;
 
-constexpr float kFrame = 1.f / 60.f;
-
-struct Shots : ::testing::TestWithParam<engine::IVec2> {
-    engine::testing::TempFolder data;
-    engine::LogCapture log;
-    std::unique_ptr<engine::Window> window;
-    GameContent content = LoadGameContent("assets");
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::RenderHost> host;
-
-    Shots() {
-        const engine::IVec2 size = GetParam();
-        window = engine::Window::open({.width = size.x, .height = size.y, .headless = true});
-        world = std::make_unique<engine::World>();
-        world->Get<engine::Platform>().dataFolder = data.path();
-        Art::InstallArt(*world);
-        host = std::make_unique<engine::RenderHost>(*world, *window);
-        world->Get<Art::ViewBridge>().SetMeshSource(
-            [w = world.get()](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
-                const ModelShape* shape = w->Get<ModelCatalog>().Find(name);
-                return shape ? Art::MeshFromModelShape(*shape) : nullptr;
-            });
-        world->Get<engine::CanvasSystem>().LoadFonts("assets/fonts");
-        world->Get<engine::CanvasRenderLink>();
-        world->Get<engine::Input>().SetScreenSize(window->drawableSize());
-        RegisterScenes(*world, content);
-        world->LoadSceneNow("InitScene");
-        world->LoadSceneNow("MainScene");
+struct Shots : ::testing::TestWithParam<engine::IVec2>, test::RenderedGameWorld {
+    Shots() : RenderedGameWorld(GetParam()) {
+        Load();
         Frames(90);
-    }
-    ~Shots() override {
-        world->SendApplicationQuit();
-        host.reset();
-        world.reset();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            world->RunFrame(kFrame);
-        }
     }
     UI::AUIManager& ui() { return *ApplicationManager::currentSceneManager()->UI(); }
 
     // Draws one more frame and keeps it as shots/<name>-<w>x<h>.png.
     testing_support::Png Shoot(const std::string& name) {
-        Frames(1);
-        std::filesystem::create_directories("shots");
         const engine::IVec2 size = GetParam();
         const std::filesystem::path path =
             "shots/" + name + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
-        EXPECT_TRUE(host->captureNow(path)) << path;
+        EXPECT_TRUE(RenderedGameWorld::Shoot(path)) << path;
         return testing_support::Load(path);
     }
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/config/config_loader.h"
@@ -12,6 +14,7 @@
 #include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_scaler.h"
 #include "engine/input/input.h"
+#include "engine/math/rotation.h"
 #include "tests/app/app_fixture.h"
 #include "ui/ui_manager.h"
 
@@ -36,8 +39,12 @@ std::shared_ptr<UnlockableContentInfo> Category(std::initializer_list<std::pair<
 
 TEST(ShopTabContentTest, ItemsAreGroupedByClaimTypeAndPagesFitTheLongestGroup) {
     // 23 classic items over three claim types, listed mixed; 3 rewarded-video; 1 VIP.
-    auto info = Category({{ClaimType::Tournament, 2}, {ClaimType::Shop, 12}, {ClaimType::RV, 3},
-                          {ClaimType::Mission, 9}, {ClaimType::VIP, 1}, {ClaimType::COUNT, 2}});
+    auto info = Category({{ClaimType::Tournament, 2},
+                          {ClaimType::Shop, 12},
+                          {ClaimType::RV, 3},
+                          {ClaimType::Mission, 9},
+                          {ClaimType::VIP, 1},
+                          {ClaimType::COUNT, 2}});
     const ShopPanel::ShopTabContent tab = ShopPanel::InitTabContent(*info, 10);
     EXPECT_EQ(tab.pageCount, 3) << "ceil(1.5), ceil(0.5) and ceil(2.3)";
     ASSERT_EQ(tab.Classic_Assets().size(), 23u);
@@ -49,7 +56,9 @@ TEST(ShopTabContentTest, ItemsAreGroupedByClaimTypeAndPagesFitTheLongestGroup) {
         order.push_back(item->claimType);
     }
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [](ClaimType a, ClaimType b) {
-        const auto rank = [](ClaimType c) { return c == ClaimType::Shop ? 0 : c == ClaimType::Mission ? 1 : 2; };
+        const auto rank = [](ClaimType c) {
+            return c == ClaimType::Shop ? 0 : c == ClaimType::Mission ? 1 : 2;
+        };
         return rank(a) < rank(b);
     }));
     EXPECT_EQ(tab.Classic_Assets().front()->icon, "0-0");
@@ -142,7 +151,8 @@ TEST_F(ShopTest, RandomUnlockChargesThePriceUnlocksALockedCoinItemAndEquipsIt) {
     EXPECT_FALSE(shop->CanClick()) << "clicks wait for the unlock animation";
     Seconds(1.7f);
     EXPECT_TRUE(shop->CanClick());
-    EXPECT_EQ(datas->unlockableContentDataArray()[0].currentUnlockableContentID, bought) << "the animation equips";
+    EXPECT_EQ(datas->unlockableContentDataArray()[0].currentUnlockableContentID, bought)
+        << "the animation equips";
     EXPECT_EQ(shop->currentPrice(), paints.classicBuyPrice) << "two unlocked: the classic price";
     EXPECT_FALSE(Buy().isInteractable());
     EXPECT_TRUE(shop->m_freeMoneyRVBtn->object().activeSelf());
@@ -182,6 +192,53 @@ TEST_F(ShopTest, ClicksEquipOwnedItemsUnlockRewardedOnesAndIgnoreLockedOthers) {
     }
 }
 
+TEST_F(ShopTest, EachItemButtonShowsTheOverlayOfItsClaimTypeUntilItIsOwned) {
+    config->application.enableVIPSub = true;
+    Start(/*ads=*/true, 0);
+    struct Overlays {
+        bool lock, rv, trophy, mission;
+    };
+    const std::map<ClaimType, Overlays> whileLocked = {
+        {ClaimType::Shop, {true, false, false, false}},
+        {ClaimType::RV, {false, true, false, false}},
+        {ClaimType::Tournament, {false, false, true, false}},
+        {ClaimType::Mission, {false, false, false, true}},
+        {ClaimType::Premium, {false, false, false, false}},
+        {ClaimType::VIP, {false, false, false, false}},
+    };
+    const auto expect = [](const SkinBtn& b, bool owned, Overlays o) {
+        SCOPED_TRACE(b.object().name());
+        EXPECT_EQ(b.m_infoContainer->activeSelf(), owned);
+        EXPECT_EQ(b.m_lockContainer->activeSelf(), o.lock);
+        EXPECT_EQ(b.m_rvCache->activeSelf(), o.rv);
+        EXPECT_EQ(b.m_trophyCache->activeSelf(), o.trophy);
+        EXPECT_EQ(b.m_missionContainer->activeSelf(), o.mission);
+        EXPECT_FALSE(b.m_premiumContainer->activeSelf());
+        EXPECT_FALSE(b.m_VIPContainer->activeSelf());
+        EXPECT_EQ(b.m_pushBtn->AdButton(), b.claimType() == ClaimType::RV) << "without a subscription";
+    };
+    std::set<ClaimType> seen;
+    for (const auto& button : shop->skinBtns()) {
+        const bool owned = button->IsUnlocked();
+        expect(*button, owned, owned ? Overlays{} : whileLocked.at(button->claimType()));
+        EXPECT_EQ(button->m_selector->activeSelf(), button->IsEquiped());
+        seen.insert(button->claimType());
+    }
+    EXPECT_EQ(seen.size(), whileLocked.size()) << "the first paint page holds every claim type";
+
+    // Owned, every item shows its info and no overlay, whatever its claim type.
+    for (std::int32_t i = 0;
+         i < static_cast<std::int32_t>(assets->unlockableContentInfoArray[0]->unlockableContentArray.size());
+         ++i) {
+        datas->UnlockContent(Type::TYPE1, i);
+    }
+    shop->OnClickTabBtn(0);
+    Frames(2);
+    for (const auto& button : shop->skinBtns()) {
+        expect(*button, true, Overlays{});
+    }
+}
+
 TEST_F(ShopTest, TheShopsObjectsLiveWhileItIsOpenAndItsTabSurvivesClosing) {
     Start(/*ads=*/false, 0);
     ASSERT_TRUE(Press("Shop_Tab1Btn"));
@@ -189,7 +246,8 @@ TEST_F(ShopTest, TheShopsObjectsLiveWhileItIsOpenAndItsTabSurvivesClosing) {
     ASSERT_NE(shop->previewInstance(1), nullptr) << "wheels and accessories stand on their own";
     ASSERT_TRUE(Press("Shop_Tab2Btn"));
     Seconds(0.5f);
-    EXPECT_EQ(shop->turnedNode(), shop->m_shopPreviewContainer->notOnCharacterItemPreviewRotTfmArray[2].get());
+    EXPECT_EQ(shop->turnedNode(),
+              shop->m_shopPreviewContainer->notOnCharacterItemPreviewRotTfmArray[2].get());
 
     shop->HidePanel(0.f, false);
     Seconds(1.f);
@@ -200,6 +258,72 @@ TEST_F(ShopTest, TheShopsObjectsLiveWhileItIsOpenAndItsTabSurvivesClosing) {
     EXPECT_EQ(shop->currentTabIndex(), 2) << "the tab of the last visit";
     EXPECT_FALSE(shop->skinBtns().empty());
 }
+
+// The yaw of a node's local rotation, in (-180, 180]: positive turns +Z towards +X.
+float Yaw(const engine::Object& node) {
+    const engine::Vec3 forward = node.transform().localRotation() * engine::Vec3(0.f, 0.f, 1.f);
+    return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+float Turned(float from, float to) {
+    return std::remainder(to - from, 360.f);
+}
+
+TEST_F(ShopTest, DraggingThePreviewTurnsItWithTheFingerAndATapDoesNot) {
+    Start(/*ads=*/false, 0);
+    for (int tab : {0, 1}) {  // the car on its turntable, then a wheel set on its stand
+        SCOPED_TRACE(tab);
+        shop->OnClickTabBtn(tab);
+        Frames(2);
+        engine::Object* node = shop->turnedNode();
+        ASSERT_NE(node, nullptr);
+        const engine::RectTransform& area =
+            *shop->m_slideAreaPreview->object().GetComponent<engine::RectTransform>();
+        const auto drag = [&](float from, float to) {
+            const float before = Yaw(*node);
+            Frames(engine::DragAcross(area, {from, 0.5f}, {to, 0.5f}, 10));
+            return Turned(before, Yaw(*node));
+        };
+        const float right = drag(0.35f, 0.6f);
+        EXPECT_LT(right, -20.f) << "a drag to the right turns the front to the left, by the drag";
+        const float left = drag(0.6f, 0.35f);
+        EXPECT_NEAR(left, -right, 1.f) << "the same drag back undoes it";
+        EXPECT_NEAR(drag(0.5f, 0.5f), 0.f, 0.01f) << "a tap turns nothing";
+
+        // After a touch the preview stays still for a while, then turns by itself again.
+        const float still = Yaw(*node);
+        Seconds(shop->m_autoRotDelay - 0.5f);
+        EXPECT_NEAR(Turned(still, Yaw(*node)), 0.f, 0.01f);
+        Seconds(1.f);
+        EXPECT_GT(Turned(still, Yaw(*node)), 5.f) << "the automatic turn resumes";
+    }
+}
+
+struct ComingSoonTabTest : ShopTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(ComingSoonTabTest, ShowsWhenAskedAfterEveryRealTab) {
+    const bool show = GetParam();
+    config->application.enableVIPSub = true;
+    Start(/*ads=*/false, 0);
+    shop->m_showComingSoonTab = show;
+    shop->HidePanel(0.f, true);
+    Frames(2);
+    Open();  // the tabs are laid out again on every opening
+    engine::Object& soon = *shop->m_comingSoonTab;
+    EXPECT_EQ(soon.activeSelf(), show);
+    if (show) {
+        const auto centre = [](const engine::Object& o) {
+            return engine::ScreenPointOf(*o.GetComponent<engine::RectTransform>(), {0.5f, 0.5f}).x;
+        };
+        ASSERT_TRUE(shop->tabBtns().back()->object().activeSelf()) << "the VIP tab";
+        for (const auto& tab : shop->tabBtns()) {
+            EXPECT_LT(centre(tab->object()), centre(soon) - 100.f) << tab->object().name();
+        }
+        EXPECT_EQ(soon.GetComponentInChildren<engine::Button>(), nullptr) << "nothing to press there";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, ComingSoonTabTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace Zorvan::test
