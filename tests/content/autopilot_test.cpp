@@ -175,6 +175,26 @@ TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports)
     EXPECT_EQ(SavedGame(folder / "lost-data")["levelProgression"], 1);
 }
 
+// A saved campaign loads its level at launch, so the driving camera blends in from
+// further away and the wheel sweeps across the screen under the finger as the level
+// starts; the bot steers on from the angle the wheel shows and keeps the car on its line.
+TEST(AutoplayCommand, ContinuesASavedCampaignWithoutLosing) {
+    engine::testing::TempFolder folder;
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::create_directories(data);
+    const ShellRun saved =
+        Shell("echo '{\"levelProgression\":16}' | ./zorvan-save write " + (data / "product.sav").string());
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    const ShellRun run = Shell("./zorvan-drive --headless --no-render --seed 1 --autoplay=1 --data-dir " +
+                               data.string() + " --report " + (folder / "r.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json levels = Levels(folder / "r.json");
+    ASSERT_EQ(levels.size(), 1u) << levels.dump();
+    EXPECT_EQ(levels[0]["index"], 16);
+    EXPECT_EQ(levels[0]["won"], true);
+    EXPECT_GT(levels[0]["margin"].get<double>(), 1.0) << "the car kept near the middle of the narrow road";
+}
+
 // A level nobody can finish: the bot retries it, then gives up and the run fails.
 TEST(AutoplayCommand, GivesUpOnALevelLostThreeTimes) {
     engine::testing::TempFolder folder;
