@@ -26,6 +26,27 @@ DriveCommand PurePursuitDriver::Drive(const DriveInput& in) {
     const float curvature = 2.f * x / distanceSq;
     constexpr float kDegreesPerRadian = 57.2957795f;
     out.turnRatio = std::clamp(curvature * kDegreesPerRadian / in.maxTurnAngle, -1.f, 1.f);
+
+    if (headwayFrom_ < 0.f || in.progress - headwayFrom_ >= stuckMetres) {
+        headwayFrom_ = in.progress;
+        stuckFor_ = 0.f;
+    } else if (reversingFor_ <= 0.f) {
+        stuckFor_ += in.dt;
+        if (stuckFor_ >= stuckSeconds) {
+            reversingFor_ = reverseSeconds;
+        }
+    }
+    if (reversingFor_ > 0.f) {
+        reversingFor_ -= in.dt;
+        if (reversingFor_ <= 0.f) {
+            headwayFrom_ = in.progress;
+            stuckFor_ = 0.f;
+        }
+        // Backing up, the car turns the other way for the same wheel: the nose still
+        // swings towards the aim point.
+        out.speedRatio = reverseSpeedRatio;
+        out.turnRatio = -out.turnRatio;
+    }
     return out;
 }
 

@@ -7,6 +7,8 @@
 // it. Because the car turns maxTurnAngle × ratio degrees per metre travelled whatever
 // its speed, the arc's curvature gives the ratio directly:
 //     ratio = curvature [1/m] × 180/π / maxTurnAngle.
+// A car that makes no headway (wedged against a barrier after a bad landing) is backed
+// off with the lever pulled down and the wheel the other way, as a driver would.
 #pragma once
 
 #include <memory>
@@ -44,8 +46,18 @@ class PurePursuitDriver : public Driver {
     float minLookahead = 6.f;
     float maxLookahead = 16.f;
     float lookaheadPerSpeed = 0.55f;  // seconds of travel
+    // Less headway than stuckMetres in stuckSeconds: reverse for reverseSeconds.
+    float stuckMetres = 1.f;
+    float stuckSeconds = 2.f;
+    float reverseSeconds = 1.5f;
+    float reverseSpeedRatio = -0.6f;
 
     DriveCommand Drive(const DriveInput& in) override;
+
+  private:
+    float headwayFrom_ = -1.f;  // progress when the last headway was made
+    float stuckFor_ = 0.f;
+    float reversingFor_ = 0.f;  // > 0 while backing off
 };
 
 // Steers with the same ratio and speed every frame, road or not: a test's bad driver.

@@ -79,7 +79,7 @@ void CheckLevelRules(const LevelDesc& level, float topSpeed) {
     }
 
     // A jump zone throws the car and takes the controls away for a while: whatever stands
-    // on the road within that reach cannot be steered around.
+    // on the road within that reach cannot be steered around or lined up for.
     const float reach = PlayerController::kBlastControlLossSeconds * topSpeed;
     for (const ObjectDesc& jump : level.objects) {
         if (jump.kind != ObjectKind::JumpZone) {
@@ -102,6 +102,13 @@ void CheckLevelRules(const LevelDesc& level, float topSpeed) {
         for (std::size_t i = 0; i < level.ends.size(); ++i) {
             if (level.ends[i].kind == EndKind::Hazard) {
                 unavoidable("ends[" + std::to_string(i) + "].at", "hazard", level.ends[i].place.at);
+            }
+        }
+        // A ramp taken before the car answers again cannot be lined up for.
+        for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+            const PieceDesc& ramp = level.pieces[i];
+            if (ramp.kind == PieceKind::Ramp && ramp.from > from) {
+                unavoidable("pieces[" + std::to_string(i) + "].from", "ramp", ramp.from);
             }
         }
     }

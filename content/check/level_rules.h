@@ -1,7 +1,7 @@
 // Rules a level must keep beyond what its file's fields say on their own: things that
 // stand on the road are on it, end volumes do not overlap, a finisher lies between the
-// car's start and the finish, and no police car or hazard stands where a jump throws the
-// car before it can be steered again (the car's top speed, m/s, sets how far that is).
+// car's start and the finish, and no police car, hazard or ramp comes where a jump throws
+// the car before it can be steered again (the car's top speed, m/s, sets how far that is).
 // Messages name the distance along the centreline.
 //
 //   CheckLevelRules(LoadLevelFile(path, name), config.game.maxSpeed);   // throws ContentError on the first

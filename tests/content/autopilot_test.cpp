@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/driver.h"
+#include "content/levels/centerline.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_parser.h"
 #include "tests/content/game_world.h"
@@ -105,6 +107,40 @@ TEST(Autopilot, GivesUpOnALevelThatDoesNotLoad) {
     EXPECT_FALSE(pilot->allWon());
     EXPECT_EQ(pilot->failure(), "the level 0 did not load");
     EXPECT_TRUE(game.log.Contains("GameManager - the level 0 cannot be loaded: no road"));
+}
+
+// Wedged (no headway along the road), the driver backs off with the wheel the other way
+// for a moment, then drives on; moving along, it never reverses.
+TEST(PurePursuitDriver, BacksOffWhenWedgedThenDrivesOn) {
+    const Centerline line({{{0, 0, 0}, 8, 0}, {{0, 0, 100}, 8, 0}});
+    DriveInput in;
+    in.line = &line;
+    in.position = {-2.f, 0.f, 20.f};  // left of the line, facing along it: steer right
+    in.progress = 20.f;
+    in.maxTurnAngle = 9.f;
+    in.dt = 1.f / 60.f;
+    PurePursuitDriver moving;
+    for (int frame = 0; frame < 600; ++frame) {
+        in.progress += 0.3f;
+        ASSERT_GT(moving.Drive(in).speedRatio, 0.f) << frame;
+    }
+
+    PurePursuitDriver wedged;
+    in.progress = 20.f;
+    std::vector<DriveCommand> commands;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        commands.push_back(wedged.Drive(in));
+    }
+    const auto reversing = [](const DriveCommand& c) { return c.speedRatio < 0.f; };
+    const auto first = std::find_if(commands.begin(), commands.end(), reversing);
+    ASSERT_NE(first, commands.end());
+    EXPECT_NEAR(static_cast<float>(first - commands.begin()) / 60.f, wedged.stuckSeconds, 0.05f);
+    EXPECT_GT(commands.front().turnRatio, 0.f);
+    EXPECT_LT(first->turnRatio, 0.f) << "backing up, the wheel goes the other way";
+    const auto resumed = std::find_if_not(first, commands.end(), reversing);
+    ASSERT_NE(resumed, commands.end()) << "it drives on after backing off";
+    EXPECT_NEAR(static_cast<float>(resumed - first) / 60.f, wedged.reverseSeconds, 0.05f);
+    EXPECT_GT(resumed->speedRatio, 0.f);
 }
 
 using testing_support::Shell;

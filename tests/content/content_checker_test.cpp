@@ -113,6 +113,11 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
              j["ends"].push_back(json::parse(R"({"kind": "hazard", "at": 297, "size": [2, 2, 2]})"));
          },
          "ends[3].at", "the hazard at 297.0 m stands where the jump zone at 188.0 m"},
+        {kRidge,
+         [](json& j) {
+             j["pieces"].push_back(json::parse(R"({"kind": "ramp", "from": 200, "to": 210, "height": 1})"));
+         },
+         "pieces[5].from", "the ramp at 200.0 m stands where the jump zone at 144.0 m"},
         // What a level may hold: coordinates, path length, objects, numbers anywhere.
         {kMeadow,
          [](json& j) {
