@@ -7,6 +7,35 @@
 
 namespace Zorvan::Content {
 
+float PurePursuitDriver::AimOffset(const DriveInput& in, float at) const {
+    if (in.ends == nullptr) {
+        return 0.f;
+    }
+    float aim = 0.f;
+    float weight = 0.f;
+    for (const EndDesc& h : *in.ends) {
+        if (h.kind != EndKind::Hazard) {
+            continue;
+        }
+        const float w = std::clamp(1.f - (std::abs(at - h.place.at) - hazardHold) / hazardEase, 0.f, 1.f);
+        if (w <= weight) {
+            continue;
+        }
+        const float half = in.line->FrameAt(h.place.at).width * 0.5f;
+        const float hazardHalf = h.size.x > 0.f ? h.size.x * 0.5f : half;
+        const float left = h.place.offset - hazardHalf;   // the hazard's left edge
+        const float right = h.place.offset + hazardHalf;  // and its right edge
+        const float roomLeft = left + half;               // road to the left of it
+        const float roomRight = half - right;
+        if (roomLeft <= 0.f && roomRight <= 0.f) {
+            continue;  // across the whole road: nothing to steer for
+        }
+        aim = roomLeft >= roomRight ? (-half + left) * 0.5f : (right + half) * 0.5f;
+        weight = w;
+    }
+    return aim * weight;
+}
+
 DriveCommand PurePursuitDriver::Drive(const DriveInput& in) {
     DriveCommand out;
     out.speedRatio = speedRatio;
@@ -14,7 +43,8 @@ DriveCommand PurePursuitDriver::Drive(const DriveInput& in) {
         return out;
     }
     const float lookahead = std::clamp(std::abs(in.speed) * lookaheadPerSpeed, minLookahead, maxLookahead);
-    const engine::Vec3 target = in.line->FrameAt(in.progress + lookahead).position;
+    const float aimAt = in.progress + lookahead;
+    const engine::Vec3 target = in.line->FrameAt(aimAt).Point(AimOffset(in, aimAt));
     const engine::Vec3 toTarget = target - in.position;
     // In the car's frame, flattened onto its own ground plane.
     const float x = glm::dot(toTarget, in.right);

@@ -143,6 +143,52 @@ TEST(PurePursuitDriver, BacksOffWhenWedgedThenDrivesOn) {
     EXPECT_GT(resumed->speedRatio, 0.f);
 }
 
+// A hazard on one side of the road: the driver keeps to the other side as it passes,
+// and to the middle again once it is behind.
+TEST(PurePursuitDriver, KeepsClearOfAHazard) {
+    const Centerline line({{{0, 0, 0}, 8, 0}, {{0, 0, 200}, 8, 0}});
+    struct Case {
+        float hazardOffset;
+        float steer;  // the sign of the turn approaching it
+    };
+    for (const Case c : {Case{2.f, -1.f}, Case{-2.f, 1.f}}) {
+        EndDesc hazard;
+        hazard.kind = EndKind::Hazard;
+        hazard.place.at = 60.f;
+        hazard.place.offset = c.hazardOffset;
+        hazard.size = {2.f, 2.f, 2.f};
+        const std::vector<EndDesc> ends = {hazard};
+        DriveInput in;
+        in.line = &line;
+        in.ends = &ends;
+        in.maxTurnAngle = 9.f;
+        in.dt = 1.f / 60.f;
+        in.speed = 20.f;
+        PurePursuitDriver driver;
+        // A car that follows its commands along the straight: x across, z along.
+        float x = 0.f;
+        float heading = 0.f;  // radians, + to the right
+        float closest = 10.f;
+        for (float z = 5.f; z < 150.f; z += in.speed * in.dt) {
+            in.position = {x, 0.f, z};
+            in.forward = {std::sin(heading), 0.f, std::cos(heading)};
+            in.right = {std::cos(heading), 0.f, -std::sin(heading)};
+            in.progress = z;
+            const DriveCommand command = driver.Drive(in);
+            if (z > 40.f && z < 45.f) {
+                EXPECT_EQ(command.turnRatio > 0.f ? 1.f : -1.f, c.steer) << "at " << z;
+            }
+            heading += command.turnRatio * in.maxTurnAngle * 0.017453292f * in.speed * in.dt;
+            x += std::sin(heading) * in.speed * in.dt;
+            if (std::abs(z - 60.f) < 1.f) {
+                closest = std::min(closest, std::abs(x - c.hazardOffset) - 1.f);
+            }
+        }
+        EXPECT_GT(closest, 1.5f) << "the car's centre passes well clear of the hazard's side";
+        EXPECT_LT(std::abs(x), 0.2f) << "back on the middle of the road";
+    }
+}
+
 using testing_support::Shell;
 using testing_support::ShellRun;
 
