@@ -7,7 +7,7 @@
 
 #include "app/application_manager.h"
 #include "engine/core/log.h"
-#include "engine/platform/browser_page.h"
+#include "engine/platform/milestones.h"
 #include "engine/platform/platform.h"
 #include "game/level/level.h"
 
@@ -108,7 +108,7 @@ engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
 void GameManager::StartGame() {
     SetGameState(GameState::InGame);
     onLevelStart.Invoke();
-    engine::PublishPageEvent("levelStarted");  // the web page's tests wait for play to begin
+    world().Get<engine::Milestones>().Reach("levelStarted");
 }
 
 void GameManager::Revive() {

@@ -125,6 +125,12 @@ class AUIManager : public engine::Component {
         return As<T>(OpenPanelWithFade(typeid(T), std::move(onFadeInComplete), showDelay,
                                        showInstantAfterFade, pushHistory));
     }
+    AUIPanel& OpenPanelWithFade(AUIPanel& panel, std::function<void()> onFadeInComplete = {},
+                                float showDelay = 0.f, bool showInstantAfterFade = false,
+                                bool pushHistory = true) {
+        return OpenPanelWithFade(panel.GetType(), std::move(onFadeInComplete), showDelay,
+                                 showInstantAfterFade, pushHistory);
+    }
     template <class T>
     void ClosePanel() {
         ClosePanel(typeid(T));

@@ -8,11 +8,10 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/core/ref.h"
-#include "engine/math/color.h"
 #include "engine/render/particle_system_component.h"
 #include "engine/tween/ease.h"
-#include "engine/tween/tween.h"
 #include "ui/closable_popup.h"
+#include "ui/kit/modal_pop_animation.h"
 
 namespace Zorvan {
 
@@ -35,11 +34,7 @@ class AInfoPopup : public UI::AClosablePopup {
     AInfoPopup() = default;
 
   private:
-    engine::Color HiddenModal() const { return {m_modalColor.r, m_modalColor.g, m_modalColor.b, 0.f}; }
-
-    engine::Color m_modalColor = engine::Color::Black();
-    engine::Tween m_modalTween;
-    engine::Tween m_containerTween;
+    UI::ModalPopAnimation m_pop{m_modalImg, m_mainContainerRectTfm, m_openPS};
 };
 
 }  // namespace Zorvan

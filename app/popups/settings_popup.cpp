@@ -7,26 +7,21 @@
 #include "engine/core/object.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/transform_tweens.h"
-#include "screens/menu/main_panel.h"
 #include "ui/ui_manager.h"
 
 namespace Zorvan::Scene::MainScene::UI {
 
 namespace {
-const char* OnOff(bool on) {
-    return on ? "ON" : "OFF";
-}
-
-// The home panel of the popup's scene, when it has one.
-MainPanel* HomePanel(Zorvan::UI::AUIManager* ui) {
-    if (ui != nullptr) {
-        for (const engine::Ref<Zorvan::UI::AUIPanel>& panel : ui->m_panels) {
-            if (auto* home = dynamic_cast<MainPanel*>(panel.get())) {
-                return home;
-            }
-        }
+// A switch's button: its caption ends in ON or OFF, and its icon shows the state.
+void ShowSwitch(const engine::Ref<engine::Text>& text, const engine::Ref<engine::UiImage>& image,
+                const char* caption, bool on, const engine::Sprite& onSprite,
+                const engine::Sprite& offSprite) {
+    if (engine::Text* t = text.get()) {
+        t->SetText(std::string(caption) + (on ? "ON" : "OFF"));
     }
-    return nullptr;
+    if (engine::UiImage* i = image.get()) {
+        i->SetSprite(on ? onSprite : offSprite);
+    }
 }
 }  // namespace
 
@@ -72,23 +67,12 @@ void SettingsPopup::StopBounce() {
 }
 
 void SettingsPopup::SetupVibrationText() {
-    const bool on = gameData().isVibrationActive();
-    if (engine::Text* text = m_vibrationText.get()) {
-        text->SetText(std::string("VIBRATIONS: ") + OnOff(on));
-    }
-    if (engine::UiImage* image = m_vibrationImg.get()) {
-        image->SetSprite(on ? m_vibrationON : m_vibrationOFF);
-    }
+    ShowSwitch(m_vibrationText, m_vibrationImg, "VIBRATIONS: ", gameData().isVibrationActive(), m_vibrationON,
+               m_vibrationOFF);
 }
 
 void SettingsPopup::SetupSoundText() {
-    const bool on = gameData().isSoundActive();
-    if (engine::Text* text = m_soundText.get()) {
-        text->SetText(std::string("SOUND: ") + OnOff(on));
-    }
-    if (engine::UiImage* image = m_soundImg.get()) {
-        image->SetSprite(on ? m_soundON : m_soundOFF);
-    }
+    ShowSwitch(m_soundText, m_soundImg, "SOUND: ", gameData().isSoundActive(), m_soundON, m_soundOFF);
 }
 
 void SettingsPopup::OnClickVibration() {
@@ -127,9 +111,7 @@ void SettingsPopup::SetName(const std::string& text) {
         datas.SetPlayerName(name);
         ApplicationManager::SaveGameDatas();
     }
-    if (MainPanel* home = HomePanel(UIManager())) {
-        home->UpdatePlayerInfos();
-    }
+    onNameSet.Invoke();
     engine::InputField& field = *m_inputNameField;
     field.SetText(datas.playerName());
     if (engine::Text* shown = field.textComponent.get()) {

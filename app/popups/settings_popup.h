@@ -41,6 +41,10 @@ class SettingsPopup : public Zorvan::UI::AClosablePopup {
     engine::Ref<engine::UiImage> m_soundImg;
     engine::Sprite m_soundON, m_soundOFF;
 
+    // Raised each time the player has set a name (kept or not): whatever shows the
+    // player's name reads it again.
+    engine::Event<> onNameSet;
+
     void OnClickVibration();
     void OnClickSound();
     void OnClickInput();

@@ -3,7 +3,6 @@
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
 #include "app/scene/main_scene_ui_manager.h"
-#include "screens/menu/main_panel.h"
 #include "ui/leave_game_popup.h"
 
 namespace Zorvan::Scene::MainScene {
@@ -53,7 +52,7 @@ void MainSceneManager::OnDestroy() {
 void MainSceneManager::InitMainPanel() {
     m_configInitialized.Reset();
     if (UI::MainSceneUIManager* ui = MainUI()) {
-        ui->OpenPanel<UI::MainPanel>();
+        ui->OpenHomePanel();
     }
 }
 
@@ -63,6 +62,25 @@ namespace Zorvan::Scene::MainScene::UI {
 
 MainSceneManager* MainSceneUIManager::sceneManager() const {
     return dynamic_cast<MainSceneManager*>(AUIManager::sceneManager());
+}
+
+Zorvan::UI::AUIPanel& MainSceneUIManager::HomePanel() const {
+    Zorvan::UI::AUIPanel* home = m_homePanel.get();
+    if (home == nullptr) {
+        throw Zorvan::UI::UIManagerError(ManagerName() + " - Do not have a home panel.");
+    }
+    return *home;
+}
+
+Zorvan::UI::AUIPanel& MainSceneUIManager::OpenHomePanel() {
+    return OpenPanel(HomePanel());
+}
+
+Zorvan::UI::AUIPanel& MainSceneUIManager::OpenHomePanelWithFade(std::function<void()> onFadeInComplete,
+                                                                float showDelay, bool showInstantAfterFade,
+                                                                bool pushHistory) {
+    return OpenPanelWithFade(HomePanel(), std::move(onFadeInComplete), showDelay, showInstantAfterFade,
+                             pushHistory);
 }
 
 void MainSceneUIManager::OnLeaveRootPanel() {

@@ -57,6 +57,8 @@ engine::MeshRenderer& Dress(engine::Object& root, const std::shared_ptr<const Me
     auto& spin = model.AddComponent<Spinner>();
     spin.degreesPerSecond = spec.spinSpeed;
     spin.bobHeight = spec.bobHeight;
+    spin.bobPerSecond = 1.f / 1.6f;
+    spin.staggered = true;
     if (spec.groundBelow > 0.f) {
         static const std::shared_ptr<const MeshData> blob = kit::Share(kit::Blob(1.f, 1.f, 0.35f));
         engine::Object& shadow = kit::Child(root, "Shadow", {0.f, -spec.groundBelow + 0.03f, 0.f});
@@ -80,19 +82,21 @@ engine::MeshRenderer& AddKeyLook(engine::Object& key, const PickupLookSpec& spec
 
 void Spinner::OnStart() {
     rest_ = transform().localPosition();
-    // Neighbouring pick-ups start at different points of their bob, from where they are.
-    const Vec3 p = transform().position();
-    phase_ = kit::Hash01(static_cast<std::uint32_t>(std::lround(p.x * 10.f)),
-                         static_cast<std::uint32_t>(std::lround(p.z * 10.f)));
+    if (staggered) {
+        const Vec3 p = transform().position();
+        phase_ = kit::Hash01(static_cast<std::uint32_t>(std::lround(p.x * 10.f)),
+                             static_cast<std::uint32_t>(std::lround(p.z * 10.f)));
+    }
+    angle_ = phase_ * 360.f;
 }
 
 void Spinner::OnFrame() {
-    const float t = static_cast<float>(time().time);
-    transform().SetLocalRotation(
-        engine::AngleAxis(std::fmod(t * degreesPerSecond + phase_ * 360.f, 360.f), engine::kUp));
-    if (bobHeight > 0.f && bobPeriod > 0.f) {
-        const float s = std::sin((t / bobPeriod + phase_) * 2.f * std::numbers::pi_v<float>);
-        transform().SetLocalPosition(rest_ + Vec3(0.f, s * bobHeight, 0.f));
+    angle_ = std::fmod(angle_ + degreesPerSecond * time().deltaTime(), 360.f);
+    transform().SetLocalRotation(engine::AngleAxis(angle_, engine::kUp));
+    if (bobHeight > 0.f) {
+        const float t = static_cast<float>(time().time);
+        const float s = std::sin((t * bobPerSecond + phase_) * 2.f * std::numbers::pi_v<float>);
+        transform().SetLocalPosition(rest_ + Vec3(0.f, bobHeight * s, 0.f));
     }
 }
 

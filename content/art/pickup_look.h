@@ -22,19 +22,23 @@ struct PickupLookSpec {
 engine::MeshRenderer& AddCoinLook(engine::Object& coin, const PickupLookSpec& spec = {});
 engine::MeshRenderer& AddKeyLook(engine::Object& key, const PickupLookSpec& spec = {});
 
-// Spins its object about local Y and bobs it up and down around where it started.
+// Spins its object about local Y and bobs it up and down around where it started. With
+// `staggered`, neighbouring objects start at different points of their turn and bob,
+// taken from where they stand, so a row of them does not move in step.
 class Spinner : public engine::Component {
   public:
-    float degreesPerSecond = 140.f;
-    float bobHeight = 0.f;
-    float bobPeriod = 1.6f;
+    float degreesPerSecond = 120.f;
+    float bobHeight = 0.12f;    // metres; 0: no bob
+    float bobPerSecond = 1.3f;  // bobs per second
+    bool staggered = false;
 
     void OnStart() override;
     void OnFrame() override;
 
   private:
     engine::Vec3 rest_{0.f};
-    float phase_ = 0.f;
+    float phase_ = 0.f;  // of a whole turn and bob, in [0, 1)
+    float angle_ = 0.f;
 };
 
 }  // namespace Zorvan::Content::Art

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/math/rotation.h"
@@ -102,45 +103,52 @@ engine::Image MakeStars() {
 }  // namespace
 
 ThemeMood MoodFor(const ThemeProfile& theme) {
-    ThemeMood mood;
-    mood.sunIntensity = 0.85f;
-    mood.ambient = {0.46f, 0.5f, 0.58f};
-    if (theme.name == "sunset") {
-        mood.sunColor = {1.f, 0.74f, 0.52f};
-        mood.sunIntensity = 0.85f;
-        mood.sunEuler = {24.f, -55.f, 0.f};
-        mood.ambient = {0.48f, 0.4f, 0.46f};
-        mood.fogStart = 35.f;
-        mood.fogEnd = 160.f;
-        mood.layerColor = {1.f, 0.78f, 0.7f, 0.85f};
-        // A big low sun, half into the haze.
-        mood.discColor = {1.f, 0.86f, 0.55f, 1.f};
-        mood.discPosSize = {0.3f, 0.42f, 0.08f, 0.14f};
-    } else if (theme.name == "snow") {
-        mood.sunColor = {1.f, 0.98f, 0.95f};
-        mood.sunIntensity = 0.8f;
-        mood.sunEuler = {40.f, -20.f, 0.f};
-        mood.ambient = {0.58f, 0.62f, 0.7f};
-        mood.fogStart = 45.f;
-        mood.fogEnd = 170.f;
-        mood.layerColor = {1.f, 1.f, 1.f, 0.75f};
-        mood.discColor = {1.f, 1.f, 0.96f, 1.f};
-        mood.discPosSize = {0.72f, 0.6f, 0.035f, 0.1f};
-    } else if (theme.name == "night") {
-        mood.sunColor = {0.6f, 0.7f, 1.f};
-        mood.sunIntensity = 0.5f;
-        mood.sunEuler = {55.f, 25.f, 0.f};
-        mood.ambient = {0.24f, 0.28f, 0.42f};
-        mood.fogStart = 25.f;
-        mood.fogEnd = 135.f;
-        mood.layer = SkyLayer::Stars;
-        mood.layerColor = {1.f, 1.f, 1.f, 1.f};
-        mood.tiling = {1.5f, 1.f};
-        mood.horizonHeight = 0.36f;
-        mood.discColor = {0.86f, 0.9f, 1.f, 1.f};
-        mood.discPosSize = {0.26f, 0.6f, 0.035f, 0.05f};
+    // The day is ThemeMood's own values; the other moods say only what differs from it.
+    struct NamedMood {
+        std::string_view name;
+        ThemeMood mood;
+    };
+    static const NamedMood kMoods[] = {
+        {"sunset",
+         {.sunColor = {1.f, 0.74f, 0.52f},
+          .sunEuler = {24.f, -55.f, 0.f},
+          .ambient = {0.48f, 0.4f, 0.46f},
+          .fogStart = 35.f,
+          .fogEnd = 160.f,
+          .layerColor = {1.f, 0.78f, 0.7f, 0.85f},
+          // A big low sun, half into the haze.
+          .discColor = {1.f, 0.86f, 0.55f, 1.f},
+          .discPosSize = {0.3f, 0.42f, 0.08f, 0.14f}}},
+        {"snow",
+         {.sunColor = {1.f, 0.98f, 0.95f},
+          .sunIntensity = 0.8f,
+          .sunEuler = {40.f, -20.f, 0.f},
+          .ambient = {0.58f, 0.62f, 0.7f},
+          .fogStart = 45.f,
+          .fogEnd = 170.f,
+          .layerColor = {1.f, 1.f, 1.f, 0.75f},
+          .discColor = {1.f, 1.f, 0.96f, 1.f},
+          .discPosSize = {0.72f, 0.6f, 0.035f, 0.1f}}},
+        {"night",
+         {.sunColor = {0.6f, 0.7f, 1.f},
+          .sunIntensity = 0.5f,
+          .sunEuler = {55.f, 25.f, 0.f},
+          .ambient = {0.24f, 0.28f, 0.42f},
+          .fogStart = 25.f,
+          .fogEnd = 135.f,
+          .layer = SkyLayer::Stars,
+          .layerColor = {1.f, 1.f, 1.f, 1.f},
+          .tiling = {1.5f, 1.f},
+          .horizonHeight = 0.36f,
+          .discColor = {0.86f, 0.9f, 1.f, 1.f},
+          .discPosSize = {0.26f, 0.6f, 0.035f, 0.05f}}},
+    };
+    for (const NamedMood& named : kMoods) {
+        if (theme.name == named.name) {
+            return named.mood;
+        }
     }
-    return mood;
+    return {};
 }
 
 const std::shared_ptr<const engine::Image>& CloudImage() {

@@ -19,6 +19,7 @@
 #include "content/templates/layers.h"
 #include "content/templates/level_audio.h"
 #include "content/templates/pickup_templates.h"
+#include "content/templates/piece_builder.h"
 #include "content/templates/police_car_template.h"
 #include "content/templates/ragdoll_template.h"
 #include "content/templates/visuals.h"
@@ -80,19 +81,6 @@ struct Prepared {
 
 std::string Stem(const std::string& file) {
     return std::filesystem::path(file).stem().string();
-}
-
-std::shared_ptr<const engine::CollisionMesh> ToCollision(const TriangleMesh& mesh) {
-    return std::make_shared<const engine::CollisionMesh>(mesh.vertices, mesh.indices);
-}
-
-std::shared_ptr<const ModelShape> TrianglesShape(const TriangleMesh& mesh, const engine::Color& color) {
-    ShapePart part;
-    part.kind = ShapeKind::Triangles;
-    part.color = color;
-    part.vertices = mesh.vertices;
-    part.indices = mesh.indices;
-    return SinglePart(std::move(part));
 }
 
 std::shared_ptr<const ModelShape> RoadShape(const Centerline& line, float from, float to) {
@@ -203,20 +191,10 @@ std::shared_ptr<Prepared> Prepare(std::shared_ptr<const LevelDesc> desc) {
                 break;
             }
             case PieceKind::Barrier: {
-                TriangleMesh mesh;
-                for (float side : {-1.f, 1.f}) {
-                    if ((side < 0.f && piece.side == BarrierSide::Right) ||
-                        (side > 0.f && piece.side == BarrierSide::Left)) {
-                        continue;
-                    }
-                    const TriangleMesh wall =
-                        WallMesh(p->line, piece.from, piece.to, side, piece.height, kBarrierThickness);
-                    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-                    mesh.vertices.insert(mesh.vertices.end(), wall.vertices.begin(), wall.vertices.end());
-                    for (std::uint32_t i : wall.indices) {
-                        mesh.indices.push_back(base + i);
-                    }
-                }
+                const TriangleMesh mesh = SideWalls(
+                    p->line, piece.from, piece.to,
+                    {.left = piece.side != BarrierSide::Right, .right = piece.side != BarrierSide::Left},
+                    piece.height, kBarrierThickness);
                 p->solids.push_back(
                     {Layers::kBarrier, ToCollision(mesh), name, TrianglesShape(mesh, Palette::kBarrier)});
                 break;
@@ -533,10 +511,40 @@ std::string LevelTemplateName(const std::string& file) {
     return "Level/" + Stem(file);
 }
 
+namespace {
+
+std::int64_t g_geometryBuilds = 0;
+
+// The level's geometry, worked out on the first instantiation and kept for the next ones:
+// a campaign holds many levels and a session plays a few of them.
+class LazyPrepared {
+  public:
+    explicit LazyPrepared(std::shared_ptr<const LevelDesc> desc) : desc_(std::move(desc)) {}
+
+    const Prepared& Get() {
+        if (!prepared_) {
+            prepared_ = Prepare(std::move(desc_));
+            ++g_geometryBuilds;
+        }
+        return *prepared_;
+    }
+
+  private:
+    std::shared_ptr<const LevelDesc> desc_;
+    std::shared_ptr<const Prepared> prepared_;
+};
+
+}  // namespace
+
 engine::TemplateRef BuildLevelTemplate(std::shared_ptr<const LevelDesc> level) {
-    std::shared_ptr<const Prepared> prepared = Prepare(std::move(level));
-    return engine::MakeTemplate(LevelTemplateName(prepared->desc->file),
-                                [prepared](engine::Object& root) { BuildLevel(root, *prepared); });
+    std::string name = LevelTemplateName(level->file);
+    auto lazy = std::make_shared<LazyPrepared>(std::move(level));
+    return engine::MakeTemplate(std::move(name),
+                                [lazy](engine::Object& root) { BuildLevel(root, lazy->Get()); });
+}
+
+std::int64_t LevelGeometryBuilds() {
+    return g_geometryBuilds;
 }
 
 }  // namespace Zorvan::Content

@@ -24,7 +24,7 @@ UI::GDPRPopup& BuildGdprPopup(engine::RectTransform& popups) {
     Kit::MakeLabel(card, "Title", "YOUR PRIVACY", style.type.subtitle, c.textDark)
         .rectTransform()
         .Place({0.5f, 1.f}, {0.f, -100.f}, {760.f, 100.f});
-    PopupParts::Message(
+    Kit::MakeMessage(
         card, "Message",
         "YOUR PROGRESS STAYS ON THIS DEVICE. THE PRIVACY POLICY SAYS HOW WE TREAT YOUR DATA. DO YOU AGREE?",
         {0.f, -200.f}, {760.f, 280.f});
@@ -35,15 +35,8 @@ UI::GDPRPopup& BuildGdprPopup(engine::RectTransform& popups) {
         card, "PrivacyPolicyLinkButton",
         {.kind = engine::ButtonKind::Secondary, .label = "PRIVACY POLICY", .icon = "shield"});
     policy.rectTransform().Place({0.5f, 0.f}, {0.f, 290.f}, {600.f, 130.f});
-    UI::PushButton& accept = Kit::MakePushButton(
-        card, "AcceptButton", {.kind = engine::ButtonKind::Primary, .label = "ACCEPT", .icon = ""});
-    accept.rectTransform().Place({0.5f, 0.f}, {-190.f, 110.f}, {340.f, 150.f});
-    UI::PushButton& decline = Kit::MakePushButton(
-        card, "DeclineButton", {.kind = engine::ButtonKind::Secondary, .label = "DECLINE", .icon = ""});
-    decline.rectTransform().Place({0.5f, 0.f}, {190.f, 110.f}, {340.f, 150.f});
-    popup.m_acceptButton = &accept;
-    popup.m_declineButton = &decline;
     popup.m_privacyPolicyLinkButton = &policy;
+    PopupParts::AcceptDeclineButtons(card, popup, "ACCEPT", "DECLINE");
     root.object().SetActive(false);
     return popup;
 }

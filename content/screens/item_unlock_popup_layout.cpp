@@ -15,8 +15,7 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     auto parts = MakePopup<ItemUnlockPopup>(host.popups(), "ItemUnlockPopup", {880.f, 1160.f}, "New item!");
     ItemUnlockPopup& popup = parts.popup;
     parts.transition.SetEnabled(false);
-    engine::RectTransform& root = engine::RequireRectTransform(popup.object());
-    popup.m_modalImg = root.object().Find("Dim")->GetComponent<engine::UiImage>();
+    popup.m_modalImg = &parts.dim;
     popup.m_mainContainerRectTfm = &parts.card;
     engine::RectTransform& card = parts.card;
     popup.m_classicTitleGO = &parts.title.object();
@@ -50,10 +49,8 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     popup.m_tickAutoEquipGO = &tick.object();
 
     const auto claim = [&](const char* name, engine::ButtonKind kind, const char* label, const char* icon) {
-        UI::PushButton& b =
-            MakePushButton(card, name, {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}});
-        b.rectTransform().Place({0.5f, 0.f}, {0.f, 260.f}, {600.f, 160.f});
-        return &b;
+        return &MakeFooterButton(card, name,
+                                 {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}}, 260.f);
     };
     popup.m_simpleClaimBtn = claim("SimpleClaimBtn", engine::ButtonKind::Primary, "CLAIM", "check");
     popup.m_claimRVBtn =
@@ -61,11 +58,9 @@ void BuildItemUnlockPopup(ScreenHost& host) {
     popup.m_claimRVBtn->m_adButton = true;
     popup.m_claimVIPBtn =
         claim("ItemUnlockPopup_ShopType_ClaimBtn_VIP", engine::ButtonKind::Vip, "CLAIM", "certificate");
-    UI::PushButton& loseIt = MakePushButton(
+    popup.m_loseItBtn = &MakeFooterButton(
         card, "ItemUnlockPopup_ShopType_NoThanksBtn",
-        {.kind = engine::ButtonKind::Secondary, .label = "Lose it", .icon = "", .size = {380.f, 100.f}});
-    loseIt.rectTransform().Place({0.5f, 0.f}, {0.f, 100.f}, {380.f, 100.f});
-    popup.m_loseItBtn = &loseIt;
+        {.kind = engine::ButtonKind::Secondary, .label = "Lose it", .size = {380.f, 100.f}}, 100.f);
     host.Register(popup);
 }
 

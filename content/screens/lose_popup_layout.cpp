@@ -28,10 +28,8 @@ void BuildLosePopup(ScreenHost& host) {
     lose.m_btnContainerMove = &buttons;
     engine::RectTransform& b = buttons.rect();
     const auto offer = [&](const char* name, engine::ButtonKind kind, const char* label, const char* icon) {
-        UI::PushButton& button =
-            MakePushButton(b, name, {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}});
-        button.rectTransform().Place({0.5f, 0.f}, {0.f, 270.f}, {600.f, 160.f});
-        return &button;
+        return &MakeFooterButton(b, name,
+                                 {.kind = kind, .label = label, .icon = icon, .size = {600.f, 160.f}}, 270.f);
     };
     using engine::ButtonKind;
     lose.m_retryRVBtn = offer("RetryRVBtn", ButtonKind::Rewarded, "RETRY", "film");
@@ -47,11 +45,9 @@ void BuildLosePopup(ScreenHost& host) {
     lose.m_reviveRVBtn->m_adButton = true;
     lose.m_skipRVBtn->m_adButton = true;
     lose.m_nextBtn = offer("NextBtn", ButtonKind::Primary, "CONTINUE", "home");
-    UI::PushButton& noThanks = MakePushButton(
-        b, "NoThanksBtn",
-        {.kind = ButtonKind::Secondary, .label = "No, thanks", .icon = "", .size = {420.f, 110.f}});
-    noThanks.rectTransform().Place({0.5f, 0.f}, {0.f, 90.f}, {420.f, 110.f});
-    lose.m_noThanksBtn = &noThanks;
+    lose.m_noThanksBtn = &MakeFooterButton(
+        b, "NoThanksBtn", {.kind = ButtonKind::Secondary, .label = "No, thanks", .size = {420.f, 110.f}},
+        90.f);
 
     lose.m_routes = MainSceneResultRoutes();
     host.Register(lose);

@@ -78,6 +78,7 @@ void BuildMainPanel(ScreenHost& host) {
     const engine::UiStyle& style = Style(host.panels());
     const engine::UiPalette& c = style.palette;
     MainPanel& home = MakePanel<MainPanel>(host.panels(), "MainPanel");
+    host.ui().m_homePanel = &home;
     engine::RectTransform& root = engine::RequireRectTransform(home.object());
 
     engine::UiImage& backdrop =

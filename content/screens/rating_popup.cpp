@@ -3,8 +3,8 @@
 // alert adapter.
 #include "app/popups/rating_popup.h"
 
-#include "content/screens/popup_parts.h"
 #include "content/screens/service_popups.h"
+#include "ui/kit/screen_kit.h"
 
 namespace Zorvan::Content {
 
@@ -21,10 +21,9 @@ engine::RectTransform& Page(engine::RectTransform& card, const char* name) {
 }
 
 UI::PushButton& Answer(engine::RectTransform& page, const char* name, engine::ButtonKind kind,
-                       const char* label, const char* icon, float y) {
-    UI::PushButton& b = Kit::MakePushButton(page, name, {.kind = kind, .label = label, .icon = icon});
-    b.rectTransform().Place({0.5f, 0.f}, {0.f, y}, {560.f, 150.f});
-    return b;
+                       const char* label, const char* icon, float bottom) {
+    return Kit::MakeFooterButton(
+        page, name, {.kind = kind, .label = label, .icon = icon, .size = {560.f, 150.f}}, bottom);
 }
 }  // namespace
 
@@ -34,10 +33,15 @@ RatingPopup& BuildRatingPopup(engine::RectTransform& popups) {
     const engine::UiPalette& c = Kit::Style(parts.card).palette;
 
     engine::RectTransform& like = Page(parts.card, "LikeLayout");
-    Kit::MakeIcon(like, "Heart", "heart", c.danger)
-        .rectTransform()
-        .Place({0.5f, 1.f}, {0.f, -220.f}, {170.f, 170.f});
-    PopupParts::Message(like, "Question", "DO YOU ENJOY ZORVAN DRIVE?", {0.f, -360.f}, {760.f, 140.f});
+    Kit::MakeNotice(like, {.icon = "heart",
+                           .iconColor = c.danger,
+                           .message = "DO YOU ENJOY ZORVAN DRIVE?",
+                           .messageSize = {760.f, 140.f},
+                           .iconY = -220.f,
+                           .iconSize = 170.f,
+                           .messageY = -360.f,
+                           .iconName = "Heart",
+                           .messageName = "Question"});
     popup.m_likeParticles = &Kit::MakeBurst(like, "LikeParticles", {.count = 18, .color = c.danger});
     engine::RequireRectTransform(popup.m_likeParticles->object())
         .Place({0.5f, 1.f}, {0.f, -220.f}, {0.f, 0.f});
@@ -55,7 +59,7 @@ RatingPopup& BuildRatingPopup(engine::RectTransform& popups) {
         star.rectTransform().Place({0.5f, 0.5f}, {(static_cast<float>(i) - 2.f) * 144.f, 0.f},
                                    {124.f, 124.f});
     }
-    PopupParts::Message(rate, "Question", "WOULD YOU RATE US 5 STARS?", {0.f, -360.f}, {760.f, 140.f});
+    Kit::MakeMessage(rate, "Question", "WOULD YOU RATE US 5 STARS?", {0.f, -360.f}, {760.f, 140.f});
     popup.m_yesRateButton = &Answer(rate, "YesRateButton", engine::ButtonKind::Vip, "RATE", "star", 270.f);
     popup.m_noRateButton = &Answer(rate, "NoRateButton", engine::ButtonKind::Secondary, "LATER", "", 90.f);
     popup.m_topLayout = &stars.object();

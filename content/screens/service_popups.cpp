@@ -12,14 +12,21 @@
 #include "app/popups/restore_purchase_popup.h"
 #include "app/popups/settings_popup.h"
 #include "app/popups/vip_tiers_popup.h"
+#include "app/scene/main_scene_ui_manager.h"
 #include "content/screens/screen_host.h"
 #include "engine/platform/platform.h"
+#include "screens/menu/main_panel.h"
 
 namespace Zorvan::Content {
 
 void BuildServicePopups(ScreenHost& host) {
     engine::RectTransform& layer = host.popups();
-    host.Register(BuildSettingsPopup(layer));
+    Scene::MainScene::UI::SettingsPopup& settings = BuildSettingsPopup(layer);
+    host.Register(settings);
+    // The home panel shows the player's name: it reads a new one as soon as it is set.
+    if (auto* home = dynamic_cast<Scene::MainScene::UI::MainPanel*>(host.ui().m_homePanel.get())) {
+        settings.onNameSet.Add(home, &Scene::MainScene::UI::MainPanel::UpdatePlayerInfos);
+    }
     host.Register(BuildVipTiersPopup(layer));
     host.Register(BuildNoAdsPurchasedPopup(layer));
     host.Register(BuildRestorePurchasePopup(layer));

@@ -28,7 +28,7 @@ SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups) {
     engine::CanvasSystem& ui = card.world().Get<engine::CanvasSystem>();
     popup.m_closeButton = &PopupParts::CloseButton(card);
 
-    PopupParts::Message(card, "NameLabel", "YOUR NAME", {0.f, -150.f}, {700.f, 70.f}, style.type.caption);
+    Kit::MakeMessage(card, "NameLabel", "YOUR NAME", {0.f, -150.f}, {700.f, 70.f}, style.type.caption);
     engine::InputField& field = engine::CreateInputField(card, "InputNameField", "YOUR NAME");
     field.rectTransform().Place({0.5f, 1.f}, {-70.f, -270.f}, {620.f, 130.f});
     // A dark box, so the name reads white and the editing colour stands out.

@@ -29,7 +29,7 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
     Kit::MakeIcon(card, "NoAdsIcon", "ban", c.danger)
         .rectTransform()
         .Place({0.5f, 1.f}, {0.f, -190.f}, {120.f, 120.f});
-    PopupParts::Message(card, "NoAdsText", "NO MORE ADS, EVER", {0.f, -290.f}, {760.f, 70.f});
+    Kit::MakeMessage(card, "NoAdsText", "NO MORE ADS, EVER", {0.f, -290.f}, {760.f, 70.f});
     UI::PushButton& noAds = Kit::MakePushButton(
         card, "NoAdsBtn",
         {.kind = engine::ButtonKind::Vip, .label = "BUY", .icon = "", .size = {520.f, 140.f}});
@@ -53,7 +53,7 @@ VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
     Kit::MakeIcon(card, "VipIcon", "diamond", c.vip)
         .rectTransform()
         .Place({0.5f, 1.f}, {0.f, -680.f}, {140.f, 140.f});
-    PopupParts::Message(card, "VipText", "5X COINS ON EVERY WIN", {0.f, -800.f}, {760.f, 70.f});
+    Kit::MakeMessage(card, "VipText", "5X COINS ON EVERY WIN", {0.f, -800.f}, {760.f, 70.f});
     engine::RectTransform& reward = engine::CreateUiObject(card, "VipReward");
     reward.Place({0.5f, 1.f}, {0.f, -910.f}, {520.f, 110.f});
     Kit::MakeDecor(reward, "Coin", "coin", engine::Color::White())

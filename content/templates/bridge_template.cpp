@@ -4,6 +4,7 @@
 
 #include "content/levels/road_geometry.h"
 #include "content/templates/layers.h"
+#include "content/templates/piece_builder.h"
 #include "content/templates/visuals.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -25,19 +26,6 @@ constexpr float kRailHeight = 1.f;
 constexpr float kRailThickness = 0.25f;
 constexpr float kTriggerHeight = 3.f;
 
-std::shared_ptr<const engine::CollisionMesh> ToCollision(TriangleMesh mesh) {
-    return std::make_shared<const engine::CollisionMesh>(std::move(mesh.vertices), std::move(mesh.indices));
-}
-
-TriangleMesh Merge(TriangleMesh a, const TriangleMesh& b) {
-    const auto base = static_cast<std::uint32_t>(a.vertices.size());
-    a.vertices.insert(a.vertices.end(), b.vertices.begin(), b.vertices.end());
-    for (std::uint32_t i : b.indices) {
-        a.indices.push_back(base + i);
-    }
-    return a;
-}
-
 }  // namespace
 
 BridgePlan PlanBridge(const Centerline& line, const PieceDesc& piece, const std::string& modelPrefix) {
@@ -47,16 +35,8 @@ BridgePlan PlanBridge(const Centerline& line, const PieceDesc& piece, const std:
         plan.deck = ToCollision(DeckMesh(line, piece.from, piece.to, kPlankThickness));
     }
 
-    TriangleMesh rails = Merge(WallMesh(line, piece.from, piece.to, -1.f, kRailHeight, kRailThickness),
-                               WallMesh(line, piece.from, piece.to, 1.f, kRailHeight, kRailThickness));
-    auto railsShape = std::make_shared<ModelShape>();
-    ShapePart railPart;
-    railPart.kind = ShapeKind::Triangles;
-    railPart.color = Palette::kWoodDark;
-    railPart.vertices = rails.vertices;
-    railPart.indices = rails.indices;
-    railsShape->parts.push_back(std::move(railPart));
-    plan.railsShape = std::move(railsShape);
+    TriangleMesh rails = SideWalls(line, piece.from, piece.to, {}, kRailHeight, kRailThickness);
+    plan.railsShape = TrianglesShape(rails, Palette::kWoodDark);
     plan.railsModel = modelPrefix + "/rails";
     plan.rails = ToCollision(std::move(rails));
 
@@ -81,15 +61,9 @@ BridgePlan PlanBridge(const Centerline& line, const PieceDesc& piece, const std:
 void BuildBridge(engine::Object& root, const BridgePlan& plan) {
     engine::World& world = root.world();
 
-    engine::Object& trigger = world.CreateObject("Trigger", &root);
-    trigger.transform().SetLocalPosition(plan.trigger.position);
-    trigger.transform().SetLocalRotation(plan.trigger.rotation);
-    trigger.SetLayer(Layers::kTriggers);
-    auto& box = trigger.AddComponent<engine::BoxCollider>();
-    box.SetCenter({0.f, plan.triggerSize.y * 0.5f, 0.f});
-    box.SetSize(plan.triggerSize);
-    box.SetTrigger(true);
-    auto& bridge = trigger.AddComponent<Bridge>();
+    engine::BoxCollider& box =
+        AddStandingTrigger(root, "Trigger", plan.trigger.position, plan.trigger.rotation, plan.triggerSize);
+    auto& bridge = box.object().AddComponent<Bridge>();
     bridge.m_trigger = &box;
     bridge.m_isBreakable = plan.breakable;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/templates/layers.h"
+#include "content/templates/piece_builder.h"
 #include "content/templates/visuals.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -167,14 +168,9 @@ FinisherRun& BuildFinisher(engine::Object& root, engine::Object& finisherCamera,
     run.failBelowY = failBelowY;
 
     const PathFrame f = line->FrameAt(desc.at);
-    engine::Object& gate = world.CreateObject("FinisherGate", &root);
-    gate.SetLayer(Layers::kTriggers);
-    gate.transform().SetLocalPosition(f.position);
-    gate.transform().SetLocalRotation(f.Rotation());
-    auto& box = gate.AddComponent<engine::BoxCollider>();
-    box.SetSize({f.width + 2.f, 6.f, 2.f});
-    box.SetCenter({0.f, 3.f, 0.f});
-    box.SetTrigger(true);
+    engine::Object& gate =
+        AddStandingTrigger(root, "FinisherGate", f.position, f.Rotation(), {f.width + 2.f, 6.f, 2.f})
+            .object();
     gate.AddComponent<FinisherGate>();
     // Boost stripes across the road where the finisher takes over.
     auto stripes = std::make_shared<ModelShape>();

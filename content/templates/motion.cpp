@@ -12,18 +12,6 @@
 
 namespace Zorvan::Content {
 
-void Spinner::OnStart() {
-    home_ = transform().localPosition();
-}
-
-void Spinner::OnFrame() {
-    const float dt = time().deltaTime();
-    angle_ = std::fmod(angle_ + degreesPerSecond * dt, 360.f);
-    transform().SetLocalRotation(engine::AngleAxis(angle_, engine::kUp));
-    const float phase = static_cast<float>(time().time) * bobPerSecond * 2.f * std::numbers::pi_v<float>;
-    transform().SetLocalPosition(home_ + engine::Vec3(0.f, bobHeight * std::sin(phase), 0.f));
-}
-
 void WheelMotion::OnStart() {
     last_ = transform().position();
 }

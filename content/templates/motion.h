@@ -1,5 +1,4 @@
-// Small motions of the looks: pick-ups that turn and bob, and front wheels that steer and
-// every wheel rolling with the car.
+// The wheels' motion: front wheels that steer and every wheel rolling with the car.
 #pragma once
 
 #include "engine/core/component.h"
@@ -10,21 +9,6 @@ class PlayerController;
 }
 
 namespace Zorvan::Content {
-
-// Turns its object about its up axis and bobs it, from where it was placed.
-class Spinner : public engine::Component {
-  public:
-    float degreesPerSecond = 120.f;
-    float bobHeight = 0.12f;
-    float bobPerSecond = 1.3f;
-
-    void OnStart() override;
-    void OnFrame() override;
-
-  private:
-    engine::Vec3 home_{0.f};
-    float angle_ = 0.f;
-};
 
 // On a wheel's look: turns it about the axle by the distance its car rolled along its
 // heading, and, with `steers`, yaws it by the car's steering ratio.

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "content/art/pickup_look.h"
 #include "content/templates/layers.h"
-#include "content/templates/motion.h"
 #include "content/templates/visuals.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -51,7 +51,7 @@ void Dress(engine::Object& root, Collectible& collectible, const char* modelName
            const std::shared_ptr<const ModelShape>& shape, const char* idle, const char* burst) {
     engine::World& world = root.world();
     engine::Object& spin = world.CreateObject("Spin", &root);
-    spin.AddComponent<Spinner>();
+    spin.AddComponent<Art::Spinner>();
     collectible.m_renderer = &AddModel(spin, "Model", modelName, shape, "glow");
     if (idle != nullptr) {
         engine::Object& loop = world.CreateObject("Sparkle", &root);

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/app_lifecycle.h"
 #include "engine/platform/browser_page.h"
+#include "engine/platform/milestones.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/window.h"
@@ -31,6 +32,8 @@ AppLoop::AppLoop(World& world, Window* window, SdlInput* input)
     // rather than when the queue is next read: the save must happen before the OS
     // freezes the process.
     SDL_AddEventWatch(&EventWatch, this);
+    milestones_ = world_.Get<Milestones>().onReached.Subscribe(
+        [](const std::string& name) { PublishPageEvent(name.c_str()); });
 }
 
 AppLoop::~AppLoop() {
@@ -188,7 +191,7 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
         if (window_ != nullptr) {
             window_->swapBuffers();
             if (frames == 1) {
-                PublishPageEvent("firstFrame");
+                world_.Get<Milestones>().Reach("firstFrame");
             }
         }
         RunQueuedTransitions();

@@ -11,7 +11,8 @@
 // resumes (OnApplicationPause(false)); closing it quits. The time spent in the
 // background is measured on the wall clock (Platform::background), so real time keeps
 // counting through a suspend. The window and the SDL input are optional: a run
-// without them only advances the world.
+// without them only advances the world. The game's milestones (engine::Milestones),
+// with the loop's own "firstFrame", reach the web page the loop runs in.
 //
 // Phones announce the background through an SDL event watch, which may run on
 // another thread. The game is only ever touched on the thread that runs the loop:
@@ -26,6 +27,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+
+#include "engine/core/event.h"
 
 namespace engine {
 
@@ -92,6 +95,8 @@ class AppLoop {
     std::uint64_t posted_ = 0;
     std::uint64_t handled_ = 0;
     bool pausedForWatch_ = false;  // paused_, as last seen under the queue's lock
+
+    Subscription milestones_;  // passes the game's milestones on to the web page
 };
 
 }  // namespace engine

@@ -10,7 +10,9 @@ namespace engine {
 void FlushPersistentStorage();
 
 // Marks a moment the page measures or waits for ("firstFrame", "homeScreen"); the
-// page records the time of the first mark of each name.
+// page records the time of the first mark of each name. The app loop calls it for
+// each of the game's milestones (engine/platform/milestones.h): the game itself marks
+// milestones and never talks to the page.
 void PublishPageEvent(const char* name);
 
 }  // namespace engine

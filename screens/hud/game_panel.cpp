@@ -16,7 +16,6 @@
 #include "game/objects/collectible_key.h"
 #include "screens/hud/circular_fever_gauge.h"
 #include "screens/hud/versus.h"
-#include "screens/menu/main_panel.h"
 #include "screens/results/lose_popup.h"
 #include "screens/results/win_panel.h"
 #include "ui/currency/money_top_canvas.h"
@@ -335,8 +334,12 @@ void GamePanel::OpenLevelEndScreen(bool win) {
 }
 
 void GamePanel::OnClickHomeBtn() {
+    auto* ui = dynamic_cast<MainSceneUIManager*>(UIManager());
+    if (ui == nullptr) {
+        return;  // only the main scene has a home to go to
+    }
     SetCanClick(false);
-    UIManager()->OpenPanelWithFade<MainPanel>(
+    ui->OpenHomePanelWithFade(
         [] {
             if (GameManager* game = GameManager::Instance()) {
                 game->SetTargetLevelAndLoadLevel();

@@ -5,7 +5,7 @@
 #include "app/save/game_datas.h"
 #include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/canvas_tweens.h"
-#include "engine/platform/browser_page.h"
+#include "engine/platform/milestones.h"
 #include "game/game_manager.h"
 #include "screens/hud/game_panel.h"
 #include "screens/results/item_unlock_popup.h"
@@ -188,7 +188,7 @@ engine::Routine MainPanel::ShowPanelCR(float delay, bool instant) {
 }
 
 void MainPanel::OnShowFinished() {
-    engine::PublishPageEvent("homeScreen");  // the web page measures its load time to here
+    world().Get<engine::Milestones>().Reach("homeScreen");
     // The manager makes this the current panel after enabling it: root it again now.
     if (Zorvan::UI::AUIManager* manager = AUIPanel::UIManager(); manager && manager->currentPanel() == this) {
         manager->SetCurrentPanelAsRoot();

@@ -10,7 +10,6 @@ namespace Zorvan::Scene::MainScene::UI {
 namespace {
 
 constexpr const char* kClaimTypeNames[] = {"Shop", "RV", "Tournament", "Mission", "Premium", "VIP"};
-constexpr float kModalShowSeconds = 0.5f;
 constexpr float kClaimPunch = 0.15f;
 constexpr float kItemClaimCloseDelay = 1.f;
 
@@ -49,9 +48,7 @@ void ItemUnlockPopup::Rename(const engine::Ref<Zorvan::UI::PushButton>& button, 
 
 void ItemUnlockPopup::OnCreate() {
     // The editor's colour is the shown colour: read it before the reset makes it clear.
-    if (engine::UiImage* modal = m_modalImg.get()) {
-        m_modalColor = modal->color();
-    }
+    m_pop.TakeShownColor();
     m_claimBtnNames = PrepareNames("Type_SimpleClaimBtn");
     m_claimRVBtnNames = PrepareNames("Type_ClaimBtn_RV");
     m_claimVIPBtnNames = PrepareNames("Type_ClaimBtn_VIP");
@@ -92,16 +89,7 @@ void ItemUnlockPopup::OnEnable() {
 }
 
 void ItemUnlockPopup::ResetToHiddenValue() {
-    m_modalTween.Pause();
-    m_modalTween.Kill();
-    if (engine::UiImage* modal = m_modalImg.get()) {
-        modal->SetColor(engine::Color(m_modalColor.r, m_modalColor.g, m_modalColor.b, 0.f));
-    }
-    m_containerTween.Pause();
-    m_containerTween.Kill();
-    if (engine::RectTransform* body = m_mainContainerRectTfm.get()) {
-        body->transform().SetLocalScale(engine::Vec3(0.f));
-    }
+    m_pop.Reset();
     m_itemScaleTween.Pause();
     m_itemScaleTween.Kill();
     if (engine::Object* coins = m_softCurrencyContainer.get()) {
@@ -113,39 +101,11 @@ void ItemUnlockPopup::ResetToHiddenValue() {
 }
 
 engine::Routine ItemUnlockPopup::ShowPopupCR(float delay, bool /*instant*/) {
-    if (delay != 0.f) {
-        co_await engine::Wait(delay);
-    }
-    if (engine::UiImage* modal = m_modalImg.get()) {
-        m_modalTween = engine::ColorTo(*modal, m_modalColor, kModalShowSeconds);
-    }
-    if (engine::RectTransform* body = m_mainContainerRectTfm.get()) {
-        m_containerTween =
-            engine::ScaleTo(body->transform(), 1.f, m_showDurationWFS, engine::Easing(m_showCurve));
-    }
-    if (engine::ParticleSystemComponent* ps = m_openPS.get()) {
-        ps->Stop();
-        ps->Play();
-    }
-    SetCanClick(true);
+    return m_pop.ShowCR(*this, delay, m_showDurationWFS, engine::Easing(m_showCurve));
 }
 
 engine::Routine ItemUnlockPopup::HidePopupCR(float delay, bool /*instant*/) {
-    SetCanClick(false);
-    if (delay != 0.f) {
-        co_await engine::Wait(delay);
-    }
-    m_modalTween.Pause();
-    m_modalTween.Kill();
-    if (engine::UiImage* modal = m_modalImg.get()) {
-        m_modalTween = engine::ColorTo(
-            *modal, engine::Color(m_modalColor.r, m_modalColor.g, m_modalColor.b, 0.f), m_hideDurationWFS);
-    }
-    if (engine::RectTransform* body = m_mainContainerRectTfm.get()) {
-        m_containerTween = engine::ScaleTo(body->transform(), 0.f, m_hideDurationWFS, engine::Ease::InQuad);
-    }
-    co_await engine::Wait(m_hideDurationWFS);
-    OnHideFinished();
+    return m_pop.HideCR(*this, delay, m_hideDurationWFS);
 }
 
 void ItemUnlockPopup::Init(ClaimType popupType, const UnlockableContent* content,

@@ -32,6 +32,7 @@
 #include "engine/tween/animation_curve.h"
 #include "engine/tween/tween.h"
 #include "ui/currency/currency_counter.h"
+#include "ui/kit/modal_pop_animation.h"
 #include "ui/push_button.h"
 #include "ui/ui_popup.h"
 
@@ -99,9 +100,8 @@ class ItemUnlockPopup : public Zorvan::UI::AUIPopup {
     UnlockableContentType m_unlockItemType = UnlockableContentType::TYPE1;
     engine::Tween m_itemScaleTween;
     ButtonNames m_claimBtnNames, m_claimRVBtnNames, m_claimVIPBtnNames, m_loseItBtnNames, m_autoEquipBtnNames;
-    engine::Color m_modalColor = engine::Color(0.f, 0.f, 0.f, 0.7f);
-    engine::Tween m_modalTween;
-    engine::Tween m_containerTween;
+    Zorvan::UI::ModalPopAnimation m_pop{m_modalImg, m_mainContainerRectTfm, m_openPS,
+                                        engine::Color(0.f, 0.f, 0.f, 0.7f)};
     engine::Subscription m_equipClicked, m_claimRVClicked, m_simpleClicked, m_vipClicked, m_loseItClicked;
     Zorvan::UI::AUIManager* m_uiManager = nullptr;
 };

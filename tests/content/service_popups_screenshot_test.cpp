@@ -8,7 +8,11 @@
 #include <memory>
 
 #include "app/application_manager.h"
+#include "app/popups/network_alert_popup.h"
+#include "app/popups/no_ads_purchased_popup.h"
+#include "app/popups/offline_earning_notification_popup.h"
 #include "app/popups/rating_popup.h"
+#include "app/popups/restore_purchase_popup.h"
 #include "app/popups/settings_popup.h"
 #include "app/popups/vip_tiers_popup.h"
 #include "app/scene/scene_manager.h"
@@ -28,12 +32,17 @@
 #include "engine/render/render_host.h"
 #include "tests/engine/platform/temp_folder.h"
 #include "tests/support/png_stats.h"
+#include "ui/leave_game_popup.h"
 #include "ui/ui_manager.h"
 
 namespace Zorvan::Content {
 namespace {
 
+using Scene::MainScene::UI::LeaveGamePopup;
+using Scene::MainScene::UI::NetworkAlertPopup;
+using Scene::MainScene::UI::OfflineEarningNotificationPopup;
 using Scene::MainScene::UI::RatingPopup;
+using Scene::MainScene::UI::RestorePurchasePopup;
 using Scene::MainScene::UI::SettingsPopup;
 using Scene::MainScene::UI::VIPTiersPopup;
 
@@ -128,6 +137,22 @@ TEST_P(Shots, SettingsWithTheNameFieldFocusedVipAndRating) {
     Frames(60);
     ASSERT_TRUE(ui().GetPopup<RatingPopup>().onRatePage());
     ExpectPopupOnScreen(Shoot("rating-popup-stars"), "rating, stars");
+}
+
+TEST_P(Shots, TheNoticesAndQuestions) {
+    const auto shoot = [&](auto& popup, const char* name) {
+        Frames(40);
+        ExpectPopupOnScreen(Shoot(name), name);
+        popup.Close(0.f, true);
+        Frames(40);
+    };
+    shoot(ui().OpenPopup<LeaveGamePopup>(), "leave-game-popup");
+    shoot(ui().OpenPopup<NetworkAlertPopup>(), "network-alert-popup");
+    shoot(ui().OpenPopup<NoAdsPurchasedPopup>(), "no-ads-purchased-popup");
+    auto& restore = ui().OpenPopup<RestorePurchasePopup>();
+    restore.Init(false);
+    shoot(restore, "restore-purchase-popup");
+    shoot(ui().OpenPopup<OfflineEarningNotificationPopup>(), "offline-notification-popup");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, Shots,

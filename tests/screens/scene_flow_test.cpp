@@ -2,6 +2,7 @@
 
 #include "app/application_manager.h"
 #include "app/scene/main_scene_manager.h"
+#include "engine/platform/milestones.h"
 #include "tests/screens/screens_fixture.h"
 #include "ui/leave_game_popup.h"
 
@@ -83,6 +84,30 @@ TEST(SceneFlow, PlayOpensTheHudAndBackThereGoesHomeWithTheLevelReloaded) {
     ASSERT_NE(w.game().level(), nullptr);
     EXPECT_FALSE(w.game().inLoading());
     EXPECT_TRUE(w.Press("PlayBtn")) << "the reloaded level can be played again";
+}
+
+TEST(SceneFlow, TheHomeIsThePanelTheBuildNamesAndWithoutOneOpeningItIsRefused) {
+    ScreensWorld w;
+    EXPECT_EQ(w.ui().m_homePanel.get(), &w.ui().GetPanel<MainPanel>());
+    w.ui().m_homePanel = nullptr;
+    try {
+        w.ui().OpenHomePanel();
+        ADD_FAILURE() << "opened a home panel that is not there";
+    } catch (const Zorvan::UI::UIManagerError& e) {
+        EXPECT_STREQ(e.what(), "MainSceneUIManager - Do not have a home panel.");
+    }
+}
+
+TEST(SceneFlow, StartingPlayAndComingHomeAreMilestonesForTheHost) {
+    ScreensWorld w;
+    std::vector<std::string> reached;
+    engine::Subscription listening = w.world->Get<engine::Milestones>().onReached.Subscribe(
+        [&](const std::string& name) { reached.push_back(name); });
+    w.Play();
+    EXPECT_EQ(reached, std::vector<std::string>{"levelStarted"});
+    w.Back();
+    w.Seconds(2.f);
+    EXPECT_EQ(reached, (std::vector<std::string>{"levelStarted", "homeScreen"}));
 }
 
 }  // namespace

@@ -190,8 +190,8 @@ engine::RectTransform& AddContainer(AUIPanel& panel, engine::RectTransform& pare
     return container.rect();
 }
 
-PopupTransition& SetupPopupNode(AUIPopup& popup, engine::Vec2 cardSize, const std::string& title,
-                                engine::RectTransform*& card, engine::Text*& titleText) {
+PopupNode SetupPopupNode(AUIPopup& popup, engine::Vec2 cardSize, const std::string& title) {
+    PopupNode node;
     engine::RectTransform& root = engine::RequireRectTransform(popup.object());
     const engine::UiStyle& style = Style(root);
     const engine::UiPalette& c = style.palette;
@@ -214,8 +214,8 @@ PopupTransition& SetupPopupNode(AUIPopup& popup, engine::Vec2 cardSize, const st
     engine::UiImage& header = MakeDecor(box, "Header", "pill", c.accent);
     header.rectTransform().Place({0.5f, 1.f}, {0.f, 0.f}, {std::min(cardSize.x - 120.f, 640.f), 130.f},
                                  {0.5f, 0.5f});
-    titleText = &MakeLabel(header.rectTransform(), "Title", title, style.type.subtitle, c.textLight);
-    titleText->rectTransform().StretchToParent(engine::Vec4(30.f, 8.f, 30.f, 8.f));
+    node.title = &MakeLabel(header.rectTransform(), "Title", title, style.type.subtitle, c.textLight);
+    node.title->rectTransform().StretchToParent(engine::Vec4(30.f, 8.f, 30.f, 8.f));
 
     engine::UiImage& blocker = TouchCatcher(root, "ClickBlocker");
     blocker.object().SetActive(false);
@@ -226,8 +226,49 @@ PopupTransition& SetupPopupNode(AUIPopup& popup, engine::Vec2 cardSize, const st
     transition.m_dim = &dimGroup;
     transition.m_cardGroup = &cardGroup;
     transition.m_card = &box;
-    card = &box;
-    return transition;
+    node.card = &box;
+    node.transition = &transition;
+    node.dim = &dim;
+    return node;
+}
+
+engine::Text& MakeMessage(engine::RectTransform& card, std::string name, std::string text,
+                          engine::Vec2 position, engine::Vec2 size, float fontSize) {
+    const engine::UiStyle& style = Style(card);
+    const float points = fontSize > 0.f ? fontSize : style.type.body;
+    engine::Text& message =
+        MakeLabel(card, std::move(name), std::move(text), points, style.palette.textDark, /*bold=*/false);
+    message.SetWordWrap(true);
+    message.rectTransform().Place({0.5f, 1.f}, position, size);
+    return message;
+}
+
+NoticeParts MakeNotice(engine::RectTransform& card, const NoticeLook& look) {
+    engine::UiImage& icon = MakeIcon(card, look.iconName, look.icon, look.iconColor);
+    icon.rectTransform().Place({0.5f, 1.f}, {0.f, look.iconY}, {look.iconSize, look.iconSize});
+    engine::Text& message =
+        MakeMessage(card, look.messageName, look.message, {0.f, look.messageY}, look.messageSize);
+    return {icon, message};
+}
+
+PushButton& MakeFooterButton(engine::RectTransform& card, std::string name, const ButtonLook& look,
+                             float bottom, float x) {
+    PushButton& button = MakePushButton(card, std::move(name), look);
+    button.rectTransform().Place({0.5f, 0.f}, {x, bottom}, look.size);
+    return button;
+}
+
+AnswerParts MakeAnswers(engine::RectTransform& card, const AnswerLook& look) {
+    const float half = look.spacing * 0.5f;
+    PushButton& primary =
+        MakeFooterButton(card, look.primaryName,
+                         {.kind = engine::ButtonKind::Primary, .label = look.primaryLabel, .size = look.size},
+                         look.bottom, -half);
+    PushButton& secondary = MakeFooterButton(
+        card, look.secondaryName,
+        {.kind = engine::ButtonKind::Secondary, .label = look.secondaryLabel, .size = look.size}, look.bottom,
+        half);
+    return {primary, secondary};
 }
 
 CurrencyCounter& MakeCounter(engine::RectTransform& parent, std::string name, std::string_view iconSprite,

@@ -13,10 +13,13 @@
 //                                                             .label = "PLAY", .icon = "play"});
 //   PushButton& gear = Kit::MakeIconButton(top, "SettingsBtn", "cog", palette.secondary);
 //
-//   // A popup: dim backdrop, card with header, show and hide transition.
+//   // A popup: dim backdrop, card with header, show and hide transition; on its card a
+//   // notice (icon and message) and the answers at its foot.
 //   auto parts = Kit::MakePopup<LeaveGamePopup>(host.popups(), "LeaveGamePopup", {860.f, 720.f},
 //                                                "Leave the game?");
-//   parts.popup.m_acceptButton = &Kit::MakePushButton(parts.card, "AcceptBtn", {...});
+//   Kit::MakeNotice(parts.card, {.icon = "flag-checkered", .message = "Your progress is saved."});
+//   auto answers = Kit::MakeAnswers(parts.card, {.primaryName = "DeclineBtn", .primaryLabel = "Stay",
+//                                                .secondaryName = "AcceptBtn", .secondaryLabel = "Leave"});
 //
 //   // A labelled counter: icon, value text, burst particles; a touch area for input.
 //   CurrencyCounter& coins = Kit::MakeCounter(top, "CoinCounter", "coin", {360.f, 110.f});
@@ -81,8 +84,8 @@ engine::ParticleSystemComponent& MakeBurst(engine::RectTransform& parent, std::s
 
 struct ButtonLook {
     engine::ButtonKind kind = engine::ButtonKind::Primary;
-    std::string label;
-    std::string icon;  // empty: no icon
+    std::string label{};
+    std::string icon{};  // empty: no icon
     engine::Vec2 size{480.f, 150.f};
 };
 // A PushButton: a touch node with the face under an animation node (the squash and
@@ -123,10 +126,16 @@ struct PopupParts {
     engine::RectTransform& card;  // the white card: put the popup's content here
     engine::Text& title;          // the header's text
     PopupTransition& transition;
+    engine::UiImage& dim;  // the backdrop, for popups that animate it themselves
 };
 
-PopupTransition& SetupPopupNode(AUIPopup& popup, engine::Vec2 cardSize, const std::string& title,
-                                engine::RectTransform*& card, engine::Text*& titleText);
+struct PopupNode {
+    engine::RectTransform* card = nullptr;
+    engine::Text* title = nullptr;
+    PopupTransition* transition = nullptr;
+    engine::UiImage* dim = nullptr;
+};
+PopupNode SetupPopupNode(AUIPopup& popup, engine::Vec2 cardSize, const std::string& title);
 // A popup: dim backdrop that takes touches, a card of `cardSize` with its shadow and a
 // header pill, and the transition that fades the backdrop and pops the card.
 template <class P>
@@ -135,11 +144,55 @@ PopupParts<P> MakePopup(engine::RectTransform& parent, std::string name, engine:
     engine::RectTransform& rt = engine::CreateUiObject(parent, std::move(name));
     rt.StretchToParent();
     P& popup = rt.object().AddComponent<P>();
-    engine::RectTransform* card = nullptr;
-    engine::Text* titleText = nullptr;
-    PopupTransition& transition = SetupPopupNode(popup, cardSize, title, card, titleText);
-    return {popup, *card, *titleText, transition};
+    const PopupNode node = SetupPopupNode(popup, cardSize, title);
+    return {popup, *node.card, *node.title, *node.transition, *node.dim};
 }
+
+// ---- what goes on a popup's card ----
+// Positions are from the top centre of the card (negative: down), or, for the buttons
+// at its foot, from the bottom centre (positive: up).
+
+// A wrapped, centred message in the card's text colour, in the body size unless given.
+engine::Text& MakeMessage(engine::RectTransform& card, std::string name, std::string text,
+                          engine::Vec2 position, engine::Vec2 size, float fontSize = 0.f);
+
+// An icon with a message under it: what most notices on a card say.
+struct NoticeLook {
+    std::string icon{};
+    engine::Color iconColor = engine::Color::White();
+    std::string message{};
+    engine::Vec2 messageSize{700.f, 120.f};
+    float iconY = -200.f;
+    float iconSize = 150.f;
+    float messageY = -320.f;
+    std::string iconName = "Icon";
+    std::string messageName = "Message";
+};
+struct NoticeParts {
+    engine::UiImage& icon;
+    engine::Text& message;
+};
+NoticeParts MakeNotice(engine::RectTransform& card, const NoticeLook& look);
+
+// A button at the foot of the card, `bottom` above its bottom edge and `x` off its
+// centre, of the look's size.
+PushButton& MakeFooterButton(engine::RectTransform& card, std::string name, const ButtonLook& look,
+                             float bottom = 110.f, float x = 0.f);
+
+// Two answers side by side at the foot of the card: the primary one on the left, the
+// secondary one on the right.
+struct AnswerLook {
+    std::string primaryName{}, primaryLabel{};
+    std::string secondaryName{}, secondaryLabel{};
+    engine::Vec2 size{340.f, 150.f};
+    float bottom = 110.f;
+    float spacing = 380.f;  // between the two centres
+};
+struct AnswerParts {
+    PushButton& primary;
+    PushButton& secondary;
+};
+AnswerParts MakeAnswers(engine::RectTransform& card, const AnswerLook& look);
 
 // ---- counters and touch areas ----
 

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "content/levels/centerline.h"
+#include "content/templates/layers.h"
+#include "content/templates/piece_builder.h"
+#include "engine/core/world.h"
+#include "engine/math/rotation.h"
+
+namespace Zorvan::Content {
+namespace {
+
+// A straight road along +Z, 8 m wide: its right edge is at +X.
+Centerline Straight() {
+    return Centerline({{.position = {0.f, 0.f, 0.f}}, {.position = {0.f, 0.f, 40.f}}});
+}
+
+TEST(SideWalls, BuildsTheChosenEdgesAsOneMeshWithTheirOwnIndices) {
+    const Centerline line = Straight();
+    const TriangleMesh one = WallMesh(line, 5.f, 25.f, 1.f, 1.f, 0.3f);
+    ASSERT_FALSE(one.indices.empty());
+    struct Case {
+        Sides sides;
+        int walls;
+        bool anyLeft, anyRight;
+    };
+    for (const Case& c : {Case{{true, true}, 2, true, true}, Case{{true, false}, 1, true, false},
+                          Case{{false, true}, 1, false, true}, Case{{false, false}, 0, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "left " << c.sides.left << " right " << c.sides.right);
+        const TriangleMesh mesh = SideWalls(line, 5.f, 25.f, c.sides, 1.f, 0.3f);
+        EXPECT_EQ(mesh.vertices.size(), one.vertices.size() * c.walls);
+        EXPECT_EQ(mesh.indices.size(), one.indices.size() * c.walls);
+        bool left = false, right = false;
+        for (const engine::Vec3& v : mesh.vertices) {
+            (v.x < 0.f ? left : right) = true;
+        }
+        EXPECT_EQ(left, c.anyLeft);
+        EXPECT_EQ(right, c.anyRight);
+        for (std::uint32_t i : mesh.indices) {
+            ASSERT_LT(i, mesh.vertices.size()) << "every index names a vertex of the joined mesh";
+        }
+    }
+    // The second wall's triangles are its own, not the first wall's again.
+    const TriangleMesh both = SideWalls(line, 5.f, 25.f, {}, 1.f, 0.3f);
+    const std::size_t half = both.indices.size() / 2;
+    EXPECT_GE(both.indices[half], one.vertices.size());
+}
+
+TEST(StandingTrigger, StandsOnItsPointAsATriggerOnTheTriggerLayer) {
+    engine::World world;
+    engine::Object& root = world.CreateObject("Root");
+    const engine::Quat turn = engine::AngleAxis(90.f, engine::kUp);
+    engine::BoxCollider& box = AddStandingTrigger(root, "Gate", {1.f, 2.f, 3.f}, turn, {10.f, 6.f, 2.f});
+    const engine::Object& gate = box.object();
+    EXPECT_EQ(gate.name(), "Gate");
+    EXPECT_EQ(gate.transform().parent(), &root.transform());
+    EXPECT_EQ(gate.layer(), Layers::kTriggers);
+    EXPECT_TRUE(box.isTrigger());
+    EXPECT_EQ(gate.transform().localPosition(), engine::Vec3(1.f, 2.f, 3.f));
+    EXPECT_EQ(box.size(), engine::Vec3(10.f, 6.f, 2.f));
+    EXPECT_EQ(box.center(), engine::Vec3(0.f, 3.f, 0.f)) << "its bottom lies on the road";
+}
+
+}  // namespace
+}  // namespace Zorvan::Content
