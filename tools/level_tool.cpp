@@ -356,8 +356,8 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
     std::unique_ptr<GameConfig> config;
     try {
         level = std::make_shared<const LevelDesc>(Content::LoadLevelFile(file, file.string()));
-        Content::CheckLevelRules(*level);
         config = LoadGameConfig(assets / "config.json");
+        Content::CheckLevelRules(*level, config->game.maxSpeed);
     } catch (const ContentError& e) {
         err << "zorvan-level: " << e.what() << "\n";
         return 2;

@@ -194,6 +194,7 @@ std::optional<DriveInput> ReadDriveInput(float& progress, float dt) {
     in.progress = progress;
     in.maxTurnAngle = ApplicationManager::config().game.maxTurnAngle;
     in.dt = dt;
+    in.ends = &course->desc->ends;
     return in;
 }
 

@@ -7,11 +7,17 @@
 // it. Because the car turns maxTurnAngle × ratio degrees per metre travelled whatever
 // its speed, the arc's curvature gives the ratio directly:
 //     ratio = curvature [1/m] × 180/π / maxTurnAngle.
+// Near a hazard (a failing volume on part of the road) it aims at the middle of the
+// wider stretch of road beside it, as a driver keeps clear of what ends the run.
+// A car that makes no headway (wedged against a barrier after a bad landing) is backed
+// off with the lever pulled down and the wheel the other way, as a driver would.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "content/levels/centerline.h"
+#include "content/levels/level_desc.h"
 #include "engine/math/types.h"
 
 namespace Zorvan::Content {
@@ -25,6 +31,8 @@ struct DriveInput {
     float progress = 0.f;      // distance along the centreline of the car's nearest point
     float maxTurnAngle = 1.f;  // GameSettings
     float dt = 0.f;
+    // The level's end volumes: its hazards are kept clear of.
+    const std::vector<EndDesc>* ends = nullptr;
 };
 
 struct DriveCommand {
@@ -44,8 +52,25 @@ class PurePursuitDriver : public Driver {
     float minLookahead = 6.f;
     float maxLookahead = 16.f;
     float lookaheadPerSpeed = 0.55f;  // seconds of travel
+    // The aim is fully beside a hazard within hazardHold of it, easing back to the
+    // centreline over hazardEase beyond.
+    float hazardHold = 6.f;
+    float hazardEase = 18.f;
+    // Less headway than stuckMetres in stuckSeconds: reverse for reverseSeconds.
+    float stuckMetres = 1.f;
+    float stuckSeconds = 2.f;
+    float reverseSeconds = 1.5f;
+    float reverseSpeedRatio = -0.6f;
 
     DriveCommand Drive(const DriveInput& in) override;
+
+  private:
+    // How far from the centreline to aim at `at` metres along it.
+    float AimOffset(const DriveInput& in, float at) const;
+
+    float headwayFrom_ = -1.f;  // progress when the last headway was made
+    float stuckFor_ = 0.f;
+    float reversingFor_ = 0.f;  // > 0 while backing off
 };
 
 // Steers with the same ratio and speed every frame, road or not: a test's bad driver.

@@ -9,6 +9,8 @@
 #include "engine/input/input.h"
 #include "game/game_manager.h"
 #include "game/input/input_manager.h"
+#include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
 #include "screens/hud/game_panel.h"
 #include "screens/results/reward_gauge_multiplier.h"
 
@@ -35,6 +37,8 @@ class DrivingHandler : public ScreenHandler {
     static constexpr float kMaxTurnPerFrame = 60.f;
     // The circle the finger draws, as a share of the screen's width.
     static constexpr float kRadiusOfWidth = 0.1f;
+    // Frames from a finger's move to the wheel turning with it.
+    static constexpr int kWheelLagFrames = 2;
 
     void Enter(ScreenPilot& pilot) override {
         Release(pilot);
@@ -61,12 +65,15 @@ class DrivingHandler : public ScreenHandler {
         const InputControllers::SteeringStep& steering = hud->steering();
 
         // A clockwise wheel (negative angle) steers right: the wheel angle that gives the ratio.
-        const float wanted = std::clamp(-command.turnRatio, -1.f, 1.f) * maxWheelRot;
-        // The wheel takes a finger's move a frame later: steer from the angle already asked for.
-        const float turn = std::clamp(wanted - askedWheel_, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+        // While the car does not answer the wheel (thrown by a jump or a blast) it is held
+        // straight, so that the car goes on calmly once it answers again.
+        const PlayerController* car = game->level() != nullptr ? game->level()->player() : nullptr;
+        const bool answers = car == nullptr || car->canMove;
+        const float wanted = answers ? std::clamp(-command.turnRatio, -1.f, 1.f) * maxWheelRot : 0.f;
         const float radius = kRadiusOfWidth * static_cast<float>(screen.x);
         engine::SyntheticInput& fingers = pilot.fingers();
-        if (wheelDown_ && wheelFrames_ > 2 && !InputControllers::InputManager::isWheelTouched()) {
+        if (wheelDown_ && wheelFrames_ > kWheelLagFrames &&
+            !InputControllers::InputManager::isWheelTouched()) {
             // The finger went down where the wheel was not: lift it and put it on the wheel.
             pilot.fingers().Cancel(ScreenPilot::kWheelFinger);
             wheelDown_ = false;
@@ -74,14 +81,29 @@ class DrivingHandler : public ScreenHandler {
         }
         ++wheelFrames_;
         if (!wheelDown_) {
+            // The wheel flies in with the driving camera: the finger goes down once it is on screen.
+            if (!OnScreen(steering.m_wheelPos, radius, screen)) {
+                return;
+            }
             wheelFrames_ = 0;
             askedWheel_ = steering.m_targetWheelRotZ;
+            lastTurn_ = 0.f;
             fingerAngle_ = 90.f;
             fingers.Press(ScreenPilot::kWheelFinger, OnCircle(steering.m_wheelPos, radius));
             wheelDown_ = true;
-        } else if (turn != 0.f) {
+        } else {
+            // The wheel shows a move of the finger two frames after it is made: now, every
+            // move but the last one. Where it shows another angle, the wheel slipped under
+            // the finger (it moved on screen while the camera settled, or stopped at full
+            // lock): steer on from the angle it shows, as a person watching it would.
+            if (wheelFrames_ > kWheelLagFrames) {
+                askedWheel_ = steering.m_targetWheelRotZ + lastTurn_;
+            }
+            const float turn = std::clamp(wanted - askedWheel_, -kMaxTurnPerFrame, kMaxTurnPerFrame);
+            lastTurn_ = turn;
             fingerAngle_ += turn;
             askedWheel_ += turn;
+            // The finger follows the wheel where it is now.
             fingers.Move(ScreenPilot::kWheelFinger, OnCircle(steering.m_wheelPos, radius));
         }
 
@@ -100,6 +122,11 @@ class DrivingHandler : public ScreenHandler {
     }
 
   private:
+    static bool OnScreen(engine::Vec2 centre, float radius, engine::IVec2 screen) {
+        return centre.x >= radius && centre.y >= radius &&
+               centre.x <= static_cast<float>(screen.x) - radius &&
+               centre.y <= static_cast<float>(screen.y) - radius;
+    }
     engine::Vec2 OnCircle(engine::Vec2 centre, float radius) const {
         const float a = fingerAngle_ * 0.017453292f;
         return centre + radius * engine::Vec2(std::cos(a), std::sin(a));
@@ -121,7 +148,8 @@ class DrivingHandler : public ScreenHandler {
     int wheelFrames_ = 0;  // since the wheel finger went down
     bool leverDown_ = false;
     float fingerAngle_ = 90.f;
-    float askedWheel_ = 0.f;
+    float askedWheel_ = 0.f;  // the wheel angle once every move made so far shows
+    float lastTurn_ = 0.f;    // the finger's move of the last frame, not shown yet
     engine::Vec2 leverAt_{0.f};
 };
 

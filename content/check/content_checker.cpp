@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/config/config_loader.h"
-#include "content/check/level_rules.h"
 #include "content/check/item_rules.h"
+#include "content/check/level_rules.h"
 #include "content/levels/level_parser.h"
 #include "content/templates/layers.h"
 
@@ -213,8 +213,11 @@ std::vector<ContentError> CheckContent(const std::filesystem::path& assetFolder)
               [&] { ConfigRules(*config, catalogRead ? catalog.get() : nullptr, configName).Run(); });
     }
     if (catalogRead) {
+        // Without a readable configuration (reported above) a jump's reach is not known.
+        const float topSpeed = configRead ? config->game.maxSpeed : 0.f;
         for (const std::string& file : catalog->gameLevelFiles) {
-            Check(problems, [&] { CheckLevelRules(LoadLevelFile(assetFolder / file, name(file))); });
+            Check(problems,
+                  [&] { CheckLevelRules(LoadLevelFile(assetFolder / file, name(file)), topSpeed); });
         }
     }
     return problems;

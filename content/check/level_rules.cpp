@@ -6,6 +6,7 @@
 
 #include "app/config/content_error.h"
 #include "content/levels/centerline.h"
+#include "game/vehicle/player_controller.h"
 
 namespace Zorvan::Content {
 
@@ -58,7 +59,7 @@ const char* EndName(EndKind kind) {
 
 }  // namespace
 
-void CheckLevelRules(const LevelDesc& level) {
+void CheckLevelRules(const LevelDesc& level, float topSpeed) {
     const Centerline line(level.path);
     const auto fail = [&](const std::string& field, const std::string& reason) {
         throw ContentError(level.file, field, reason);
@@ -74,6 +75,41 @@ void CheckLevelRules(const LevelDesc& level) {
                  std::string("the ") + ObjectName(o.kind) + " at " + Metres(o.place.at) + " stands " +
                      Metres(std::abs(o.place.offset)) + " from the centre, off the " + Metres(half * 2.f) +
                      " road");
+        }
+    }
+
+    // A jump zone throws the car and takes the controls away for a while: whatever stands
+    // on the road within that reach cannot be steered around or lined up for.
+    const float reach = PlayerController::kBlastControlLossSeconds * topSpeed;
+    for (const ObjectDesc& jump : level.objects) {
+        if (jump.kind != ObjectKind::JumpZone) {
+            continue;
+        }
+        const float from = jump.place.at;
+        const float to = from + reach;
+        const auto unavoidable = [&](const std::string& field, const std::string& what, float at) {
+            if (at >= from && at <= to) {
+                fail(field, "the " + what + " at " + Metres(at) + " stands where the jump zone at " +
+                                Metres(from) + " throws the car, which cannot be steered again before " +
+                                Metres(to));
+            }
+        };
+        for (const ObjectDesc& o : level.objects) {
+            if (o.kind == ObjectKind::Police) {
+                unavoidable("objects[" + std::to_string(o.source) + "].at", ObjectName(o.kind), o.place.at);
+            }
+        }
+        for (std::size_t i = 0; i < level.ends.size(); ++i) {
+            if (level.ends[i].kind == EndKind::Hazard) {
+                unavoidable("ends[" + std::to_string(i) + "].at", "hazard", level.ends[i].place.at);
+            }
+        }
+        // A ramp taken before the car answers again cannot be lined up for.
+        for (std::size_t i = 0; i < level.pieces.size(); ++i) {
+            const PieceDesc& ramp = level.pieces[i];
+            if (ramp.kind == PieceKind::Ramp && ramp.from > from) {
+                unavoidable("pieces[" + std::to_string(i) + "].from", "ramp", ramp.from);
+            }
         }
     }
 

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/driver.h"
+#include "content/levels/centerline.h"
 #include "content/levels/level_builder.h"
 #include "content/levels/level_parser.h"
 #include "tests/content/game_world.h"
@@ -107,6 +109,86 @@ TEST(Autopilot, GivesUpOnALevelThatDoesNotLoad) {
     EXPECT_TRUE(game.log.Contains("GameManager - the level 0 cannot be loaded: no road"));
 }
 
+// Wedged (no headway along the road), the driver backs off with the wheel the other way
+// for a moment, then drives on; moving along, it never reverses.
+TEST(PurePursuitDriver, BacksOffWhenWedgedThenDrivesOn) {
+    const Centerline line({{{0, 0, 0}, 8, 0}, {{0, 0, 100}, 8, 0}});
+    DriveInput in;
+    in.line = &line;
+    in.position = {-2.f, 0.f, 20.f};  // left of the line, facing along it: steer right
+    in.progress = 20.f;
+    in.maxTurnAngle = 9.f;
+    in.dt = 1.f / 60.f;
+    PurePursuitDriver moving;
+    for (int frame = 0; frame < 600; ++frame) {
+        in.progress += 0.3f;
+        ASSERT_GT(moving.Drive(in).speedRatio, 0.f) << frame;
+    }
+
+    PurePursuitDriver wedged;
+    in.progress = 20.f;
+    std::vector<DriveCommand> commands;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        commands.push_back(wedged.Drive(in));
+    }
+    const auto reversing = [](const DriveCommand& c) { return c.speedRatio < 0.f; };
+    const auto first = std::find_if(commands.begin(), commands.end(), reversing);
+    ASSERT_NE(first, commands.end());
+    EXPECT_NEAR(static_cast<float>(first - commands.begin()) / 60.f, wedged.stuckSeconds, 0.05f);
+    EXPECT_GT(commands.front().turnRatio, 0.f);
+    EXPECT_LT(first->turnRatio, 0.f) << "backing up, the wheel goes the other way";
+    const auto resumed = std::find_if_not(first, commands.end(), reversing);
+    ASSERT_NE(resumed, commands.end()) << "it drives on after backing off";
+    EXPECT_NEAR(static_cast<float>(resumed - first) / 60.f, wedged.reverseSeconds, 0.05f);
+    EXPECT_GT(resumed->speedRatio, 0.f);
+}
+
+// A hazard on one side of the road: the driver keeps to the other side as it passes,
+// and to the middle again once it is behind.
+TEST(PurePursuitDriver, KeepsClearOfAHazard) {
+    const Centerline line({{{0, 0, 0}, 8, 0}, {{0, 0, 200}, 8, 0}});
+    struct Case {
+        float hazardOffset;
+        float steer;  // the sign of the turn approaching it
+    };
+    for (const Case c : {Case{2.f, -1.f}, Case{-2.f, 1.f}}) {
+        EndDesc hazard;
+        hazard.kind = EndKind::Hazard;
+        hazard.place.at = 60.f;
+        hazard.place.offset = c.hazardOffset;
+        hazard.size = {2.f, 2.f, 2.f};
+        const std::vector<EndDesc> ends = {hazard};
+        DriveInput in;
+        in.line = &line;
+        in.ends = &ends;
+        in.maxTurnAngle = 9.f;
+        in.dt = 1.f / 60.f;
+        in.speed = 20.f;
+        PurePursuitDriver driver;
+        // A car that follows its commands along the straight: x across, z along.
+        float x = 0.f;
+        float heading = 0.f;  // radians, + to the right
+        float closest = 10.f;
+        for (float z = 5.f; z < 150.f; z += in.speed * in.dt) {
+            in.position = {x, 0.f, z};
+            in.forward = {std::sin(heading), 0.f, std::cos(heading)};
+            in.right = {std::cos(heading), 0.f, -std::sin(heading)};
+            in.progress = z;
+            const DriveCommand command = driver.Drive(in);
+            if (z > 40.f && z < 45.f) {
+                EXPECT_EQ(command.turnRatio > 0.f ? 1.f : -1.f, c.steer) << "at " << z;
+            }
+            heading += command.turnRatio * in.maxTurnAngle * 0.017453292f * in.speed * in.dt;
+            x += std::sin(heading) * in.speed * in.dt;
+            if (std::abs(z - 60.f) < 1.f) {
+                closest = std::min(closest, std::abs(x - c.hazardOffset) - 1.f);
+            }
+        }
+        EXPECT_GT(closest, 1.5f) << "the car's centre passes well clear of the hazard's side";
+        EXPECT_LT(std::abs(x), 0.2f) << "back on the middle of the road";
+    }
+}
+
 using testing_support::Shell;
 using testing_support::ShellRun;
 
@@ -173,6 +255,26 @@ TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports)
     EXPECT_EQ(levels[1]["index"], 0) << "the same level again";
     EXPECT_EQ(levels[1]["won"], true);
     EXPECT_EQ(SavedGame(folder / "lost-data")["levelProgression"], 1);
+}
+
+// A saved campaign loads its level at launch, so the driving camera blends in from
+// further away and the wheel sweeps across the screen under the finger as the level
+// starts; the bot steers on from the angle the wheel shows and keeps the car on its line.
+TEST(AutoplayCommand, ContinuesASavedCampaignWithoutLosing) {
+    engine::testing::TempFolder folder;
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::create_directories(data);
+    const ShellRun saved =
+        Shell("echo '{\"levelProgression\":16}' | ./zorvan-save write " + (data / "product.sav").string());
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    const ShellRun run = Shell("./zorvan-drive --headless --no-render --seed 1 --autoplay=1 --data-dir " +
+                               data.string() + " --report " + (folder / "r.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json levels = Levels(folder / "r.json");
+    ASSERT_EQ(levels.size(), 1u) << levels.dump();
+    EXPECT_EQ(levels[0]["index"], 16);
+    EXPECT_EQ(levels[0]["won"], true);
+    EXPECT_GT(levels[0]["margin"].get<double>(), 1.0) << "the car kept near the middle of the narrow road";
 }
 
 // A level nobody can finish: the bot retries it, then gives up and the run fails.

@@ -44,6 +44,7 @@ constexpr const char* kCatalog = "catalog.json";
 constexpr const char* kMeadow = "levels/01-meadow-drive.json";
 constexpr const char* kHills = "levels/05-rolling-hills.json";
 constexpr const char* kRidge = "levels/03-farm-bridge.json";
+constexpr const char* kSummit = "levels/24-summit-finale.json";
 
 TEST(ContentChecker, ShippedContentHasNoProblem) {
     EXPECT_EQ(AssetCopy().Problems(), std::vector<std::string>{});
@@ -103,6 +104,20 @@ TEST(ContentChecker, NamesTheFileTheFieldAndTheReason) {
          "pieces[3].from", "a ramp must lie on a single road piece"},
         {kRidge, [](json& j) { j["objects"][2]["blastRange"] = 0; }, "objects[2].blastRange",
          "must be above 0"},
+        // A jump takes the controls away for 5 s at up to 22 m/s: 110 m past the jump zone.
+        {kSummit, [](json& j) { j["objects"][6]["at"] = 162; }, "objects[6].at",
+         "the police car at 162.0 m stands where the jump zone at 125.0 m throws the car, which cannot be "
+         "steered again before 235.0 m"},
+        {kHills,
+         [](json& j) {
+             j["ends"].push_back(json::parse(R"({"kind": "hazard", "at": 297, "size": [2, 2, 2]})"));
+         },
+         "ends[3].at", "the hazard at 297.0 m stands where the jump zone at 188.0 m"},
+        {kRidge,
+         [](json& j) {
+             j["pieces"].push_back(json::parse(R"({"kind": "ramp", "from": 200, "to": 210, "height": 1})"));
+         },
+         "pieces[5].from", "the ramp at 200.0 m stands where the jump zone at 144.0 m"},
         // What a level may hold: coordinates, path length, objects, numbers anywhere.
         {kMeadow,
          [](json& j) {
