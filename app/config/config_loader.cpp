@@ -132,7 +132,9 @@ class JsonChecker final : public nlohmann::json_sax<nlohmann::json> {
         std::string path;
         for (const Frame& f : frames_) {
             if (f.array) {
-                path += "[" + std::to_string(f.index) + "]";
+                path += '[';
+                path += std::to_string(f.index);
+                path += ']';
             } else if (!f.key.empty()) {
                 path += (path.empty() ? "" : ".") + f.key;
             }

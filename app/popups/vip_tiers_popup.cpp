@@ -21,7 +21,9 @@ void VIPTiersPopup::OnCreate() {
         }
     });
     if (engine::Text* reward = m_vipSoftTxt.get()) {
-        reward->SetText("+" + std::to_string(ApplicationManager::config().meta.vipSoftReward));
+        std::string caption = "+";
+        caption += std::to_string(ApplicationManager::config().meta.vipSoftReward);
+        reward->SetText(caption);
     }
     SetPrice(*m_noAdsBtn, m_noAdsProductString);
     SetPrice(*m_vipBtn, m_vipProductString);

@@ -185,9 +185,11 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path, s
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::int64_t unixSeconds) {
     for (int attempt = 1;; ++attempt) {
         std::filesystem::path target = path;
-        target += ".corrupt-" + std::to_string(unixSeconds);
+        target += ".corrupt-";
+        target += std::to_string(unixSeconds);
         if (attempt > 1) {
-            target += "-" + std::to_string(attempt);
+            target += "-";
+            target += std::to_string(attempt);
         }
         // link() refuses an existing target, which rename() would silently replace.
         if (HardLink(path, target) == 0) {

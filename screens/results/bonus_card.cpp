@@ -82,7 +82,9 @@ void BonusCard::ShowFace() {
     SetLoopBounce(false);
     for (const auto& text : m_gemValueTxtArray) {
         if (text) {
-            text->SetText("+" + std::to_string(gemValue));
+            std::string caption = "+";
+            caption += std::to_string(gemValue);
+            text->SetText(caption);
         }
     }
     const auto face = static_cast<std::size_t>(rewardType);

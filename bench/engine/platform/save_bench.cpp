@@ -41,9 +41,12 @@ std::string TypicalSave(int counter) {
         "\"unlockableContentDataList\":[";
     for (int category = 0; category < 6; ++category) {
         text += category ? ",{" : "{";
-        text += "\"currentUnlockableContentID\":" + std::to_string(category) + ",\"unlockedContentList\":[";
+        text += "\"currentUnlockableContentID\":";
+        text += std::to_string(category);
+        text += ",\"unlockedContentList\":[";
         for (int item = 0; item < 60; ++item) {
-            text += (item ? "," : "") + std::to_string(item);
+            text += item ? "," : "";
+            text += std::to_string(item);
         }
         text += "]}";
     }
