@@ -53,6 +53,7 @@ void ForEachReceiver(const Ref<Collider>& self, const Ref<Rigidbody>& body, F&& 
 void Simulation::CollectTouches() {
     touches_.clear();
     const int count = dispatcher_->getNumManifolds();
+    work_.manifoldsRead += static_cast<std::size_t>(count);
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const ObjectTag* t0 = TagOf(m->getBody0());
