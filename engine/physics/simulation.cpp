@@ -465,6 +465,7 @@ void Simulation::Attach(Collider& c) {
     s.stamp.Reset();
     s.stamp.Refresh(t, stop);
     t.localToWorldMatrix();  // fresh again, so that its next change is reported
+    s.placedAt = contactRound_;
 
     if (rb != nullptr && !c.isTrigger() && !c.concave()) {
         s.tag = ObjectTag{Role::Compound, rb, nullptr, false, false};
@@ -780,11 +781,13 @@ void Simulation::SyncCollider(Collider& c) {
     }
     s.object->setWorldTransform(pose);
     dynamics_->updateSingleAabb(s.object.get());
+    s.placedAt = contactRound_;
 }
 
 void Simulation::ApplyQueued(Rigidbody& rb, float dt) {
     BodyState& b = StateOf(rb);
     btRigidBody& body = *b.body;
+    b.activeBefore = true;
     if (rb.isKinematic_) {
         b.ClearQueued();
         b.preStepVelocity = body.getLinearVelocity();
@@ -845,6 +848,7 @@ void Simulation::ApplyQueued(Rigidbody& rb, float dt) {
         b.ClearQueued();
     }
     b.preStepVelocity = body.getLinearVelocity();
+    b.activeBefore = body.isActive();
 }
 
 void Simulation::WriteBack() {

@@ -91,7 +91,8 @@ struct ColliderState final : TransformObserver {
     btTransform localToBody = btTransform::getIdentity();  // Follower: pose in the body object's frame
     PoseStamp stamp;
     Transform* watched = nullptr;
-    bool queued = false;  // in the simulation's list of moved colliders
+    bool queued = false;         // in the simulation's list of moved colliders
+    std::uint64_t placedAt = 0;  // contact round in which its own object was last placed
 };
 
 struct Explosion {
@@ -141,6 +142,7 @@ struct BodyState final : TransformObserver {
     std::optional<btTransform> moveTarget;  // a kinematic move under way: written back after the step
 
     btVector3 preStepVelocity{0.f, 0.f, 0.f};
+    bool activeBefore = true;  // awake as the step began
 
     bool HasQueued() const;
     void ClearQueued();
@@ -249,6 +251,10 @@ class Simulation {
     void Dispatch(std::vector<ContactEvent>& events);
     void Deliver(ContactEvent& e);
     PairRecord* FindPair(std::uint64_t key);
+    // Whether Bullet left this object's contacts alone in the last step: asleep (or static
+    // and not placed anew) before and after it.
+    bool Quiet(const btCollisionObject& o, const ObjectTag& tag) const;
+    bool Quiet(const Collider& c) const;
 
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -277,6 +283,7 @@ class Simulation {
     std::vector<PairRecord> pairs_;  // current contact pairs, by key
     std::vector<Touch> touches_;     // scratch, reused every step
     std::vector<PairRecord> nextPairs_;
+    std::uint64_t contactRound_ = 1;  // increases after each reading of the contacts
 };
 
 }  // namespace engine::detail

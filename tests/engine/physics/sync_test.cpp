@@ -2,7 +2,9 @@
 // cost nothing, and every kind of change is still seen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "physics_scene.h"
 
@@ -102,6 +104,39 @@ TEST(StepSync, ALayerChangedAfterTheColliderWasPlacedIsSeen) {
     floor.SetLayer(kGhost);
     RunSteps(world, 30);
     EXPECT_LT(ball.transform().position().y, -0.5f) << "the ball falls through the floor it now ignores";
+}
+
+// Contacts between sleeping and static things are not read again while nothing wakes or
+// moves them, yet they last, and end as soon as something changes.
+TEST(StepSync, ContactsOfSleepingBodiesLastUnreadUntilSomethingMoves) {
+    World world;
+    std::vector<std::string> log;
+    Ground(world).AddComponent<test::ContactLog>(log);
+    Rigidbody& crate = Crate(world, "crate", Vec3(0.f, 0.5f, 0.f), Vec3(1.f));
+    crate.object().AddComponent<test::ContactLog>(log);
+    Object& zone = StaticBox(world, "zone", Vec3(0.f, 0.5f, 0.f), Vec3(3.f));
+    zone.GetComponent<BoxCollider>()->SetTrigger(true);
+    zone.AddComponent<test::ContactLog>(log);
+
+    RunSteps(world, 200);
+    ASSERT_TRUE(crate.IsSleeping());
+    RunSteps(world, 1);
+    EXPECT_EQ(Work(world).manifoldsRead, 0u);
+    const std::vector<std::string> touching = log;
+    EXPECT_NE(std::find(touching.begin(), touching.end(), "zone enter crate"), touching.end());
+    EXPECT_NE(std::find(touching.begin(), touching.end(), "crate hit ground"), touching.end());
+
+    // The zone moves off the sleeping crate: that pair ends, the crate still rests.
+    zone.transform().SetPosition(Vec3(10.f, 0.5f, 0.f));
+    RunSteps(world, 1);
+    EXPECT_EQ(std::vector<std::string>(log.begin() + static_cast<std::ptrdiff_t>(touching.size()), log.end()),
+              (std::vector<std::string>{"crate exit zone", "zone exit crate"}));
+    EXPECT_TRUE(crate.IsSleeping());
+
+    // Thrown up, the crate leaves the ground.
+    crate.AddForce(Vec3(0.f, 8.f, 0.f), ForceMode::VelocityChange);
+    RunSteps(world, 10);
+    EXPECT_NE(std::find(log.begin(), log.end(), "crate left ground"), log.end());
 }
 
 }  // namespace
