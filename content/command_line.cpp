@@ -80,7 +80,10 @@ const char* CommandLineUsage() {
            "                         --screenshot path becomes the screen's name\n"
            "  --report PATH          write a JSON report of the run\n"
            "  --size WxH             window size in pixels (default 540x960)\n"
+           "  --low-end              draw at the low-end device tier's quality (config: "
+           "lowEndOutlineQuality)\n"
            "  --check-content        validate every asset file and exit\n"
+           "  --exit-after-first-frame  present the launch frame, print the monotonic clock (ns), exit\n"
            "  --help                 this text\n";
 }
 
@@ -117,8 +120,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
             cl.fixedDt = true;
         } else if (arg == "--drive-only" && noValue()) {
             cl.driveOnly = true;
+        } else if (arg == "--low-end" && noValue()) {
+            cl.lowEnd = true;
         } else if (arg == "--check-content" && noValue()) {
             cl.checkContent = true;
+        } else if (arg == "--exit-after-first-frame" && noValue()) {
+            cl.exitAfterFirstFrame = true;
         } else if ((arg == "--help" || arg == "-h") && noValue()) {
             cl.help = true;
         } else if (arg == "--data-dir") {

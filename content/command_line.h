@@ -16,7 +16,9 @@ struct CommandLine {
     bool noRender = false;
     bool fixedDt = false;
     bool checkContent = false;
+    bool exitAfterFirstFrame = false;  // start-up measurement: stop once the launch frame is shown
     bool help = false;
+    bool lowEnd = false;  // the low-end device tier: its quality settings from the configuration
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<std::int64_t> frames;

@@ -59,6 +59,17 @@ constexpr const char* kGalleryScene = "gallery";
 
 volatile int g_stopRequested = 0;
 
+// The colour of the launch frame: the screen fade's curtain, which the home screen fades in from.
+constexpr engine::Color kLaunchColor = engine::Color::Black();
+
+// The process's start as its code first sees it (static initialisation, after the loader).
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+double MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart)
+        .count();
+}
+
 std::string SceneNames(const engine::World& world) {
     std::string names;
     for (int i = 0; i < world.sceneCount(); ++i) {
@@ -202,6 +213,29 @@ nlohmann::ordered_json WidgetsOnScreen(ScreenPilot& pilot, const std::string& sc
 
 }  // namespace
 
+std::unique_ptr<engine::RenderHost> SetUpRunWorld(engine::World& world, engine::Window* window,
+                                                  const std::filesystem::path& dataFolder) {
+    engine::Platform& platform = world.Get<engine::Platform>();
+    platform.dataFolder = dataFolder;
+    platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
+    platform.utcClock = std::make_unique<engine::SystemUtcClock>();
+    platform.systemLanguage = engine::SystemLanguageName();
+
+    // Drawing: the art's materials and theme look, the renderer on the window (or the
+    // null device), and the UI canvas drawn through it.
+    Art::InstallArt(world);
+    auto host = window ? std::make_unique<engine::RenderHost>(world, *window)
+                       : std::make_unique<engine::RenderHost>(world);
+    world.Get<Art::ViewBridge>().SetMeshSource(
+        [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
+            const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
+            return shape ? Art::MeshFromModelShape(*shape) : nullptr;
+        });
+    world.Get<engine::CanvasSystem>().LoadFonts(engine::AssetFolder() / "fonts");
+    world.Get<engine::CanvasRenderLink>();
+    return host;
+}
+
 int RunGame(const std::vector<std::string>& args) {
     auto parsed = ParseCommandLine(args);
     if (auto* error = std::get_if<CommandLineError>(&parsed)) {
@@ -216,6 +250,45 @@ int RunGame(const std::vector<std::string>& args) {
     if (auto error = CheckOutputFiles(cl)) {
         return Fail(error->message, 2);
     }
+    if (cl.screenshot && cl.noRender) {
+        return Fail("--screenshot needs rendering: leave out --no-render", 2);
+    }
+    if (cl.exitAfterFirstFrame && cl.noRender) {
+        return Fail("--exit-after-first-frame needs a window: leave out --no-render", 2);
+    }
+
+    // The window comes first and shows the launch frame at once; the content is read and
+    // checked behind it. The window outlives the world, whose renderer draws into its context.
+    std::unique_ptr<engine::Window> window;
+    std::optional<double> firstFrameMilliseconds;
+    if (!cl.noRender && !cl.checkContent) {
+        engine::WindowConfig windowConfig;
+        windowConfig.headless = cl.headless;
+        if (cl.headless && cl.scene == kGalleryScene) {
+            // The gallery is checked at the phone's full resolution.
+            windowConfig.width = 1080;
+            windowConfig.height = 1920;
+        }
+        if (cl.size) {
+            windowConfig.width = cl.size->first;
+            windowConfig.height = cl.size->second;
+        }
+        try {
+            window = engine::Window::open(windowConfig);
+        } catch (const engine::WindowError& e) {
+            return Fail(e.what(), 1);
+        }
+        window->presentColor(kLaunchColor);
+        firstFrameMilliseconds = MillisecondsSinceStart();
+        if (cl.exitAfterFirstFrame) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::cout << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << "\n"
+                      << std::flush;
+            return 0;
+        }
+    }
+
     // A start refuses exactly the content the checker refuses, with the same messages.
     const std::vector<ContentError> problems = CheckContent(engine::AssetFolder());
     for (const ContentError& problem : problems) {
@@ -239,30 +312,6 @@ int RunGame(const std::vector<std::string>& args) {
         return Fail("--level: there is no level " + std::to_string(*cl.level) + " (the levels are 0 to " +
                         std::to_string(levelCount - 1) + ")",
                     2);
-    }
-    if (cl.screenshot && cl.noRender) {
-        return Fail("--screenshot needs rendering: leave out --no-render", 2);
-    }
-
-    // The window outlives the world, whose renderer draws into its context.
-    std::unique_ptr<engine::Window> window;
-    if (!cl.noRender) {
-        engine::WindowConfig windowConfig;
-        windowConfig.headless = cl.headless;
-        if (cl.headless && cl.scene == kGalleryScene) {
-            // The gallery is checked at the phone's full resolution.
-            windowConfig.width = 1080;
-            windowConfig.height = 1920;
-        }
-        if (cl.size) {
-            windowConfig.width = cl.size->first;
-            windowConfig.height = cl.size->second;
-        }
-        try {
-            window = engine::Window::open(windowConfig);
-        } catch (const engine::WindowError& e) {
-            return Fail(e.what(), 1);
-        }
     }
 
     // The data folder, claimed for this run so two games never write one save.
@@ -298,6 +347,7 @@ int RunGame(const std::vector<std::string>& args) {
     std::string pilotFailure;
     std::optional<bool> screenshotWritten;
     PlayFrameTimes playTimes;
+    double firstWorldFrameMilliseconds = 0.0;  // the game's own first frame (the home screen)
     // The screens to capture on the bot's way, and what was on them.
     std::vector<ScreenShot> shots;
     for (const CommandLine::ScreenShot& shot : cl.screenshotScreens) {
@@ -323,31 +373,13 @@ int RunGame(const std::vector<std::string>& args) {
         world.random().Seed(cl.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))));
 
         engine::Platform& platform = world.Get<engine::Platform>();
-        platform.dataFolder = dataFolder;
-        platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
-        platform.utcClock = std::make_unique<engine::SystemUtcClock>();
-        platform.systemLanguage = engine::SystemLanguageName();
-
-        // Drawing: the art's materials and theme look, the renderer on the window (or the
-        // null device), and the UI canvas drawn through it.
-        Art::InstallArt(world);
-        std::optional<engine::RenderHost> host;
-        if (window) {
-            host.emplace(world, *window);
-        } else {
-            host.emplace(world);
-        }
-        world.Get<Art::ViewBridge>().SetMeshSource(
-            [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
-                const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
-                return shape ? Art::MeshFromModelShape(*shape) : nullptr;
-            });
+        std::unique_ptr<engine::RenderHost> host;
         try {
-            world.Get<engine::CanvasSystem>().LoadFonts(engine::AssetFolder() / "fonts");
+            host = SetUpRunWorld(world, window.get(), dataFolder);
         } catch (const std::exception& e) {
             return Fail(e.what(), 2);
         }
-        world.Get<engine::CanvasRenderLink>();
+        host->system().deviceTier = cl.lowEnd ? engine::DeviceTier::Low : engine::DeviceTier::Standard;
 
         if (window) {
             // Touches and the canvas use the drawable's pixels (SdlInput keeps this up to date).
@@ -448,7 +480,10 @@ int RunGame(const std::vector<std::string>& args) {
         int winsAnnounced = 0;
         engine::Subscription countWins =
             GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
-        loopOptions.afterFrame = [&](std::int64_t) {
+        loopOptions.afterFrame = [&](std::int64_t frame) {
+            if (frame == 1) {
+                firstWorldFrameMilliseconds = MillisecondsSinceStart();
+            }
             if (GameManager* game = GameManager::Instance();
                 game && game->level() && game->level()->player()) {
                 const float turn = game->level()->player()->turnRatio;
@@ -537,6 +572,12 @@ int RunGame(const std::vector<std::string>& args) {
         nlohmann::ordered_json report;
         report["frames"] = framesRun;
         report["cpuSeconds"] = CpuSeconds() - cpuStart;
+        // From the process's start: to the launch frame on screen (none without a window),
+        // and to the end of the game's first frame.
+        report["firstFrameMilliseconds"] = firstFrameMilliseconds
+                                               ? nlohmann::ordered_json(*firstFrameMilliseconds)
+                                               : nlohmann::ordered_json();
+        report["firstWorldFrameMilliseconds"] = firstWorldFrameMilliseconds;
         report["wallSeconds"] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         report["cpuSecondsPerFramePhase"] = phases;

@@ -57,6 +57,10 @@ constexpr EnumName<UnlockableContentInstantiationType> kInstantiationTypes[] = {
     {"ON_CHARACTER", UnlockableContentInstantiationType::ON_CHARACTER},
     {"FREE_ITEM", UnlockableContentInstantiationType::FREE_ITEM},
     {"FX", UnlockableContentInstantiationType::FX}};
+constexpr EnumName<engine::OutlineQuality> kOutlineQualities[] = {
+    {"Off", engine::OutlineQuality::Off},
+    {"InPass", engine::OutlineQuality::InPass},
+    {"FullScreen", engine::OutlineQuality::FullScreen}};
 constexpr EnumName<AdsSettings::Banner> kBanners[] = {{"None", AdsSettings::Banner::None},
                                                       {"Bottom", AdsSettings::Banner::Bottom},
                                                       {"Top", AdsSettings::Banner::Top}};
@@ -219,6 +223,8 @@ std::unique_ptr<GameConfig> ParseGameConfig(const nlohmann::json& json, const st
         r.Read("vibrationOnUpdateTick", a.vibrationOnUpdateTick);
         r.Read("vibrationOnUpdateResetTimer", a.vibrationOnUpdateResetTimer);
         r.Read("cohortGameplayVersion", a.cohortGameplayVersion);
+        ReadEnumField(r, "outlineQuality", a.outlineQuality, kOutlineQualities);
+        ReadEnumField(r, "lowEndOutlineQuality", a.lowEndOutlineQuality, kOutlineQualities);
         r.Finish();
         if (a.targetFrameRate <= 0) {
             r.Fail(r.FieldPath("targetFrameRate"), "must be above 0");

@@ -12,6 +12,7 @@
 
 #include "engine/core/event.h"
 #include "engine/math/types.h"
+#include "engine/render/render_quality.h"
 
 namespace engine {
 class RemoteSettings;
@@ -41,7 +42,15 @@ struct ApplicationConfig {
     float vibrationOnUpdateTick = 0.5f;
     float vibrationOnUpdateResetTimer = 1.0f;
     std::int32_t cohortGameplayVersion = 0;
+    // How the outline is drawn on a standard device and on a low-end one ("Off",
+    // "InPass", "FullScreen"; engine/render/render_quality.h).
+    engine::OutlineQuality outlineQuality = engine::OutlineQuality::InPass;
+    engine::OutlineQuality lowEndOutlineQuality = engine::OutlineQuality::Off;
     std::int32_t levelArrayUse = 0;  // derived at initialisation
+
+    engine::OutlineQuality OutlineQualityFor(engine::DeviceTier tier) const {
+        return tier == engine::DeviceTier::Low ? lowEndOutlineQuality : outlineQuality;
+    }
 };
 
 struct AdsSettings {

@@ -533,10 +533,40 @@ std::string LevelTemplateName(const std::string& file) {
     return "Level/" + Stem(file);
 }
 
+namespace {
+
+std::int64_t g_geometryBuilds = 0;
+
+// The level's geometry, worked out on the first instantiation and kept for the next ones:
+// a campaign holds many levels and a session plays a few of them.
+class LazyPrepared {
+  public:
+    explicit LazyPrepared(std::shared_ptr<const LevelDesc> desc) : desc_(std::move(desc)) {}
+
+    const Prepared& Get() {
+        if (!prepared_) {
+            prepared_ = Prepare(std::move(desc_));
+            ++g_geometryBuilds;
+        }
+        return *prepared_;
+    }
+
+  private:
+    std::shared_ptr<const LevelDesc> desc_;
+    std::shared_ptr<const Prepared> prepared_;
+};
+
+}  // namespace
+
 engine::TemplateRef BuildLevelTemplate(std::shared_ptr<const LevelDesc> level) {
-    std::shared_ptr<const Prepared> prepared = Prepare(std::move(level));
-    return engine::MakeTemplate(LevelTemplateName(prepared->desc->file),
-                                [prepared](engine::Object& root) { BuildLevel(root, *prepared); });
+    std::string name = LevelTemplateName(level->file);
+    auto lazy = std::make_shared<LazyPrepared>(std::move(level));
+    return engine::MakeTemplate(std::move(name),
+                                [lazy](engine::Object& root) { BuildLevel(root, lazy->Get()); });
+}
+
+std::int64_t LevelGeometryBuilds() {
+    return g_geometryBuilds;
 }
 
 }  // namespace Zorvan::Content

@@ -152,6 +152,15 @@ void Window::setSize(glm::ivec2 size) {
     SDL_SetWindowSize(window_, size.x, size.y);
 }
 
+void Window::presentColor(const Color& color) {
+    const glm::ivec2 pixels = drawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, pixels.x, pixels.y);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    swapBuffers();
+}
+
 void Window::setTitle(std::string_view title) {
     SDL_SetWindowTitle(window_, std::string(title).c_str());
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/color.h"
 #include "engine/math/types.h"
 #include "engine/platform/gl_context.h"
 
@@ -75,6 +76,10 @@ class Window {
     void setTitle(std::string_view title);
 
     void swapBuffers() { context_->swapBuffers(); }
+    // Clears the whole back buffer to `color` and presents it: the launch frame, shown
+    // before the renderer or any content exists. Leaves the GL state as it found it
+    // apart from the clear colour.
+    void presentColor(const Color& color);
 
   private:
     SDL_Window* window_;

@@ -15,31 +15,49 @@ layout(location = 3) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform vec4 u_fogParams;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
+out float v_fog;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     v_normal = u_normalMatrix * a_normal;
     v_color = a_color;
     v_uv = a_uv;
+#ifdef PIXEL_FOG
+    v_fog = 1.0;
+#else
+    float d = distance(world.xyz, u_cameraPos);
+    v_fog = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
-// Linear fog on the distance to the eye.
+// Linear fog on the distance to the eye. The vertex shader works out how much of the
+// surface shows through (v_fog), which is exact enough wherever a face is small next to
+// the fog's range; a draw with faces as long as a good part of that range is compiled
+// with PIXEL_FOG, where the distance is taken per pixel, since the clamp at either end
+// of the range does not interpolate across a face.
 constexpr const char* kFog = R"(
 uniform vec3 u_cameraPos;
 uniform vec4 u_fogColor;
 uniform vec4 u_fogParams;
+in float v_fog;
 vec3 applyFog(vec3 color, vec3 worldPos) {
     if (u_fogParams.z < 0.5) {
         return color;
     }
+#ifdef PIXEL_FOG
     float d = distance(worldPos, u_cameraPos);
     float f = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+#else
+    float f = v_fog;
+#endif
     return mix(u_fogColor.rgb, color, f);
 }
 )";
@@ -234,6 +252,62 @@ void main() {
 }
 )";
 
+// The outline drawn within the scene pass: each outlined mesh is drawn a second time
+// from a copy whose corners are welded and carry the mean normal of the faces around
+// them (so the shell has no cracks at hard edges), with its front faces culled. Each
+// corner is pushed out along that normal by a fixed number of pixels on screen
+// (u_outline: the viewport's width and height and the line width in pixels), so the
+// line keeps its width at every distance; what is left of the back faces past the
+// silhouette is the line. The shell is also pushed back along the line of sight by
+// "_DepthThreshold" metres at a distance of 10 x "_ThresholdScale" metres, growing in
+// proportion to the distance: a line shows only where what lies behind the silhouette
+// is farther by that relative step, so planks laid side by side or a crease inside a
+// shape carry none, however far they are. Lines fade out between "_FadeStart" and
+// "_FadeEnd" metres, where the fog takes over the shapes, so the horizon carries no
+// stray strokes.
+constexpr const char* kHullVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraPos;
+uniform vec4 u_outline;
+uniform float _DepthThreshold;
+uniform float _ThresholdScale;
+uniform float _FadeStart;
+uniform float _FadeEnd;
+out float v_fade;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 n = u_normalMatrix * a_normal;
+    vec3 sight = world.xyz - u_cameraPos;
+    float d = length(sight);
+    float behind = max(_DepthThreshold * d / max(10.0 * _ThresholdScale, 1e-3), 1e-3);
+    world.xyz += sight / max(d, 1e-4) * behind;
+    vec4 clip = u_viewProj * world;
+    v_fade = 1.0 - smoothstep(_FadeStart, max(_FadeEnd, _FadeStart + 1e-3), d);
+    // The normal's direction on screen, in pixels: the derivative of the projected
+    // position along n.
+    vec4 clipN = u_viewProj * vec4(n, 0.0);
+    vec2 px = (clipN.xy * clip.w - clip.xy * clipN.w) * u_outline.xy;
+    float len = length(px);
+    if (len > 1e-6 && clip.w > 1e-4 && v_fade > 0.0) {
+        clip.xy += px / len * (2.0 * u_outline.z) / u_outline.xy * clip.w;
+    }
+    gl_Position = clip;
+}
+)";
+
+constexpr const char* kHullFragment = R"(
+in float v_fade;
+out vec4 o_color;
+uniform vec4 _Color;
+void main() {
+    o_color = vec4(_Color.rgb, _Color.a * v_fade);
+}
+)";
+
 constexpr const char* kPostFragment = R"(
 in vec2 v_uv;
 out vec4 o_color;
@@ -325,6 +399,8 @@ constexpr RenderState kTwoSidedAdditive{BlendMode::Additive, CullMode::None, tru
 constexpr RenderState kBackground{BlendMode::Opaque, CullMode::None, true, false};
 constexpr RenderState kFullScreen{BlendMode::Opaque, CullMode::None, false, false};
 constexpr RenderState kScreenSpace{BlendMode::Alpha, CullMode::None, false, false};
+// Back faces only, blended over what is already drawn, leaving the depth as it is.
+constexpr RenderState kOutlineShell{BlendMode::Alpha, CullMode::Front, true, false};
 
 }  // namespace
 
@@ -339,9 +415,11 @@ std::vector<Shader> builtinShaders() {
                            render_queue::kGeometry,
                            {color("_Color", white), color("_EmissionColor", glm::vec4(0.0f)),
                             texture("_MainTex", DefaultTexture::White)}));
+    shaders.back().outlined = true;
     shaders.push_back(make(kUnlit, ShaderUsage::Surface, kSurfaceVertex, fog + kUnlitFragment, kOpaque,
                            render_queue::kGeometry,
                            {color("_Color", white), texture("_MainTex", DefaultTexture::White)}));
+    shaders.back().outlined = true;
     shaders.push_back(make(kUnlitTransparent, ShaderUsage::Surface, kSurfaceVertex, fog + kUnlitFragment,
                            kBlended, render_queue::kTransparent,
                            {color("_Color", white), texture("_MainTex", DefaultTexture::White)}));
@@ -372,6 +450,12 @@ std::vector<Shader> builtinShaders() {
              {scalar("_Width", 16.0f), scalar("_DepthThreshold", 1.0f), scalar("_ThresholdScale", 4.0f),
               color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), vector("_ScreenRes", glm::vec4(0.0f)),
               scalar("_FadeStart", 60.0f), scalar("_FadeEnd", 130.0f)}));
+    shaders.back().inPassOutline = true;
+    shaders.push_back(
+        make(kOutlineHull, ShaderUsage::Surface, kHullVertex, kHullFragment, kOutlineShell,
+             render_queue::kGeometry,
+             {color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), scalar("_DepthThreshold", 1.0f),
+              scalar("_ThresholdScale", 4.0f), scalar("_FadeStart", 60.0f), scalar("_FadeEnd", 130.0f)}));
     shaders.push_back(make(
         kPostProcess, ShaderUsage::ImageEffect, kFullScreenVertex, kPostFragment, kFullScreen,
         render_queue::kGeometry,

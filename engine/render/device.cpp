@@ -4,6 +4,15 @@
 
 namespace engine {
 
+MeshInfo describeMesh(const MeshData& data, MeshUsage usage) {
+    MeshInfo info{static_cast<std::uint32_t>(data.vertexCount()),
+                  static_cast<std::uint32_t>(data.indices.size()), data.bounds(), usage};
+    if (usage == MeshUsage::Static) {
+        info.longestEdge = data.longestEdge();
+    }
+    return info;
+}
+
 MeshHandle Device::createMesh(const MeshData& data, MeshUsage usage) {
     MeshHandle mesh = doCreateMesh(data, usage);
     ++(mesh ? counters_.meshesCreated : counters_.failures);

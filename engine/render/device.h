@@ -36,7 +36,13 @@ struct MeshInfo {
     std::uint32_t indexCount = 0;
     Bounds bounds;
     MeshUsage usage = MeshUsage::Static;
+    // The longest triangle edge of a static mesh (left 0 for dynamic ones, which change
+    // every frame): the renderer takes fog per pixel on meshes with long faces.
+    float longestEdge = 0.0f;
 };
+
+// What a device records of a mesh it is given.
+MeshInfo describeMesh(const MeshData& data, MeshUsage usage);
 
 struct TextureDesc {
     int width = 1;

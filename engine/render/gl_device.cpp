@@ -119,11 +119,6 @@ std::vector<float> interleave(const MeshData& data) {
     return out;
 }
 
-MeshInfo describe(const MeshData& data, MeshUsage usage) {
-    return {static_cast<std::uint32_t>(data.vertexCount()), static_cast<std::uint32_t>(data.indices.size()),
-            data.bounds(), usage};
-}
-
 void uploadMesh(const GlMesh& mesh, const MeshData& data) {
     const GLenum usage = mesh.info.usage == MeshUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     const std::vector<float> vertices = interleave(data);
@@ -306,7 +301,7 @@ MeshHandle GlDevice::doCreateMesh(const MeshData& data, MeshUsage usage) {
         return {};
     }
     GlMesh mesh;
-    mesh.info = describe(data, usage);
+    mesh.info = describeMesh(data, usage);
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ibo);
@@ -329,7 +324,7 @@ bool GlDevice::doUpdateMesh(MeshHandle handle, const MeshData& data) {
     if (!mesh || !data.isConsistent()) {
         return false;
     }
-    mesh->info = describe(data, mesh->info.usage);
+    mesh->info = describeMesh(data, mesh->info.usage);
     // The element buffer binding belongs to the vertex array, so bind it first.
     glBindVertexArray(mesh->vao);
     impl_->boundVao = mesh->vao;

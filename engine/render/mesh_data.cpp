@@ -58,6 +58,17 @@ bool MeshData::isConsistent() const {
     return std::all_of(indices.begin(), indices.end(), [n](std::uint32_t i) { return i < n; });
 }
 
+float MeshData::longestEdge() const {
+    float longest = 0.0f;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const glm::vec3& a = positions[indices[i]];
+        const glm::vec3& b = positions[indices[i + 1]];
+        const glm::vec3& c = positions[indices[i + 2]];
+        longest = std::max({longest, glm::distance(a, b), glm::distance(b, c), glm::distance(c, a)});
+    }
+    return longest;
+}
+
 void appendMesh(MeshData& target, const MeshData& source, const glm::mat4& transform) {
     const auto base = static_cast<std::uint32_t>(target.positions.size());
     const glm::mat3 linear(transform);

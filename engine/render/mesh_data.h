@@ -43,6 +43,8 @@ struct MeshData {
 
     // Bounding box of the positions (zero box when empty).
     Bounds bounds() const;
+    // The length of the longest triangle edge (0 when empty).
+    float longestEdge() const;
 
     // True when the arrays agree in length and every index names a vertex.
     bool isConsistent() const;

@@ -4,15 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-MeshInfo describe(const MeshData& data, MeshUsage usage) {
-    return {static_cast<std::uint32_t>(data.vertexCount()), static_cast<std::uint32_t>(data.indices.size()),
-            data.bounds(), usage};
-}
-
-}  // namespace
-
 void NullDevice::clearRecording() {
     draws_.clear();
     passes_.clear();
@@ -22,7 +13,7 @@ MeshHandle NullDevice::doCreateMesh(const MeshData& data, MeshUsage usage) {
     if (!data.isConsistent()) {
         return {};
     }
-    return meshes_.insert(describe(data, usage));
+    return meshes_.insert(describeMesh(data, usage));
 }
 
 bool NullDevice::doUpdateMesh(MeshHandle mesh, const MeshData& data) {
@@ -30,7 +21,7 @@ bool NullDevice::doUpdateMesh(MeshHandle mesh, const MeshData& data) {
     if (!info || !data.isConsistent()) {
         return false;
     }
-    *info = describe(data, info->usage);
+    *info = describeMesh(data, info->usage);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/math/types.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/outline_shell.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 
@@ -31,6 +32,12 @@ struct DrawItem {
     int sortOrder = 0;       // within a queue: lower draws first
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;  // 0: the whole mesh
+    // The mesh's outline shell (outline_shell.h), given when a camera draws its outline
+    // within the scene pass and the material's shader is `outlined`. With clusters it is
+    // drawn cluster by cluster, those in view and near enough for lines; without, its
+    // indices are taken to match the mesh's, so firstIndex and indexCount apply to it.
+    MeshHandle outline;
+    std::shared_ptr<const std::vector<ShellCluster>> outlineClusters;
 };
 
 // A textured, coloured quad in the world. Its local rectangle lies in the XY plane of

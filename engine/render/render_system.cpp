@@ -12,6 +12,7 @@
 #include "engine/render/light_component.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/outline_shell.h"
 #include "engine/render/particle_system_component.h"
 #include "engine/render/post_process.h"
 #include "engine/render/render_settings_service.h"
@@ -85,6 +86,25 @@ void RenderSystem::AttachDevice(Device& device) {
     DetachDevice();
     device_ = &device;
     renderer_ = std::make_unique<Renderer>(device, shaders_);
+    renderer_->setOutlineQuality(outlineQuality_);
+}
+
+void RenderSystem::SetOutlineQuality(OutlineQuality quality) {
+    outlineQuality_ = quality;
+    if (renderer_ != nullptr) {
+        renderer_->setOutlineQuality(quality);
+    }
+}
+
+void RenderSystem::DestroyCached(CachedMesh& cached) {
+    if (device_ != nullptr) {
+        device_->destroyMesh(cached.handle);
+        if (cached.shell) {
+            device_->destroyMesh(cached.shell);
+        }
+    }
+    cached.handle = cached.shell = {};
+    cached.shellClusters.reset();
 }
 
 void RenderSystem::DetachDevice() {
@@ -99,7 +119,7 @@ void RenderSystem::DetachDevice() {
 void RenderSystem::ReleaseDeviceResources() {
     if (device_ != nullptr) {
         for (auto& [key, cached] : meshes_) {
-            device_->destroyMesh(cached.handle);
+            DestroyCached(cached);
         }
         for (auto& p : particles_) {
             if (p.mesh) {
@@ -143,7 +163,7 @@ MeshHandle RenderSystem::UploadMesh(const std::shared_ptr<const MeshData>& mesh)
     return cached ? cached->handle : MeshHandle{};
 }
 
-const RenderSystem::CachedMesh* RenderSystem::Upload(const std::shared_ptr<const MeshData>& mesh) {
+RenderSystem::CachedMesh* RenderSystem::Upload(const std::shared_ptr<const MeshData>& mesh) {
     if (device_ == nullptr || !mesh) {
         return nullptr;
     }
@@ -154,14 +174,26 @@ const RenderSystem::CachedMesh* RenderSystem::Upload(const std::shared_ptr<const
         if (!it->second.data.expired() && device_->meshInfo(it->second.handle)) {
             return &it->second;
         }
-        device_->destroyMesh(it->second.handle);
+        DestroyCached(it->second);
         meshes_.erase(it);
     }
     const MeshHandle handle = device_->createMesh(*mesh);
     if (!handle) {
         return nullptr;
     }
-    return &meshes_.emplace(mesh.get(), CachedMesh{mesh, handle, mesh->bounds()}).first->second;
+    return &meshes_.emplace(mesh.get(), CachedMesh{mesh, handle, {}, {}, mesh->bounds()}).first->second;
+}
+
+bool RenderSystem::EnsureShell(CachedMesh& cached) {
+    if (!cached.shell) {
+        if (const std::shared_ptr<const MeshData> data = cached.data.lock()) {
+            OutlineShell shell = BuildOutlineShell(*data);
+            cached.shell = device_->createMesh(shell.mesh);
+            cached.shellClusters =
+                std::make_shared<const std::vector<ShellCluster>>(std::move(shell.clusters));
+        }
+    }
+    return static_cast<bool>(cached.shell);
 }
 
 TextureHandle RenderSystem::UploadTexture(const std::shared_ptr<const Image>& image, TextureFilter filter,
@@ -189,9 +221,7 @@ void RenderSystem::InvalidateMesh(const MeshData* mesh) {
     if (it == meshes_.end()) {
         return;
     }
-    if (device_ != nullptr) {
-        device_->destroyMesh(it->second.handle);
-    }
+    DestroyCached(it->second);
     meshes_.erase(it);
 }
 
@@ -208,9 +238,7 @@ void RenderSystem::ReleaseUnused() {
     }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.data.expired()) {
-            if (device_ != nullptr) {
-                device_->destroyMesh(it->second.handle);
-            }
+            DestroyCached(it->second);
             it = meshes_.erase(it);
         } else {
             ++it;
@@ -263,7 +291,13 @@ void RenderSystem::GatherRenderers() {
         Frustum frustum;
     };
     std::vector<View> views;
+    // Shells are made and handed out only while some camera draws its outline in the pass.
+    bool shells = false;
     for (const Camera& camera : frame_.cameras) {
+        if (outlineQuality_ == OutlineQuality::InPass) {
+            shells = shells || std::any_of(camera.imageEffects.begin(), camera.imageEffects.end(),
+                                           [](const auto& m) { return m && m->shader().inPassOutline; });
+        }
         IVec2 size = screenSize_;
         if (camera.target) {
             const std::optional<RenderTargetInfo> info = device_->renderTargetInfo(camera.target);
@@ -281,7 +315,7 @@ void RenderSystem::GatherRenderers() {
         if (!Drawable(c) || !c->mesh || c->mesh->empty()) {
             continue;
         }
-        const CachedMesh* mesh = Upload(c->mesh);
+        CachedMesh* mesh = Upload(c->mesh);
         const std::uint8_t layer = LayerOf(*c);
         const glm::mat4 world = c->transform().localToWorldMatrix();
         if (mesh != nullptr) {
@@ -305,6 +339,10 @@ void RenderSystem::GatherRenderers() {
         item.world = world;
         item.layer = layer;
         item.sortOrder = c->sortingOrder;
+        if (shells && mesh != nullptr && item.material->shader().outlined && EnsureShell(*mesh)) {
+            item.outline = mesh->shell;
+            item.outlineClusters = mesh->shellClusters;
+        }
         frame_.items.push_back(std::move(item));
     }
 }

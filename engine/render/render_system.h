@@ -61,6 +61,13 @@ class RenderSystem final : public WorldService {
     IVec2 screenSize() const { return screenSize_; }
     void SetScreenSize(IVec2 pixels) { screenSize_ = pixels; }
 
+    // How cameras draw their outline effect (render_quality.h); kept across devices.
+    void SetOutlineQuality(OutlineQuality quality);
+    OutlineQuality outlineQuality() const { return outlineQuality_; }
+    // The class of machine this runs on, as the executable decided; the game picks its
+    // quality settings from it.
+    DeviceTier deviceTier = DeviceTier::Standard;
+
     // While false the Render phase does nothing (the frame can still be drawn by Render()).
     bool renderEachFrame = true;
 
@@ -119,6 +126,8 @@ class RenderSystem final : public WorldService {
     struct CachedMesh {
         std::weak_ptr<const MeshData> data;
         MeshHandle handle;
+        MeshHandle shell;  // its outline shell, made when first needed
+        std::shared_ptr<const std::vector<ShellCluster>> shellClusters;
         Bounds bounds;
     };
     struct CachedTexture {
@@ -136,7 +145,10 @@ class RenderSystem final : public WorldService {
     int GatherCameras();
     // Mesh renderers some camera may see (the renderer culls again per camera).
     void GatherRenderers();
-    const CachedMesh* Upload(const std::shared_ptr<const MeshData>& mesh);
+    CachedMesh* Upload(const std::shared_ptr<const MeshData>& mesh);
+    // Makes the mesh's outline shell if it has none yet; false when it cannot be had.
+    bool EnsureShell(CachedMesh& cached);
+    void DestroyCached(CachedMesh& cached);
     void GatherStreamed(const Camera* viewer);
     MeshHandle Stream(MeshHandle& slot, const MeshData& data);
     // Frees the meshes and textures nothing holds any more.
@@ -150,6 +162,7 @@ class RenderSystem final : public WorldService {
     Device* device_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     IVec2 screenSize_{540, 960};
+    OutlineQuality outlineQuality_ = OutlineQuality::InPass;
     RenderFrame frame_;
     FrameStats stats_;
     int gatherCulled_ = 0;  // renderers no camera could see, left out of the frame

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -27,8 +28,20 @@ constexpr int kMaxLights = 4;
 // Parts of a surface shader a draw can do without, and the macros that leave them out.
 constexpr unsigned kVariantUntextured = 1;     // every texture is the white default
 constexpr unsigned kVariantNoPointLights = 2;  // the camera has no local lights
-constexpr std::array<std::pair<unsigned, const char*>, 2> kVariantDefines{
-    {{kVariantUntextured, "UNTEXTURED"}, {kVariantNoPointLights, "NO_POINT_LIGHTS"}}};
+constexpr unsigned kVariantPixelFog = 4;       // faces too long for fog per vertex
+constexpr std::array<std::pair<unsigned, const char*>, 3> kVariantDefines{
+    {{kVariantUntextured, "UNTEXTURED"},
+     {kVariantNoPointLights, "NO_POINT_LIGHTS"},
+     {kVariantPixelFog, "PIXEL_FOG"}}};
+
+// A face longer than this share of the fog's range is fogged per pixel: across it the
+// fog's clamp at either end of the range would not interpolate.
+constexpr float kPixelFogEdgeShare = 0.1f;
+
+// The outline's "_Width" is in quarter pixels of a 1920-pixel-tall picture.
+float OutlinePixels(float width, int viewportHeight) {
+    return std::max(width * static_cast<float>(viewportHeight) / (4.0f * 1920.0f), 1.0f);
+}
 
 Image solidImage(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     Image image(1, 1, 4);
@@ -72,6 +85,8 @@ struct Entry {
     float distance = 0.0f;
     std::uint32_t index = 0;
     bool sprite = false;
+    bool pixelFog = false;
+    float radius = 0.0f;  // of the bounding sphere, metres
 };
 
 struct PooledTarget {
@@ -103,6 +118,8 @@ struct Renderer::State {
     std::unique_ptr<Material> blit;
     std::unique_ptr<Material> sprite;
     std::unique_ptr<Material> overlay;
+    std::unique_ptr<Material> shell;
+    OutlineQuality outlineQuality = OutlineQuality::InPass;
 
     // Per-camera scratch, kept to reuse storage.
     std::vector<Uniform> cameraUniforms;
@@ -138,13 +155,21 @@ struct Renderer::State {
             }
         }
         std::string error;
-        const ProgramHandle handle =
-            device.createProgram(shader.name, shader.vertexSource, defines + shader.fragmentSource, &error);
+        const ProgramHandle handle = device.createProgram(shader.name, defines + shader.vertexSource,
+                                                          defines + shader.fragmentSource, &error);
         if (!handle) {
             errors += error + "\n";
         }
         programs.emplace(std::move(key), handle);
         return handle;
+    }
+
+    bool compiled(const Shader& shader, unsigned variant) const {
+        std::string key = shader.name;
+        if (variant != 0) {
+            key += '#' + std::to_string(variant);
+        }
+        return programs.contains(key);
     }
 
     // The variant bits a shader's fragment source tests for.
@@ -304,6 +329,8 @@ struct Renderer::State {
     }
 
     void renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer);
+    void drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
+                      const Material& outline, const std::vector<Entry>& entries);
     void drawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
     void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
 };
@@ -327,17 +354,27 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     ++stats.cameras;
 
     std::vector<const Material*> effects;
+    const Material* outline = nullptr;  // drawn as shells within the scene pass
     for (const auto& effect : camera.imageEffects) {
-        if (effect && effect->shader().usage == ShaderUsage::ImageEffect) {
-            effects.push_back(effect.get());
+        if (!effect || effect->shader().usage != ShaderUsage::ImageEffect) {
+            continue;
         }
+        if (effect->shader().inPassOutline && outlineQuality != OutlineQuality::FullScreen) {
+            if (outlineQuality == OutlineQuality::InPass && outline == nullptr) {
+                outline = effect.get();
+            }
+            continue;
+        }
+        effects.push_back(effect.get());
     }
     if (camera.postProcessing && frame.settings.postProcess &&
         frame.settings.postProcess->shader().usage == ShaderUsage::ImageEffect) {
         effects.push_back(frame.settings.postProcess.get());
     }
     const glm::ivec2 size{rect.width, rect.height};
-    bool offscreen = !effects.empty() || camera.depthTexture;
+    // Only a full-screen pass reads the depth texture: without one the scene goes
+    // straight to the camera's target, whatever its depth-texture flag asks.
+    bool offscreen = !effects.empty();
     RenderTargetHandle sceneTarget = offscreen ? acquire(size, true) : camera.target;
     if (offscreen && !sceneTarget) {
         // No intermediate target (the device refused it): draw directly, without effects.
@@ -380,6 +417,12 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     cameraUniforms.push_back({"u_fogColor", settings.fogColor});
     cameraUniforms.push_back(
         {"u_fogParams", glm::vec4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0.0f)});
+    if (outline != nullptr) {
+        cameraUniforms.push_back(
+            {"u_outline", glm::vec4(rect.width, rect.height,
+                                    OutlinePixels(outline->getFloat("_Width"), rect.height), 0.0f)});
+    }
+    const float pixelFogEdge = kPixelFogEdgeShare * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
     setupLights(frame, camera);
     ++blockKey;
 
@@ -399,7 +442,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             continue;
         }
         const glm::vec3 center = glm::vec3(item.world * glm::vec4(info->bounds.center(), 1.0f));
-        const float radius = glm::length(info->bounds.extents()) * MaxAxisScale(item.world);
+        const float scale = MaxAxisScale(item.world);
+        const float radius = glm::length(info->bounds.extents()) * scale;
         if (!frustum.SphereVisible(center, radius)) {
             ++stats.culledItems;
             continue;
@@ -407,7 +451,9 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         ++stats.visibleItems;
         const int queue = item.material->renderQueue();
         const float distance = (view * glm::vec4(center, 1.0f)).z;
-        Entry entry{queue, item.sortOrder, distance, i, false};
+        Entry entry{queue, item.sortOrder, distance,
+                    i,     false,          settings.fog && info->longestEdge * scale > pixelFogEdge,
+                    radius};
         (queue > render_queue::kTransparentStart ? transparent : opaque).push_back(entry);
     }
     for (std::uint32_t i = 0; i < frame.sprites.size(); ++i) {
@@ -460,6 +506,10 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             Uniform{"u_viewport", glm::vec4(sceneRect.x, sceneRect.y, sceneRect.width, sceneRect.height)}};
         drawFullScreen(*settings.skybox, object, {});
     }
+    // Over the sky too, so the lines blend with whatever is behind a silhouette.
+    if (outline != nullptr) {
+        drawOutlines(frame, camera, frustum, *outline, opaque);
+    }
     drawEntries(frame, camera, transparent);
 
     if (offscreen) {
@@ -498,6 +548,67 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         }
     }
     releaseTargets();
+}
+
+void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
+                                   const Material& outline, const std::vector<Entry>& entries) {
+    const ProgramHandle handle = program(shell->shader());
+    if (!handle) {
+        return;
+    }
+    prepareMaterial(outline);
+    const UniformBlock shared{cameraUniforms, blockKey};
+    // Past the fade every line is gone: items wholly beyond it are not drawn again.
+    const float fadeEnd = std::max(outline.getFloat("_FadeEnd"), outline.getFloat("_FadeStart"));
+    for (const Entry& entry : entries) {
+        if (entry.sprite || entry.distance - entry.radius > fadeEnd) {
+            continue;
+        }
+        const DrawItem& item = frame.items[entry.index];
+        if (!item.outline || !item.material->shader().outlined) {
+            continue;
+        }
+        const std::array<Uniform, 2> object{
+            Uniform{"u_model", item.world},
+            Uniform{"u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.world)))}};
+        DrawCall call;
+        call.program = handle;
+        call.mesh = item.outline;
+        call.state = shell->shader().state;
+        call.shared = shared;
+        call.material = {materialUniforms, outline.revision()};
+        call.object = object;
+        if (!item.outlineClusters) {
+            call.firstIndex = item.firstIndex;
+            call.indexCount = item.indexCount;
+            device.draw(call);
+            continue;
+        }
+        // Clusters in view and not past the fade; neighbours in the index order are one draw.
+        const float scale = MaxAxisScale(item.world);
+        call.indexCount = 0;
+        for (const ShellCluster& cluster : *item.outlineClusters) {
+            const glm::vec3 centre(item.world * glm::vec4(cluster.bounds.center(), 1.0f));
+            const float radius = glm::length(cluster.bounds.extents()) * scale;
+            const bool wanted = glm::distance(centre, camera.position) - radius <= fadeEnd &&
+                                frustum.SphereVisible(centre, radius);
+            if (wanted && call.indexCount > 0 && call.firstIndex + call.indexCount == cluster.firstIndex) {
+                call.indexCount += cluster.indexCount;
+                continue;
+            }
+            if (call.indexCount > 0) {
+                device.draw(call);
+                call.indexCount = 0;
+            }
+            if (wanted) {
+                call.firstIndex = cluster.firstIndex;
+                call.indexCount = cluster.indexCount;
+            }
+        }
+        if (call.indexCount > 0) {
+            device.draw(call);
+        }
+    }
 }
 
 void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera,
@@ -591,7 +702,8 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
         prepareMaterial(*material);
         // A sprite's texture comes with the quad, not with its material.
         const unsigned variant = (preparedUntextured && !entry.sprite ? kVariantUntextured : 0u) |
-                                 (pointLightCount == 0 ? kVariantNoPointLights : 0u);
+                                 (pointLightCount == 0 ? kVariantNoPointLights : 0u) |
+                                 (entry.pixelFog ? kVariantPixelFog : 0u);
         call.program = program(material->shader(), variant);
         if (!call.program) {
             continue;
@@ -687,6 +799,7 @@ Renderer::Renderer(Device& device, const ShaderLibrary& shaders)
     s.blit = builtin(shader_names::kBlit);
     s.sprite = builtin(shader_names::kSprite);
     s.overlay = builtin(shader_names::kOverlay);
+    s.shell = builtin(shader_names::kOutlineHull);
 }
 
 Renderer::~Renderer() {
@@ -745,14 +858,44 @@ const FrameStats& Renderer::lastFrameStats() const {
     return state_->stats;
 }
 
-bool Renderer::warmUp() {
-    bool ok = true;
-    for (const std::string& name : state_->library.names()) {
-        if (const auto shader = state_->library.find(name)) {
-            ok = static_cast<bool>(state_->program(*shader)) && ok;
+std::size_t Renderer::warmUp(std::size_t maxPrograms) {
+    State& s = *state_;
+    std::size_t left = 0;
+    for (const std::string& name : s.library.names()) {
+        const std::shared_ptr<const Shader> shader = s.library.find(name);
+        if (!shader) {
+            continue;
+        }
+        // Every combination of the variant bits the shader tests for.
+        const unsigned bits = s.variantsOf(*shader);
+        for (unsigned variant = 0;; variant = (variant - bits) & bits) {
+            if (!s.compiled(*shader, variant)) {
+                if (maxPrograms > 0) {
+                    s.program(*shader, variant);
+                    --maxPrograms;
+                } else {
+                    ++left;
+                }
+            }
+            if (variant == bits) {
+                break;
+            }
         }
     }
-    return ok;
+    return left;
+}
+
+bool Renderer::warmUp() {
+    warmUp(std::numeric_limits<std::size_t>::max());
+    return state_->errors.empty();
+}
+
+void Renderer::setOutlineQuality(OutlineQuality quality) {
+    state_->outlineQuality = quality;
+}
+
+OutlineQuality Renderer::outlineQuality() const {
+    return state_->outlineQuality;
 }
 
 const std::string& Renderer::shaderErrors() const {

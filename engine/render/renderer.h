@@ -9,20 +9,31 @@
 // transparent black in its intermediate target, so those effects cannot see what earlier
 // cameras drew. After all cameras the overlay quads are drawn over the back buffer.
 //
-// Shaders compile on first use (or all at once with `warmUp`); a shader that fails to
-// compile is reported in `shaderErrors()` and its draws are skipped. The device must
-// outlive the renderer.
+// A camera's outline effect (a shader marked `inPassOutline`) is drawn as the outline
+// quality says: by default within the scene pass, after the sky, as shells around the
+// opaque items that carry one (DrawItem::outline), blended over what is behind them;
+// FullScreen runs it as the image effect it is; Off leaves it out. A camera goes through
+// an intermediate target only for the full-screen passes it runs.
+//
+// Draws choose a variant of their shader: no texture fetch when every texture is the
+// white default, no light loop without point lights, fog per vertex unless the mesh has
+// faces long against the fog's range. Each variant is a program compiled on first use,
+// or ahead of time with `warmUp` (all at once, or a few per call in loading frames); a
+// shader that fails to compile is reported in `shaderErrors()` and its draws are
+// skipped. The device must outlive the renderer.
 //
 //   Renderer renderer(device, library);
 //   FrameStats stats = renderer.render(frame, window.drawableSize());
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/math/types.h"
 #include "engine/render/fwd.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/shader.h"
 
 namespace engine {
@@ -48,8 +59,14 @@ class Renderer {
     FrameStats render(const RenderFrame& frame, glm::ivec2 backBufferSize);
     const FrameStats& lastFrameStats() const;
 
-    // Compiles every shader of the library now. Returns false if any failed.
+    // Compiles every variant of every shader of the library now. False if any failed.
     bool warmUp();
+    // Compiles at most `maxPrograms` of the variants not compiled yet and returns how
+    // many are left: call it once a frame until it returns 0.
+    std::size_t warmUp(std::size_t maxPrograms);
+
+    void setOutlineQuality(OutlineQuality quality);
+    OutlineQuality outlineQuality() const;
     const std::string& shaderErrors() const;
 
     TextureHandle defaultTexture(DefaultTexture which) const;

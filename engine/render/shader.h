@@ -53,6 +53,13 @@ struct Shader {
     RenderState state;
     int renderQueue = render_queue::kGeometry;
     std::vector<ShaderProperty> properties;
+    // Opaque surfaces of this shader get the outline of a camera that draws one.
+    bool outlined = false;
+    // An outline image effect that the renderer may draw within the scene pass instead,
+    // as shells around the outlined surfaces (OutlineQuality::InPass); its material's
+    // "_Color", "_Width", "_DepthThreshold", "_ThresholdScale", "_FadeStart" and
+    // "_FadeEnd" are the line's.
+    bool inPassOutline = false;
 
     const ShaderProperty* findProperty(std::string_view propertyName) const {
         for (const ShaderProperty& p : properties) {

@@ -14,7 +14,11 @@
 //                        pitching the camera moves the horizon
 //   Particles/Additive, Particles/Alpha   vertex colour x "_TintColor" x "_MainTex"
 //   Trail, Sprite        vertex colour x "_Color" x "_MainTex", alpha-blended, two-sided
-//   Hidden/OutlineDepth  depth-edge outline image effect (see builtin_shaders.cpp)
+//   Hidden/OutlineDepth  depth-edge outline image effect (see builtin_shaders.cpp); by
+//                        default the renderer draws it within the scene pass instead, as
+//                        Hidden/OutlineHull shells ("_Color", "_DepthThreshold",
+//                        "_ThresholdScale", "_FadeStart", "_FadeEnd")
+//                        around every Lit and Unlit opaque surface (renderer.h)
 //   Hidden/PostProcess   colour grade ("_Saturation", "_Contrast", "_Brightness", "_Tint")
 //                        and vignette ("_VignetteIntensity", "_VignetteSmoothness")
 //   Hidden/Blit, Hidden/Overlay   the renderer's own copy and screen-space passes
@@ -24,7 +28,8 @@
 //             u_lightDir (direction light travels), u_lightColor, u_lightCount,
 //             u_lightPosRange[4] (xyz position, w range), u_lightColors[4],
 //             u_spotDirCos[4] (xyz direction, w cosine of the half angle; -2 for points),
-//             u_fogColor, u_fogParams (start, end, on = 1)
+//             u_fogColor, u_fogParams (start, end, on = 1),
+//             u_outline (viewport width and height, line width, all in pixels)
 //   skybox: u_viewport (x, y, width, height in pixels)
 //   image effects: _MainTex, _CameraDepthTexture, _ScreenRes (width, height, 0, 0),
 //             _ClipToView (inverse projection), u_texelSize; the renderer writes these
@@ -51,6 +56,7 @@ inline constexpr std::string_view kParticlesAlpha = "Particles/Alpha";
 inline constexpr std::string_view kTrail = "Trail";
 inline constexpr std::string_view kSprite = "Sprite";
 inline constexpr std::string_view kOutlineDepth = "Hidden/OutlineDepth";
+inline constexpr std::string_view kOutlineHull = "Hidden/OutlineHull";
 inline constexpr std::string_view kPostProcess = "Hidden/PostProcess";
 inline constexpr std::string_view kBlit = "Hidden/Blit";
 inline constexpr std::string_view kOverlay = "Hidden/Overlay";

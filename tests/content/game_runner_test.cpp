@@ -75,8 +75,34 @@ TEST(GameRunner, ReportAndCheckContent) {
     EXPECT_EQ(report["saves"]["failed"], 0);
     EXPECT_EQ(report["saves"]["unsaved"], false);
     EXPECT_GT(report["peakMemoryKilobytes"].get<long>(), 0);
+    EXPECT_TRUE(report["firstFrameMilliseconds"].is_null()) << "no window, no launch frame";
+    EXPECT_GT(report["firstWorldFrameMilliseconds"].get<double>(), 0.0);
     const ShellRun check = Shell("./zorvan-drive --check-content");
     EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// With a window, the launch frame is presented before the content is read: the start-up
+// measurement stops there, and a report gives the time it took.
+TEST(GameRunner, TheLaunchFrameComesFirstAndIsTimed) {
+    engine::testing::TempFolder data;
+    // Mesa leaks a little at exit; these runs open a GL context.
+    const std::string game = "ASAN_OPTIONS=detect_leaks=0 ./zorvan-drive";
+    const ShellRun first =
+        Shell(game + " --headless --exit-after-first-frame --data-dir " + data.path().string());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_GT(std::stoll(first.output), 0) << "the monotonic clock at the launch frame: " << first.output;
+    EXPECT_FALSE(std::filesystem::exists(data / "product.sav")) << "the game did not start past it";
+
+    const ShellRun run = Shell(game + " --headless --frames 2 --data-dir " + data.path().string() +
+                               " --report " + (data / "r.json").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(data / "r.json");
+    const auto report = nlohmann::json::parse(in);
+    const double launch = report["firstFrameMilliseconds"].get<double>();
+    EXPECT_GT(launch, 0.0);
+    EXPECT_GT(report["firstWorldFrameMilliseconds"].get<double>(), launch);
+
+    EXPECT_EQ(Shell("./zorvan-drive --no-render --exit-after-first-frame").exitCode, 2);
 }
 
 TEST(GameRunner, BotAndTestRunsWithoutADataFolderLeaveThePlayersAlone) {

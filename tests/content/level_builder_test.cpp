@@ -4,6 +4,7 @@
 
 #include "app/application_manager.h"
 #include "content/levels/course_info.h"
+#include "content/levels/level_builder.h"
 #include "content/templates/end_volume_info.h"
 #include "content/templates/finisher_template.h"
 #include "content/templates/layers.h"
@@ -52,6 +53,28 @@ std::size_t CountObjects(const LevelDesc& desc, ObjectKind kind) {
         n += o.kind == kind ? 1 : 0;
     }
     return n;
+}
+
+// Loading the campaign makes a template per level and works out no geometry; a level's
+// geometry is worked out when it is first played, and kept for its next instances.
+TEST(LevelTemplates, GeometryIsWorkedOutWhenALevelIsFirstPlayedAndOnlyThen) {
+    const std::int64_t atStart = LevelGeometryBuilds();
+    GameContent content = LoadGameContent("assets");
+    ASSERT_GT(content.assets->gameLevels.size(), 2u);
+    EXPECT_EQ(LevelGeometryBuilds(), atStart) << "the content's load built a level";
+
+    GameWorld game(std::move(content));
+    game.Frames(5);  // the game manager loads the saved level, the first, over a few frames
+    const std::int64_t played = LevelGeometryBuilds();
+    EXPECT_EQ(played, atStart + 1) << "only the level to play is built";
+
+    const auto& levels = game.content.assets->gameLevels;
+    game.world->Instantiate(*levels.at(0));
+    EXPECT_EQ(LevelGeometryBuilds(), played) << "a level played again reuses its geometry";
+    game.world->Instantiate(*levels.at(2));
+    game.world->Instantiate(*levels.at(2));
+    EXPECT_EQ(LevelGeometryBuilds(), played + 1);
+    game.Frames(2);
 }
 
 // What the game's components look for in a level is there, with the tags and layers the

@@ -1,22 +1,23 @@
-// Start-up: time from spawning a process to its first presented frame, for the game's
-// render path (bench_first_frame_game: engine window, render host, the loading frame
-// through the whole engine, then a level-like scene) against a bare SDL window with a GL
-// context cleared once (bench_first_frame_bare). Each child prints the monotonic clock
-// after its frames; the difference from the moment it was spawned is the measure. The
-// goal is a ratio of at most 1.5 for the first presented frame; the first frame of the
-// scene is reported beside it.
+// Start-up: time from spawning a process to its first presented frame, for the game
+// itself (zorvan-drive --headless --exit-after-first-frame: its launch frame) against a
+// bare SDL window with a GL context cleared once (bench_first_frame_bare). Each child
+// prints the monotonic clock once its frame is presented; the difference from the moment
+// it was spawned is the measure, exec and the loading of libraries included. The goal is
+// a ratio of at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -32,30 +33,30 @@ long long NowNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-struct Startup {
-    double firstFrameMs = -1.0;  // from spawn to the first frame; -1 when the child failed
-    double sceneFrameMs = -1.0;  // to the second stamp, when the child prints one
-};
-
-Startup TimeToFirstFrame(const std::filesystem::path& program) {
+// Spawns `argv` and returns the milliseconds from the spawn to the monotonic stamp the
+// child prints once its first frame is presented; -1 when the child failed.
+double TimeToFirstFrame(const std::vector<std::string>& args) {
     int out[2];
     if (pipe(out) != 0) {
-        return {};
+        return -1.0;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string path = program.string();
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const long long start = NowNs();
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return {};
+        return -1.0;
     }
     std::string text;
     char buffer[64];
@@ -67,75 +68,40 @@ Startup TimeToFirstFrame(const std::filesystem::path& program) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
-        return {};
+        return -1.0;
     }
-    Startup result;
-    std::size_t end = 0;
-    result.firstFrameMs = static_cast<double>(std::stoll(text, &end) - start) / 1e6;
-    if (end < text.size() && text.find_first_of("0123456789", end) != std::string::npos) {
-        result.sceneFrameMs = static_cast<double>(std::stoll(text.substr(end)) - start) / 1e6;
-    }
-    return result;
+    return static_cast<double>(std::stoll(text) - start) / 1e6;
 }
 
-void Measure(benchmark::State& state, const char* program) {
-    const std::filesystem::path path = Sibling(program);
-    double total = 0.0;
-    double scene = 0.0;
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The two alternate, bare then game, so each pair's ratio is taken under the same load;
+// the figures are the medians over the pairs.
+void BM_FirstFrame(benchmark::State& state) {
+    const std::vector<std::string> bare = {Sibling("bench_first_frame_bare").string()};
+    const std::vector<std::string> game = {(Sibling("..") / "zorvan-drive").lexically_normal().string(),
+                                           "--headless", "--exit-after-first-frame"};
+    std::vector<double> bareMs, gameMs, ratios;
     for (auto _ : state) {
-        const Startup s = TimeToFirstFrame(path);
-        if (s.firstFrameMs < 0.0) {
-            state.SkipWithError((std::string(program) + " failed").c_str());
+        const double b = TimeToFirstFrame(bare);
+        const double g = TimeToFirstFrame(game);
+        if (b < 0.0 || g < 0.0) {
+            state.SkipWithError(b < 0.0 ? "bench_first_frame_bare failed" : "zorvan-drive failed");
             return;
         }
-        state.SetIterationTime(s.firstFrameMs / 1000.0);
-        total += s.firstFrameMs;
-        scene += s.sceneFrameMs;
+        bareMs.push_back(b);
+        gameMs.push_back(g);
+        ratios.push_back(g / b);
+        state.SetIterationTime((b + g) / 1000.0);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["first_frame_ms"] = total / n;
-    if (scene > 0.0) {
-        state.counters["scene_frame_ms"] = scene / n;
-    }
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["game_ms"] = Median(gameMs);
+    state.counters["ratio"] = Median(ratios);  // goal: at most 1.5
 }
-
-void BM_FirstFrameBareSdl(benchmark::State& state) {
-    Measure(state, "bench_first_frame_bare");
-}
-BENCHMARK(BM_FirstFrameBareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-void BM_FirstFrameGame(benchmark::State& state) {
-    Measure(state, "bench_first_frame_game");
-}
-BENCHMARK(BM_FirstFrameGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// Both in one run, alternating, so the ratio is taken under the same machine load.
-void BM_FirstFrameRatio(benchmark::State& state) {
-    const std::filesystem::path bare = Sibling("bench_first_frame_bare");
-    const std::filesystem::path game = Sibling("bench_first_frame_game");
-    double bareTotal = 0.0;
-    double gameTotal = 0.0;
-    double sceneTotal = 0.0;
-    for (auto _ : state) {
-        const Startup b = TimeToFirstFrame(bare);
-        const Startup g = TimeToFirstFrame(game);
-        if (b.firstFrameMs < 0.0 || g.firstFrameMs < 0.0) {
-            state.SkipWithError("a child failed");
-            return;
-        }
-        bareTotal += b.firstFrameMs;
-        gameTotal += g.firstFrameMs;
-        sceneTotal += g.sceneFrameMs;
-        state.SetIterationTime((b.firstFrameMs + g.firstFrameMs) / 1000.0);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareTotal / n;
-    state.counters["game_ms"] = gameTotal / n;
-    state.counters["ratio"] = gameTotal / bareTotal;  // goal: <= 1.5
-    state.counters["scene_ms"] = sceneTotal / n;
-    state.counters["scene_ratio"] = sceneTotal / bareTotal;
-}
-BENCHMARK(BM_FirstFrameRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builders.h"
+#include "engine/render/outline_shell.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
@@ -199,7 +200,8 @@ TEST_P(GlRender, SkyboxDrawsASunDiscWhereAsked) {
               meanColor(plain, kTarget.x - 10, cy, kTarget.x - 2, cy + 4));
 }
 
-TEST_P(GlRender, OutlineDarkensTheSilhouetteEdgeOnly) {
+TEST_P(GlRender, FullScreenOutlineDarkensTheSilhouetteEdgeOnly) {
+    renderer->setOutlineQuality(OutlineQuality::FullScreen);
     const Image plain = renderToImage();
     auto outline = std::make_shared<Material>(library.find(shader_names::kOutlineDepth));
     outline->setColor("_Color", {0, 0, 0, 1});
@@ -258,6 +260,63 @@ TEST_P(GlRender, OutlineDarkensTheSilhouetteEdgeOnly) {
         }
     }
     EXPECT_NEAR(edgeFaded / edges, edgeBefore / edges, 3.0) << "far edges fade out";
+}
+
+// The in-pass outline is the box's shell pushed out past its silhouette: a ring of dark
+// pixels just outside the box, the box itself and the sky further out as they were.
+TEST_P(GlRender, InPassOutlineRingsTheSilhouetteFromOutside) {
+    const Image plain = renderToImage();
+    const MeshHandle shell =
+        device->createMesh(BuildOutlineShell(meshes::box({1.6f, 1.6f, 1.6f}, kOrange)).mesh);
+    frame.items[0].outline = shell;
+    auto outline = std::make_shared<Material>(library.find(shader_names::kOutlineDepth));
+    outline->setColor("_Color", {0, 0, 0, 1});
+    outline->setFloat("_Width", 48.0f);  // 2 pixels at this height
+    frame.cameras[0].imageEffects.push_back(outline);
+    const Image outlined = renderToImage();
+    ASSERT_TRUE(renderer->shaderErrors().empty()) << renderer->shaderErrors();
+
+    // Sky pixels by their distance to the box: next to it, and well away from it.
+    const auto ringMeans = [&](const Image& image) {
+        double ring = 0.0, away = 0.0, box = 0.0;
+        int rings = 0, aways = 0, boxes = 0;
+        for (int y = 6; y < kTarget.y - 6; ++y) {
+            for (int x = 6; x < kTarget.x - 6; ++x) {
+                if (isBox(plain, x, y)) {
+                    box += luminance(image.at(x, y));
+                    ++boxes;
+                    continue;
+                }
+                int nearest = 99;
+                for (int dy = -5; dy <= 5; ++dy) {
+                    for (int dx = -5; dx <= 5; ++dx) {
+                        if (isBox(plain, x + dx, y + dy)) {
+                            nearest = std::min(nearest, std::max(std::abs(dx), std::abs(dy)));
+                        }
+                    }
+                }
+                if (nearest == 1) {
+                    ring += luminance(image.at(x, y));
+                    ++rings;
+                } else if (nearest == 99) {
+                    away += luminance(image.at(x, y));
+                    ++aways;
+                }
+            }
+        }
+        EXPECT_GT(rings, 50);
+        return glm::dvec3(ring / rings, away / std::max(aways, 1), box / std::max(boxes, 1));
+    };
+    const glm::dvec3 before = ringMeans(plain);
+    const glm::dvec3 after = ringMeans(outlined);
+    EXPECT_LT(after.x, before.x - 60.0) << "the pixels around the silhouette turn dark";
+    EXPECT_NEAR(after.y, before.y, 1.0) << "the sky away from the box is untouched";
+    EXPECT_NEAR(after.z, before.z, 3.0) << "the box is drawn as it was";
+
+    // With the fade nearer than the box the shell draws nothing.
+    outline->setFloat("_FadeStart", 0.1f);
+    outline->setFloat("_FadeEnd", 0.2f);
+    EXPECT_NEAR(ringMeans(renderToImage()).x, before.x, 3.0) << "far silhouettes fade out";
 }
 
 TEST_P(GlRender, PostProcessingIsSwitchable) {

@@ -306,13 +306,13 @@ class Invert : public ImageEffect {
 TEST_F(RenderScene, ImageEffectsAndPostProcessingComeFromTheCameraObject) {
     Box("Box", {0, 0, 10});
     auto& effect = camera->object().AddComponent<Invert>();
-    effect.material = render.CreateMaterial(shader_names::kOutlineDepth);
+    effect.material = render.CreateMaterial(shader_names::kBlit);
     camera->rect = {0.f, 0.f, 0.5f, 1.f};
     Frame();
     ASSERT_EQ(render.frame().cameras[0].imageEffects.size(), 1u);
     EXPECT_EQ(effect.seenSize, IVec2(270, 960));
     EXPECT_FALSE(render.frame().cameras[0].postProcessing);
-    EXPECT_EQ(Draws("Hidden/OutlineDepth"), 1);
+    EXPECT_EQ(Draws("Hidden/Blit"), 1);
 
     effect.SetEnabled(false);
     auto& layer = camera->object().AddComponent<PostProcessLayer>();
@@ -327,6 +327,46 @@ TEST_F(RenderScene, ImageEffectsAndPostProcessingComeFromTheCameraObject) {
     layer.SetEnabled(false);
     Frame();
     EXPECT_EQ(Draws("Hidden/PostProcess"), 0);
+}
+
+TEST_F(RenderScene, OutlineShellsAreMadeOnlyWhileACameraDrawsItsOutlineInThePass) {
+    MeshRenderer& box = Box("Box", {0, 0, 10});
+    auto glass = render.CreateMaterial(shader_names::kUnlitTransparent);
+    MeshRenderer& pane = Box("Glass", {1, 0, 10});
+    pane.SetSharedMaterial(glass);
+    pane.mesh = std::make_shared<MeshData>(meshes::box({1, 1, 0.1f}));
+    Frame();
+    EXPECT_FALSE(render.frame().items[0].outline) << "no outline effect, no shell";
+    const std::size_t meshes = device.liveMeshes();
+
+    auto& effect = camera->object().AddComponent<Invert>();
+    effect.material = render.CreateMaterial(shader_names::kOutlineDepth);
+    Frame();
+    ASSERT_EQ(render.frame().items.size(), 2u);
+    EXPECT_TRUE(render.frame().items[0].outline);
+    EXPECT_FALSE(render.frame().items[1].outline) << "a transparent surface has no outline";
+    EXPECT_EQ(Draws("Hidden/OutlineHull"), 1);
+    EXPECT_EQ(device.liveMeshes(), meshes + 1) << "one shell for the one outlined mesh";
+    Frame();
+    EXPECT_EQ(device.liveMeshes(), meshes + 1) << "and it is kept";
+
+    render.SetOutlineQuality(OutlineQuality::Off);
+    Frame();
+    EXPECT_FALSE(render.frame().items[0].outline);
+    EXPECT_EQ(Draws("Hidden/OutlineHull"), 0);
+    EXPECT_EQ(Draws("Hidden/OutlineDepth"), 0);
+    render.SetOutlineQuality(OutlineQuality::FullScreen);
+    Frame();
+    EXPECT_EQ(Draws("Hidden/OutlineHull"), 0);
+    EXPECT_EQ(Draws("Hidden/OutlineDepth"), 1);
+
+    // A shell goes with its mesh.
+    render.SetOutlineQuality(OutlineQuality::InPass);
+    Frame();
+    box.mesh = std::make_shared<MeshData>(meshes::box({2, 2, 2}));
+    cube.reset();
+    Frame();
+    EXPECT_EQ(device.liveMeshes(), meshes + 1) << "the old mesh and its shell freed, the new pair made";
 }
 
 TEST_F(RenderScene, ParticlesAndTrailsStreamTheirGeometryWhileThereIsSomething) {

@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/null_device.h"
+#include "engine/render/outline_shell.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/shader_library.h"
 
@@ -161,6 +162,7 @@ TEST_F(RendererTest, CamerasRenderInDepthOrderIntoTheirTargetsAndViewports) {
 }
 
 TEST_F(RendererTest, ImageEffectsRunAfterTheSceneWithItsColourAndDepth) {
+    renderer.setOutlineQuality(OutlineQuality::FullScreen);
     addBox(lit, {0, 0, 10});
     auto outline = material(shader_names::kOutlineDepth);
     frame.cameras[0].imageEffects.push_back(outline);
@@ -190,7 +192,168 @@ TEST_F(RendererTest, ImageEffectsRunAfterTheSceneWithItsColourAndDepth) {
     EXPECT_EQ(device.recordedPasses().size(), 3u);
 }
 
+TEST_F(RendererTest, OutlineQualityDecidesHowTheOutlineEffectIsDrawn) {
+    const MeshHandle shell = device.createMesh(BuildOutlineShell(meshes::box({1, 1, 1})).mesh);
+    addBox(lit, {0, 0, 10});
+    frame.items.back().outline = shell;
+    addBox(glass, {0, 0, 12});
+    frame.items.back().outline = shell;  // transparent: never outlined
+    addBox(lit, {0, 0, 14});             // no shell given: not outlined either
+    auto outline = material(shader_names::kOutlineDepth);
+    outline->setFloat("_Width", 16.0f);
+    frame.cameras[0].imageEffects.push_back(outline);
+    frame.cameras[0].depthTexture = true;  // asks for a depth texture no pass reads
+    const struct {
+        OutlineQuality quality;
+        std::vector<std::string> programs;
+        std::size_t passes;
+    } cases[] = {
+        {OutlineQuality::Off, {"Lit", "Lit", "Skybox/Gradient", "Unlit/Transparent"}, 1},
+        {OutlineQuality::InPass,
+         {"Lit", "Lit", "Skybox/Gradient", "Hidden/OutlineHull", "Unlit/Transparent"},
+         1},
+        {OutlineQuality::FullScreen,
+         {"Lit", "Lit", "Skybox/Gradient", "Unlit/Transparent", "Hidden/OutlineDepth"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.quality));
+        renderer.setOutlineQuality(c.quality);
+        render();
+        EXPECT_EQ(programs(), c.programs);
+        EXPECT_EQ(device.recordedPasses().size(), c.passes);
+    }
+
+    // The shell: the item's own matrix, back faces only, blended without writing depth,
+    // and a line 16 quarter pixels of a 1920-pixel-tall picture wide, so 2 at 960.
+    renderer.setOutlineQuality(OutlineQuality::InPass);
+    render();
+    const auto& draws = device.recordedDraws();
+    const auto hull = std::find_if(draws.begin(), draws.end(),
+                                   [](const auto& d) { return d.program == "Hidden/OutlineHull"; });
+    ASSERT_NE(hull, draws.end());
+    EXPECT_EQ(hull->mesh, shell);
+    EXPECT_EQ(hull->state.cull, CullMode::Front);
+    EXPECT_FALSE(hull->state.depthWrite);
+    EXPECT_EQ(hull->get<glm::mat4>("u_model")[3].z, 10.0f);
+    EXPECT_EQ(hull->get<glm::vec4>("u_outline"), glm::vec4(540, 960, 2, 0));
+    EXPECT_EQ(hull->get<glm::vec4>("_Color"), outline->getColor("_Color"));
+
+    // Wholly past the fade, an item's shell is not drawn at all.
+    outline->setFloat("_FadeStart", 5.0f);
+    outline->setFloat("_FadeEnd", 9.0f);
+    render();
+    const std::vector<std::string> drawn = programs();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Hidden/OutlineHull"), 0);
+}
+
+TEST_F(RendererTest, ALargeShellIsDrawnOnlyWhereItIsInViewAndNearEnough) {
+    // 400 m of flat ground ahead of the camera, the lines fading out by 100 m.
+    const OutlineShell shell = BuildOutlineShell(meshes::plane({40, 400}, 40));
+    DrawItem ground;
+    ground.mesh = device.createMesh(meshes::plane({40, 400}, 40));
+    ground.material = lit;
+    ground.world = glm::translate(glm::mat4(1.0f), {0, -2, 200});
+    ground.outline = device.createMesh(shell.mesh);
+    ground.outlineClusters = std::make_shared<const std::vector<ShellCluster>>(shell.clusters);
+    frame.items.push_back(ground);
+    auto outline = material(shader_names::kOutlineDepth);
+    outline->setFloat("_FadeStart", 50.0f);
+    outline->setFloat("_FadeEnd", 100.0f);
+    frame.cameras[0].imageEffects.push_back(outline);
+    render();
+    std::uint32_t triangles = 0;
+    int draws = 0;
+    for (const auto& d : device.recordedDraws()) {
+        if (d.program == "Hidden/OutlineHull") {
+            triangles += d.triangles;
+            ++draws;
+        }
+    }
+    EXPECT_GT(triangles, 0u);
+    EXPECT_LT(triangles, shell.mesh.triangleCount() * 2 / 5) << "the far 300 m are left out";
+    EXPECT_LT(draws, static_cast<int>(shell.clusters.size()) / 2) << "neighbouring clusters share draws";
+}
+
+TEST_F(RendererTest, FogIsTakenPerPixelOnlyOnMeshesWithLongFaces) {
+    const MeshHandle ground = device.createMesh(meshes::box({200, 0.1f, 200}));
+    addBox(lit, {0, 0, 10});
+    DrawItem big;
+    big.mesh = ground;
+    big.material = lit;
+    big.world = glm::translate(glm::mat4(1.0f), {0, -2, 50});
+    frame.items.push_back(big);
+    const auto pixelFog = [&](float z) {
+        for (const auto& d : device.recordedDraws()) {
+            if (d.program == "Lit" && d.get<glm::mat4>("u_model")[3].z == z) {
+                return std::find(d.defines.begin(), d.defines.end(), "PIXEL_FOG") != d.defines.end();
+            }
+        }
+        ADD_FAILURE() << "no draw at z " << z;
+        return false;
+    };
+    frame.settings.fog = true;
+    frame.settings.fogStart = 20.0f;
+    frame.settings.fogEnd = 120.0f;
+    render();
+    EXPECT_FALSE(pixelFog(10.0f)) << "a 1 m box is fogged per vertex";
+    EXPECT_TRUE(pixelFog(50.0f)) << "a 200 m face is fogged per pixel";
+    frame.items.back().world = glm::scale(glm::translate(glm::mat4(1.0f), {0, -2, 50}), glm::vec3(0.01f));
+    render();
+    EXPECT_FALSE(pixelFog(50.0f)) << "scaled down to 2 m it is small enough";
+    frame.settings.fog = false;
+    frame.items.back().world = big.world;
+    render();
+    EXPECT_FALSE(pixelFog(50.0f)) << "no fog, no per-pixel distance";
+}
+
+TEST_F(RendererTest, WarmUpCompilesEveryVariantAFewAtATimeSoNoDrawCompiles) {
+    std::size_t calls = 0;
+    std::size_t left = 0;
+    std::uint64_t compiled = device.counters().programsCreated;
+    do {
+        left = renderer.warmUp(3);
+        ++calls;
+        EXPECT_LE(device.counters().programsCreated - compiled, 3u);
+        compiled = device.counters().programsCreated;
+    } while (left > 0 && calls < 100);
+    EXPECT_EQ(left, 0u);
+    EXPECT_GT(calls, 3u) << "spread over several calls";
+    EXPECT_EQ(renderer.warmUp(3), 0u);
+    EXPECT_TRUE(renderer.shaderErrors().empty()) << renderer.shaderErrors();
+
+    // Every variant a frame can ask for: textured or not, with and without point
+    // lights, fog per vertex and per pixel, the outline, sprites and the overlay.
+    addBox(lit, {0, 0, 10});
+    addBox(glass, {0, 0, 12});
+    auto textured = material(shader_names::kLit);
+    textured->setTexture("_MainTex", renderer.defaultTexture(DefaultTexture::SoftDisc));
+    addBox(textured, {1, 0, 10});
+    DrawItem ground;
+    ground.mesh = device.createMesh(meshes::box({300, 0.1f, 300}));
+    ground.material = lit;
+    ground.outline = box;
+    frame.items.push_back(ground);
+    frame.settings.fog = true;
+    frame.settings.fogEnd = 100.0f;
+    frame.cameras[0].imageEffects.push_back(material(shader_names::kOutlineDepth));
+    frame.sprites.emplace_back().world = glm::translate(glm::mat4(1.0f), {0, 0, 5});
+    frame.overlay.push_back(OverlayQuad::rect({0, 0}, {10, 10}, glm::vec4(1.0f)));
+    const std::uint64_t before = device.counters().programsCreated;
+    render();
+    Light lamp;
+    lamp.type = LightType::Point;
+    frame.lights.push_back(lamp);
+    render();
+    renderer.setOutlineQuality(OutlineQuality::FullScreen);
+    frame.cameras[0].postProcessing = true;
+    frame.settings.postProcess = material(shader_names::kPostProcess);
+    render();
+    EXPECT_EQ(device.counters().programsCreated, before);
+}
+
 TEST_F(RendererTest, IntermediateTargetsAreReusedAndFreedWhenUnneeded) {
+    renderer.setOutlineQuality(OutlineQuality::FullScreen);
     addBox(lit, {0, 0, 10});
     frame.cameras[0].imageEffects.push_back(material(shader_names::kOutlineDepth));
     render();
