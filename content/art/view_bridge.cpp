@@ -1,5 +1,7 @@
 #include "content/art/view_bridge.h"
 
+#include <algorithm>
+
 #include "content/art/art_materials.h"
 #include "content/art/effects_look.h"
 #include "engine/core/object.h"
@@ -48,7 +50,21 @@ void DressSkid(engine::TrailRenderer& trail, const ArtMaterials& materials) {
 }  // namespace
 
 ViewBridge::ViewBridge(engine::World& world) : world_(world) {
+    Watch<ModelRenderer>(models_, created_);
+    Watch<LightSource>(lights_, created_);
+    Watch<TrailEmitter>(trails_, created_);
+    Watch<ParticleEffect>(effects_, created_);
     phase_ = world.phase(engine::FramePhase::Layout).Subscribe([this] { Sync(); });
+}
+
+template <class View>
+void ViewBridge::Watch(Links& links, std::vector<engine::Subscription>& subscriptions) {
+    for (View* view : world_.FindObjectsOfType<View>(true)) {
+        links.push_back(Link{engine::Ref<engine::Component>(view), {}, false, 0});
+    }
+    subscriptions.push_back(world_.OnCreated<View>([&links](View& view) {
+        links.push_back(Link{engine::Ref<engine::Component>(&view), {}, false, 0});
+    }));
 }
 
 void ViewBridge::SetMeshSource(MeshSource source) {
@@ -56,12 +72,14 @@ void ViewBridge::SetMeshSource(MeshSource source) {
     meshes_.clear();
 }
 
-ViewBridge::Link* ViewBridge::LinkFor(engine::Component& view) {
-    Link& link = links_[&view];
-    if (link.view.get() != &view) {
-        link = Link{engine::Ref<engine::Component>(&view), {}, false, 0};
+std::size_t ViewBridge::pairedCount() const {
+    std::size_t n = 0;
+    for (const Links* links : {&models_, &lights_, &trails_, &effects_}) {
+        for (const Link& link : *links) {
+            n += link.view && link.target ? 1 : 0;
+        }
     }
-    return &link;
+    return n;
 }
 
 std::shared_ptr<const engine::MeshData> ViewBridge::MeshNamed(const std::string& name) {
@@ -75,21 +93,45 @@ std::shared_ptr<const engine::MeshData> ViewBridge::MeshNamed(const std::string&
     return it->second;
 }
 
+namespace {
+
+// The view of a link, or null when it is gone (its link is then dropped) or going.
+template <class View>
+View* LiveView(const engine::Ref<engine::Component>& ref, bool& sawDead) {
+    engine::Component* c = ref.get();
+    if (c == nullptr) {
+        sawDead = true;
+        return nullptr;
+    }
+    return c->destroying() ? nullptr : static_cast<View*>(c);
+}
+
+template <class Links>
+void DropDead(Links& links, bool sawDead) {
+    if (sawDead) {
+        std::erase_if(links, [](const auto& link) { return !link.view; });
+    }
+}
+
+}  // namespace
+
 void ViewBridge::Sync() {
     SyncModels();
     SyncLights();
     SyncTrails();
     SyncEffects();
-    if (++frames_ % 120 == 0) {
-        std::erase_if(links_, [](const auto& entry) { return !entry.second.view; });
-    }
 }
 
 void ViewBridge::SyncModels() {
     const ArtMaterials& materials = world_.Get<ArtMaterials>();
-    for (ModelRenderer* model : world_.FindObjectsOfType<ModelRenderer>(true)) {
-        Link& link = *LinkFor(*model);
-        auto* renderer = static_cast<engine::MeshRenderer*>(link.target.get());
+    bool sawDead = false;
+    // By index: making a renderer creates a component, and a creation may add a link.
+    for (std::size_t i = 0; i < models_.size(); ++i) {
+        ModelRenderer* model = LiveView<ModelRenderer>(models_[i].view, sawDead);
+        if (model == nullptr) {
+            continue;
+        }
+        auto* renderer = static_cast<engine::MeshRenderer*>(models_[i].target.get());
         if (renderer == nullptr) {
             renderer = model->GetComponent<engine::MeshRenderer>();
             if (renderer == nullptr) {
@@ -102,9 +144,9 @@ void ViewBridge::SyncModels() {
                 renderer = &model->object().AddComponent<engine::MeshRenderer>();
                 renderer->mesh = std::move(mesh);
                 renderer->SetSharedMaterial(std::move(material));
-                link.owned = true;
+                models_[i].owned = true;
             }
-            link.target = engine::Ref<engine::Component>(renderer);
+            models_[i].target = engine::Ref<engine::Component>(renderer);
         }
         renderer->SetEnabled(model->enabled());
         const MaterialValues* values = model->currentMaterial();
@@ -120,56 +162,71 @@ void ViewBridge::SyncModels() {
             }
         }
     }
+    DropDead(models_, sawDead);
 }
 
 void ViewBridge::SyncLights() {
-    for (LightSource* source : world_.FindObjectsOfType<LightSource>(true)) {
-        Link& link = *LinkFor(*source);
-        auto* light = static_cast<engine::LightComponent*>(link.target.get());
+    bool sawDead = false;
+    for (std::size_t i = 0; i < lights_.size(); ++i) {
+        LightSource* source = LiveView<LightSource>(lights_[i].view, sawDead);
+        if (source == nullptr) {
+            continue;
+        }
+        auto* light = static_cast<engine::LightComponent*>(lights_[i].target.get());
         if (light == nullptr) {
             light = source->GetComponent<engine::LightComponent>();
             if (light == nullptr) {
                 light = &source->object().AddComponent<engine::LightComponent>();
-                link.owned = true;
+                lights_[i].owned = true;
             }
-            link.target = engine::Ref<engine::Component>(light);
+            lights_[i].target = engine::Ref<engine::Component>(light);
         }
         light->SetEnabled(source->enabled());
         light->intensity = source->intensity;
-        if (link.owned) {
+        if (lights_[i].owned) {
             light->type = ToEngine(source->kind);
             light->color = source->color;
             light->range = source->range;
             light->spotAngle = source->spotAngle;
         }
     }
+    DropDead(lights_, sawDead);
 }
 
 void ViewBridge::SyncTrails() {
     const ArtMaterials& materials = world_.Get<ArtMaterials>();
-    for (TrailEmitter* emitter : world_.FindObjectsOfType<TrailEmitter>(true)) {
-        Link& link = *LinkFor(*emitter);
-        auto* trail = static_cast<engine::TrailRenderer*>(link.target.get());
+    bool sawDead = false;
+    for (std::size_t i = 0; i < trails_.size(); ++i) {
+        TrailEmitter* emitter = LiveView<TrailEmitter>(trails_[i].view, sawDead);
+        if (emitter == nullptr) {
+            continue;
+        }
+        auto* trail = static_cast<engine::TrailRenderer*>(trails_[i].target.get());
         if (trail == nullptr) {
             trail = emitter->GetComponent<engine::TrailRenderer>();
             if (trail == nullptr) {
                 trail = &emitter->object().AddComponent<engine::TrailRenderer>();
                 DressSkid(*trail, materials);
-                link.owned = true;
+                trails_[i].owned = true;
             }
-            link.target = engine::Ref<engine::Component>(trail);
+            trails_[i].target = engine::Ref<engine::Component>(trail);
         }
         const bool emitting = emitter->emitting && Shown(*emitter);
         if (trail->emitting() != emitting) {
             trail->SetEmitting(emitting);
         }
     }
+    DropDead(trails_, sawDead);
 }
 
 void ViewBridge::SyncEffects() {
-    for (ParticleEffect* effect : world_.FindObjectsOfType<ParticleEffect>(true)) {
-        Link& link = *LinkFor(*effect);
-        auto* system = static_cast<engine::ParticleSystemComponent*>(link.target.get());
+    bool sawDead = false;
+    for (std::size_t i = 0; i < effects_.size(); ++i) {
+        ParticleEffect* effect = LiveView<ParticleEffect>(effects_[i].view, sawDead);
+        if (effect == nullptr) {
+            continue;
+        }
+        auto* system = static_cast<engine::ParticleSystemComponent*>(effects_[i].target.get());
         if (system == nullptr) {
             system = effect->GetComponent<engine::ParticleSystemComponent>();
             if (system == nullptr) {
@@ -178,11 +235,12 @@ void ViewBridge::SyncEffects() {
                 system->Stop(engine::ParticleStop::StopEmittingAndClear);
                 ApplyEffectPreset(*system, effect->effect);
                 system->playOnEnable = false;
-                link.owned = true;
+                effects_[i].owned = true;
             }
-            link.target = engine::Ref<engine::Component>(system);
-            link.playCount = 0;
+            effects_[i].target = engine::Ref<engine::Component>(system);
+            effects_[i].playCount = 0;
         }
+        Link& link = effects_[i];
         if (effect->isPlaying() && effect->playCount() != link.playCount) {
             system->Stop();
             system->Play();
@@ -191,6 +249,7 @@ void ViewBridge::SyncEffects() {
         }
         link.playCount = effect->playCount();
     }
+    DropDead(effects_, sawDead);
 }
 
 }  // namespace Zorvan::Content::Art

@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -51,17 +51,22 @@ class ViewBridge final : public engine::WorldService {
     // One pass over the view components (the Layout phase runs it every frame).
     void Sync();
     // How many game components are paired with an engine one.
-    std::size_t pairedCount() const { return links_.size(); }
+    std::size_t pairedCount() const;
 
   private:
+    // One view component and its engine counterpart. The lists are learnt as components
+    // are created (in creation order) and drop a link once its view is destroyed, so a
+    // pass costs a few loads per live view and never searches the world.
     struct Link {
         engine::Ref<engine::Component> view;    // the game's component
         engine::Ref<engine::Component> target;  // the engine's component
         bool owned = false;                     // made by the bridge: copy everything
         int playCount = 0;
     };
+    using Links = std::vector<Link>;
 
-    Link* LinkFor(engine::Component& view);
+    template <class View>
+    void Watch(Links& links, std::vector<engine::Subscription>& subscriptions);
     std::shared_ptr<const engine::MeshData> MeshNamed(const std::string& name);
     void SyncModels();
     void SyncLights();
@@ -71,8 +76,11 @@ class ViewBridge final : public engine::WorldService {
     engine::World& world_;
     MeshSource meshSource_;
     std::map<std::string, std::shared_ptr<const engine::MeshData>, std::less<>> meshes_;
-    std::unordered_map<const engine::Component*, Link> links_;
-    std::uint64_t frames_ = 0;
+    Links models_;
+    Links lights_;
+    Links trails_;
+    Links effects_;
+    std::vector<engine::Subscription> created_;
     engine::Subscription phase_;
 };
 

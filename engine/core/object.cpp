@@ -24,7 +24,10 @@ void Object::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
     }
-    layer_ = layer;
+    if (layer_ != layer) {
+        layer_ = layer;
+        ++world_->layerChanges_;
+    }
 }
 
 void Object::SetLayerRecursively(int layer) {

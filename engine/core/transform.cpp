@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/math/rotation.h"
 
@@ -34,8 +36,26 @@ void Transform::InvalidateWorld() {
         return;
     }
     worldStale_ = true;
+    if (observers_) {
+        for (TransformObserver* o : *observers_) {
+            o->TransformStale(*this);
+        }
+    }
     for (std::size_t i = 0, n = object_->childCount(); i < n; ++i) {
         object_->child(i).transform().InvalidateWorld();
+    }
+}
+
+void Transform::AddObserver(TransformObserver& observer) {
+    if (!observers_) {
+        observers_ = std::make_unique<std::vector<TransformObserver*>>();
+    }
+    observers_->push_back(&observer);
+}
+
+void Transform::RemoveObserver(TransformObserver& observer) {
+    if (observers_) {
+        std::erase(*observers_, &observer);
     }
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/fwd.h"
 #include "engine/math/types.h"
@@ -15,6 +17,18 @@
 namespace engine {
 
 enum class Space { Self, World };
+
+// Told when a transform's cached world pose goes stale: a change of its own local values
+// or of an ancestor's, or a new parent. It is told once per change from fresh to stale,
+// so an observer that wants every later change reads the world pose again
+// (localToWorldMatrix) once it has handled one. It must not change transforms.
+class TransformObserver {
+  public:
+    virtual void TransformStale(const Transform& t) = 0;
+
+  protected:
+    ~TransformObserver() = default;
+};
 
 class Transform {
   public:
@@ -71,6 +85,10 @@ class Transform {
     // object system calls it when the parent changes).
     void InvalidateWorld();
 
+    // Observers are not owned; each removes itself before it or this transform goes.
+    void AddObserver(TransformObserver& observer);
+    void RemoveObserver(TransformObserver& observer);
+
   private:
     void Changed();
     void RefreshWorld() const;
@@ -85,6 +103,7 @@ class Transform {
     mutable Mat4 world_{1.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable bool worldStale_ = true;
+    std::unique_ptr<std::vector<TransformObserver*>> observers_;  // made by the first observer
 };
 
 }  // namespace engine

@@ -257,10 +257,18 @@ void World::Awaken(Component& c) {
         c.hookIndex_[h] = hookLists_[h].size();
         hookLists_[h].push_back(&c);
     }
+    std::vector<TypeRegistry*> watched;
     for (auto& [type, registry] : registries_) {
         if (registry.matches(&c)) {
             Registry(registry).entries.push_back(&c);
+            if (!registry.created.empty()) {
+                watched.push_back(&registry);
+            }
         }
+    }
+    // After the loop: a handler's search for a new type grows the map (its elements stay put).
+    for (TypeRegistry* registry : watched) {
+        registry->created.Invoke(c);
     }
     c.OnCreate();
     if (c.enabled_ && c.object_->activeInHierarchy_ && !c.enableHookRan_ && !c.destroying_) {

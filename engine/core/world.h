@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -134,6 +135,15 @@ class World {
         }
         return out;
     }
+    // Calls `handler` with each component of type T (or a subtype) as it is created, in
+    // creation order, just before its OnCreate, while the subscription lives. Systems that
+    // pair components with their own state use it instead of searching every frame. The
+    // handler may not create components; it should note the component and return.
+    template <class T>
+    Subscription OnCreated(std::function<void(T&)> handler) {
+        return Registered<T>().created.Subscribe(
+            [h = std::move(handler)](Component& c) { h(*Downcast<T>(&c)); });
+    }
 
     void RunFrame(float unscaledDeltaTime);
     void SendApplicationPause(bool paused);
@@ -142,6 +152,8 @@ class World {
     bool quitRequested() const { return quitRequested_; }
 
     Event<>& phase(FramePhase p) { return phases_[static_cast<std::size_t>(p)]; }
+    // Counts changes of any object's layer, so systems that mirror layers look only then.
+    std::uint64_t layerChangeCount() const { return layerChanges_; }
     FrameProfile& profile() { return profile_; }
 
     template <class T>
@@ -173,6 +185,7 @@ class World {
         bool (*matches)(Component*) = nullptr;
         std::vector<Component*> entries;
         std::vector<const Component*> removed;  // destroyed, not yet taken out of entries
+        Event<Component&> created;
     };
     template <class T>
     static T* Downcast(Component* c) {
@@ -245,6 +258,7 @@ class World {
     bool listsHaveGaps_ = false;  // live_ or a hook list holds nulls to take out
     int constructionDepth_ = 0;
     double physicsAccumulator_ = 0.0;
+    std::uint64_t layerChanges_ = 0;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
 

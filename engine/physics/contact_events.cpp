@@ -9,6 +9,8 @@ namespace engine::detail {
 
 namespace {
 
+using Role = ObjectTag::Role;
+
 const ObjectTag* TagOf(const btCollisionObject* o) {
     return static_cast<const ObjectTag*>(o->getUserPointer());
 }
@@ -60,6 +62,10 @@ void Simulation::CollectTouches() {
         if (t0 == nullptr || t1 == nullptr) {
             continue;
         }
+        if (Quiet(*m->getBody0(), *t0) && Quiet(*m->getBody1(), *t1)) {
+            continue;  // unchanged since it was last read: its pairs carry over (UpdateContacts)
+        }
+        ++work_.manifoldsRead;
         Collider* last0 = nullptr;
         Collider* last1 = nullptr;
         for (int j = 0; j < m->getNumContacts(); ++j) {
@@ -142,6 +148,29 @@ Simulation::ContactEvent Simulation::MakeEvent(bool enter, std::uint64_t key, Co
     return e;
 }
 
+bool Simulation::Quiet(const btCollisionObject& o, const ObjectTag& tag) const {
+    if (o.isActive()) {
+        return false;
+    }
+    if (tag.role == Role::Compound) {
+        return !StateOf(*tag.body).activeBefore;
+    }
+    // Static: Bullet never wakes it, but a new pose (or a new Bullet object) changes its pairs.
+    return tag.collider != nullptr && StateOf(*tag.collider).placedAt != contactRound_;
+}
+
+bool Simulation::Quiet(const Collider& c) const {
+    const ColliderState& s = StateOf(c);
+    if (!s.attached) {
+        return false;
+    }
+    if (s.object) {
+        return Quiet(*s.object, s.tag);
+    }
+    const BodyState& b = StateOf(*s.body);
+    return b.inWorld && Quiet(*b.body, b.tag);
+}
+
 void Simulation::UpdateContacts() {
     CollectTouches();
     nextPairs_.clear();
@@ -173,7 +202,9 @@ void Simulation::UpdateContacts() {
             PairRecord& p = pairs_[i];
             Collider* a = p.a.get();
             Collider* b = p.b.get();
-            if ((p.enteredA || p.enteredB) && a != nullptr && b != nullptr) {
+            if (a != nullptr && b != nullptr && Quiet(*a) && Quiet(*b)) {
+                nextPairs_.push_back(std::move(p));  // its manifolds were not read: still touching
+            } else if ((p.enteredA || p.enteredB) && a != nullptr && b != nullptr) {
                 ContactEvent e = MakeEvent(false, p.key, *a, *b, p.trigger);
                 e.toA = p.enteredA;
                 e.toB = p.enteredB;
@@ -189,6 +220,7 @@ void Simulation::UpdateContacts() {
     std::swap(pairs_, nextPairs_);
     // Exits first, so that an object moving from one volume to the next leaves before it enters.
     std::stable_partition(events.begin(), events.end(), [](const ContactEvent& e) { return !e.enter; });
+    ++contactRound_;
     Dispatch(events);
 }
 

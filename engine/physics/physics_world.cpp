@@ -62,6 +62,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     return simulation_->Raycast(origin, direction, maxDistance, mask, triggers == QueryTriggers::Collide);
 }
 
+const PhysicsStepWork& PhysicsWorld::lastStepWork() const {
+    return simulation_->lastStepWork();
+}
+
 void PhysicsWorld::SyncTransforms() {
     simulation_->SyncTransforms();
 }

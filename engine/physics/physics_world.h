@@ -15,6 +15,7 @@
 // last step is seen there after SyncTransforms().
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -34,6 +35,14 @@ class Simulation;
 }
 
 enum class QueryTriggers { Collide, Ignore };
+
+// What the last physics step looked at besides Bullet's own work, for profiles and tests:
+// it grows with what moves and touches, not with what lies still.
+struct PhysicsStepWork {
+    std::size_t bodiesSynced = 0;     // bodies whose transform was compared with the simulation
+    std::size_t collidersSynced = 0;  // colliders likewise
+    std::size_t manifoldsRead = 0;    // contact manifolds read for the contact hooks
+};
 
 struct RaycastHit {
     Vec3 point{0.f};
@@ -75,6 +84,8 @@ class PhysicsWorld : public WorldService {
 
     // Pushes every transform change into the simulation now (the step does it anyway).
     void SyncTransforms();
+
+    const PhysicsStepWork& lastStepWork() const;
 
   private:
     friend class Collider;

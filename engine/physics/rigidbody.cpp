@@ -193,10 +193,16 @@ Quat Rigidbody::rotation() const {
 
 void Rigidbody::MovePosition(const Vec3& position) {
     state_->movePosition = position;
+    if (state_->registered) {
+        state_->sim->QueueMoved(*state_);
+    }
 }
 
 void Rigidbody::MoveRotation(const Quat& rotation) {
     state_->moveRotation = glm::normalize(rotation);
+    if (state_->registered) {
+        state_->sim->QueueMoved(*state_);
+    }
 }
 
 bool Rigidbody::IsSleeping() const {

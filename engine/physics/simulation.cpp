@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/object.h"
 #include "engine/physics/mesh_contacts.h"
@@ -168,6 +169,14 @@ BodyState::BodyState() : compound(std::make_unique<btCompoundShape>()) {
 
 BodyState::~BodyState() = default;
 
+void BodyState::TransformStale(const Transform& /*t*/) {
+    sim->QueueMoved(*this);
+}
+
+void ColliderState::TransformStale(const Transform& /*t*/) {
+    sim->QueueMoved(*this);
+}
+
 bool BodyState::HasQueued() const {
     const btVector3 zero(0.f, 0.f, 0.f);
     return force != zero || torque != zero || impulse != zero || angularImpulse != zero ||
@@ -245,6 +254,8 @@ void Simulation::Register(Collider& c) {
     s.owner = &c;
     s.sim = this;
     s.registered = true;
+    s.watched = &c.transform();
+    s.watched->AddObserver(s);
     InsertById(colliders_, &c);
     MarkDirty(c);
 }
@@ -258,6 +269,12 @@ void Simulation::Unregister(Collider& c, bool raiseExits) {
     Detach(c);
     s.registered = false;
     s.dirty = false;
+    s.watched->RemoveObserver(s);
+    s.watched = nullptr;
+    if (s.queued) {
+        s.queued = false;
+        std::erase(movedColliders_, &s);
+    }
     std::erase(colliders_, &c);
     if (raiseExits) {
         Dispatch(exits);
@@ -272,8 +289,11 @@ void Simulation::Register(Rigidbody& rb) {
     if (b.id == 0) {
         b.id = nextBodyId_++;
     }
+    b.owner = &rb;
     b.sim = this;
     b.registered = true;
+    b.watched = &rb.transform();
+    b.watched->AddObserver(b);
     InsertById(bodies_, &rb);
     MarkDirty(rb);
     MarkSubtreeDirty(rb.object());
@@ -299,6 +319,12 @@ void Simulation::Unregister(Rigidbody& rb, bool raiseExits) {
     ClearCompound(b);
     b.registered = false;
     b.needsRebuild = false;
+    b.watched->RemoveObserver(b);
+    b.watched = nullptr;
+    if (b.queued) {
+        b.queued = false;
+        std::erase(movedBodies_, &b);
+    }
     std::erase(bodies_, &rb);
     if (raiseExits) {
         Dispatch(exits);
@@ -322,6 +348,20 @@ void Simulation::MarkDirty(Rigidbody& rb) {
     if (b.registered) {
         b.needsRebuild = true;
         structureDirty_ = true;
+    }
+}
+
+void Simulation::QueueMoved(ColliderState& s) {
+    if (s.registered && !s.queued) {
+        s.queued = true;
+        movedColliders_.push_back(&s);
+    }
+}
+
+void Simulation::QueueMoved(BodyState& b) {
+    if (b.registered && !b.queued) {
+        b.queued = true;
+        movedBodies_.push_back(&b);
     }
 }
 
@@ -424,6 +464,8 @@ void Simulation::Attach(Collider& c) {
     const Transform* stop = rb != nullptr ? &rb->transform() : nullptr;
     s.stamp.Reset();
     s.stamp.Refresh(t, stop);
+    t.localToWorldMatrix();  // fresh again, so that its next change is reported
+    s.placedAt = contactRound_;
 
     if (rb != nullptr && !c.isTrigger() && !c.concave()) {
         s.tag = ObjectTag{Role::Compound, rb, nullptr, false, false};
@@ -563,8 +605,12 @@ void Simulation::RebuildBody(Rigidbody& rb) {
 
     b.stamp.Reset();
     b.stamp.Refresh(t, nullptr);
+    t.localToWorldMatrix();  // fresh again, so that its next change is reported
     b.scale = AbsScale(t);
     UpdateFollowers(b, objectPose);
+    if (b.movePosition || b.moveRotation) {
+        QueueMoved(b);  // a move asked for while the body was out of the world
+    }
 }
 
 void Simulation::ConfigureBody(Rigidbody& rb) {
@@ -634,73 +680,114 @@ void Simulation::Teleport(Rigidbody& rb, const btTransform& objectPose) {
 
 void Simulation::SyncTransforms() {
     SyncStructure();
-    for (Rigidbody* rb : bodies_) {
-        BodyState& b = StateOf(*rb);
-        if (!b.inWorld) {
-            continue;
-        }
-        const Transform& t = rb->transform();
-        if (b.stamp.Refresh(t, nullptr) != PoseStamp::Change::None) {
-            if (AbsScale(t) != b.scale) {
-                for (Collider* c : b.solids) {
-                    MarkDirty(*c);
-                }
-                for (Collider* c : b.followers) {
-                    MarkDirty(*c);
-                }
-                MarkDirty(*rb);
-                continue;
-            }
-            Teleport(*rb, ObjectPose(t));
-        }
-        if (b.movePosition || b.moveRotation) {
-            const btTransform now = b.body->getWorldTransform() * b.principal.inverse();
-            const btTransform target(b.moveRotation ? ToBt(*b.moveRotation) : now.getRotation(),
-                                     b.movePosition ? ToBt(*b.movePosition) : now.getOrigin());
-            b.movePosition.reset();
-            b.moveRotation.reset();
-            Teleport(*rb, target);
-            if (rb->isKinematic_) {
-                b.moveTarget = target;
-            }
-        }
+    CheckLayers();
+    // Only what was queued since the last sync, in id order as a walk over everything would
+    // visit it: the order of Bullet's updates decides the order of its pairs, and with it
+    // the results. Nothing below changes a transform, so nothing is queued meanwhile.
+    const auto byId = [](const auto* x, const auto* y) { return x->id < y->id; };
+    bodyScratch_.swap(movedBodies_);
+    movedBodies_.clear();
+    std::sort(bodyScratch_.begin(), bodyScratch_.end(), byId);
+    work_.bodiesSynced += bodyScratch_.size();
+    for (BodyState* b : bodyScratch_) {
+        b->queued = false;
+        SyncBody(*b->owner);
+        b->watched->localToWorldMatrix();  // fresh again, so that its next change is reported
     }
-    for (Collider* c : colliders_) {
-        ColliderState& s = StateOf(*c);
-        if (!s.attached) {
-            continue;
-        }
-        if (c->object().layer() != s.layer) {
-            MarkDirty(*c);
-            continue;
-        }
-        const Transform& t = c->transform();
-        const PoseStamp::Change change =
-            s.stamp.Refresh(t, s.body != nullptr ? &s.body->transform() : nullptr);
-        if (change == PoseStamp::Change::None) {
-            continue;
-        }
-        if (change == PoseStamp::Change::Reparented || AbsScale(t) != s.scale) {
-            MarkDirty(*c);
-            continue;
-        }
-        if (!s.object) {
-            MarkDirty(*s.body);  // a compound part moved within its body
-            continue;
-        }
-        const btTransform pose = ShapePose(t, c->shapeCenter());
-        if (s.body != nullptr) {
-            s.localToBody = ObjectPose(s.body->transform()).inverse() * pose;
-        }
-        s.object->setWorldTransform(pose);
-        dynamics_->updateSingleAabb(s.object.get());
+    bodyScratch_.clear();
+    colliderScratch_.swap(movedColliders_);
+    movedColliders_.clear();
+    std::sort(colliderScratch_.begin(), colliderScratch_.end(), byId);
+    work_.collidersSynced += colliderScratch_.size();
+    for (ColliderState* s : colliderScratch_) {
+        s->queued = false;
+        SyncCollider(*s->owner);
+        s->watched->localToWorldMatrix();
     }
+    colliderScratch_.clear();
     SyncStructure();
+}
+
+void Simulation::CheckLayers() {
+    if (world_.layerChangeCount() == seenLayerChanges_) {
+        return;
+    }
+    seenLayerChanges_ = world_.layerChangeCount();
+    for (Collider* c : colliders_) {
+        const ColliderState& s = StateOf(*c);
+        if (s.attached && c->object().layer() != s.layer) {
+            MarkDirty(*c);
+        }
+    }
+}
+
+void Simulation::SyncBody(Rigidbody& rb) {
+    BodyState& b = StateOf(rb);
+    if (!b.inWorld) {
+        return;
+    }
+    const Transform& t = rb.transform();
+    if (b.stamp.Refresh(t, nullptr) != PoseStamp::Change::None) {
+        if (AbsScale(t) != b.scale) {
+            for (Collider* c : b.solids) {
+                MarkDirty(*c);
+            }
+            for (Collider* c : b.followers) {
+                MarkDirty(*c);
+            }
+            MarkDirty(rb);
+            return;
+        }
+        Teleport(rb, ObjectPose(t));
+    }
+    if (b.movePosition || b.moveRotation) {
+        const btTransform now = b.body->getWorldTransform() * b.principal.inverse();
+        const btTransform target(b.moveRotation ? ToBt(*b.moveRotation) : now.getRotation(),
+                                 b.movePosition ? ToBt(*b.movePosition) : now.getOrigin());
+        b.movePosition.reset();
+        b.moveRotation.reset();
+        Teleport(rb, target);
+        if (rb.isKinematic_) {
+            b.moveTarget = target;
+        }
+    }
+}
+
+void Simulation::SyncCollider(Collider& c) {
+    ColliderState& s = StateOf(c);
+    if (!s.attached) {
+        return;
+    }
+    if (c.object().layer() != s.layer) {
+        MarkDirty(c);
+        return;
+    }
+    const Transform& t = c.transform();
+    const PoseStamp::Change change = s.stamp.Refresh(t, s.body != nullptr ? &s.body->transform() : nullptr);
+    if (change == PoseStamp::Change::None) {
+        return;
+    }
+    if (change == PoseStamp::Change::Reparented || AbsScale(t) != s.scale) {
+        MarkDirty(c);
+        return;
+    }
+    if (!s.object) {
+        MarkDirty(*s.body);  // a compound part moved within its body
+        return;
+    }
+    const btTransform pose = ShapePose(t, c.shapeCenter());
+    if (s.body != nullptr) {
+        s.localToBody = ObjectPose(s.body->transform()).inverse() * pose;
+    }
+    s.object->setWorldTransform(pose);
+    dynamics_->updateSingleAabb(s.object.get());
+    s.placedAt = contactRound_;
 }
 
 void Simulation::ApplyQueued(Rigidbody& rb, float dt) {
     BodyState& b = StateOf(rb);
     btRigidBody& body = *b.body;
+    b.activeBefore = true;
     if (rb.isKinematic_) {
         b.ClearQueued();
         b.preStepVelocity = body.getLinearVelocity();
@@ -761,6 +848,7 @@ void Simulation::ApplyQueued(Rigidbody& rb, float dt) {
         b.ClearQueued();
     }
     b.preStepVelocity = body.getLinearVelocity();
+    b.activeBefore = body.isActive();
 }
 
 void Simulation::WriteBack() {
@@ -802,6 +890,7 @@ void Simulation::Step(float dt) {
     dynamics_->stepSimulation(dt, 0);
     WriteBack();
     UpdateContacts();
+    lastWork_ = std::exchange(work_, PhysicsStepWork{});
 }
 
 }  // namespace engine::detail

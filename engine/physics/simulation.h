@@ -71,7 +71,11 @@ struct ObjectTag {
     bool dynamic = false;  // a compound of a non-kinematic body
 };
 
-struct ColliderState {
+// Collider and body states watch their object's transform while registered and queue
+// themselves with the simulation when it goes stale, so a step visits only what moved.
+struct ColliderState final : TransformObserver {
+    void TransformStale(const Transform& t) override;
+
     Collider* owner = nullptr;
     Simulation* sim = nullptr;
     std::uint32_t id = 0;  // order of first registration, from 1
@@ -86,6 +90,9 @@ struct ColliderState {
     ObjectTag tag;
     btTransform localToBody = btTransform::getIdentity();  // Follower: pose in the body object's frame
     PoseStamp stamp;
+    Transform* watched = nullptr;
+    bool queued = false;         // in the simulation's list of moved colliders
+    std::uint64_t placedAt = 0;  // contact round in which its own object was last placed
 };
 
 struct Explosion {
@@ -96,10 +103,12 @@ struct Explosion {
     ForceMode mode;
 };
 
-struct BodyState {
+struct BodyState final : TransformObserver {
     BodyState();
     ~BodyState();
+    void TransformStale(const Transform& t) override;
 
+    Rigidbody* owner = nullptr;
     Simulation* sim = nullptr;
     std::uint32_t id = 0;
     bool registered = false;
@@ -116,6 +125,8 @@ struct BodyState {
     btVector3 localInertia{1.f, 1.f, 1.f};
     PoseStamp stamp;
     Vec3 scale{1.f};
+    Transform* watched = nullptr;
+    bool queued = false;  // in the simulation's list of moved bodies
 
     // Queued for the next step.
     btVector3 force{0.f, 0.f, 0.f};
@@ -131,6 +142,7 @@ struct BodyState {
     std::optional<btTransform> moveTarget;  // a kinematic move under way: written back after the step
 
     btVector3 preStepVelocity{0.f, 0.f, 0.f};
+    bool activeBefore = true;  // awake as the step began
 
     bool HasQueued() const;
     void ClearQueued();
@@ -155,6 +167,10 @@ class Simulation {
     void BodyDestroyed(Rigidbody& b);
     void MarkDirty(Collider& c);
     void MarkDirty(Rigidbody& b);
+    // Has the next step look at the state's pose (its transform went stale, or a body has a
+    // move queued).
+    void QueueMoved(ColliderState& s);
+    void QueueMoved(BodyState& b);
     // Ends the collider's contacts now (raising their exits) and rebuilds it at the next
     // step, for a change that turns its contacts from one kind into the other.
     void Restart(Collider& c);
@@ -166,6 +182,7 @@ class Simulation {
     void SyncStructure();
     void SyncTransforms();
     void Step(float dt);
+    const PhysicsStepWork& lastStepWork() const { return lastWork_; }
 
     btVector3 gravity() const { return gravity_; }
     void SetGravity(const btVector3& g);
@@ -218,6 +235,9 @@ class Simulation {
     void Teleport(Rigidbody& rb, const btTransform& objectPose);
     void UpdateFollowers(BodyState& b, const btTransform& objectPose);
     void MarkSubtreeDirty(Object& root);
+    void SyncBody(Rigidbody& rb);
+    void SyncCollider(Collider& c);
+    void CheckLayers();
     void RefreshAllFilters();
     void ApplyQueued(Rigidbody& rb, float dt);
     void WriteBack();
@@ -231,6 +251,10 @@ class Simulation {
     void Dispatch(std::vector<ContactEvent>& events);
     void Deliver(ContactEvent& e);
     PairRecord* FindPair(std::uint64_t key);
+    // Whether Bullet left this object's contacts alone in the last step: asleep (or static
+    // and not placed anew) before and after it.
+    bool Quiet(const btCollisionObject& o, const ObjectTag& tag) const;
+    bool Quiet(const Collider& c) const;
 
     World& world_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -245,6 +269,13 @@ class Simulation {
     std::vector<Rigidbody*> bodies_;    // registered, by id
     std::uint32_t nextColliderId_ = 1;
     std::uint32_t nextBodyId_ = 1;
+    std::vector<BodyState*> movedBodies_;         // queued since the last sync
+    std::vector<ColliderState*> movedColliders_;  // queued since the last sync
+    std::vector<BodyState*> bodyScratch_;
+    std::vector<ColliderState*> colliderScratch_;
+    std::uint64_t seenLayerChanges_ = 0;
+    PhysicsStepWork work_;      // of the step under way (and the syncs before it)
+    PhysicsStepWork lastWork_;  // of the last whole step
     bool structureDirty_ = false;
     bool filtersDirty_ = false;
     std::array<std::uint32_t, LayerMask::kLayerCount> layerMasks_;
@@ -252,6 +283,7 @@ class Simulation {
     std::vector<PairRecord> pairs_;  // current contact pairs, by key
     std::vector<Touch> touches_;     // scratch, reused every step
     std::vector<PairRecord> nextPairs_;
+    std::uint64_t contactRound_ = 1;  // increases after each reading of the contacts
 };
 
 }  // namespace engine::detail

@@ -8,12 +8,20 @@
 // it draws with the built-in "Particles/Alpha". Seeds come from the RenderSystem in
 // creation order, so runs are repeatable and two effects do not move in step.
 //
+// A looping system that no enabled camera can see (its reach, the farthest its particles
+// get, lies outside every view volume) and that no camera is near is not advanced: it
+// costs nothing off-screen. When it is seen again it replays the frames it missed, so it
+// is what running all along would have given (with a fixed frame time, bit for bit);
+// after more than kExactReplaySeconds away it restarts and replays one particle
+// lifetime instead, which looks the same and bounds the work.
+//
 //   auto& sparks = car.AddComponent<ParticleSystemComponent>();
 //   sparks.playOnEnable = false;
 //   sparks.emission().bursts = {{0.f, 40}};
 //   sparks.Play();
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -48,6 +56,16 @@ class ParticleSystemComponent : public Component {
     bool isEmitting() const { return system_.isEmitting(); }
     bool isAlive() const { return system_.isAlive(); }
     std::size_t particleCount() const { return system_.particleCount(); }
+    // Frames skipped off-screen and not yet replayed.
+    std::int64_t framesMissed() const { return missedFrames_; }
+    // The radius around the object its particles stay within, in world units.
+    float Reach() const;
+
+    // Cameras nearer than this to a system's reach keep it running, so an effect just
+    // behind the view is already alive when the camera turns to it.
+    static constexpr float kNearDistance = 25.f;
+    // The longest absence replayed frame by frame.
+    static constexpr double kExactReplaySeconds = 10.0;
 
     void OnCreate() override;
     void OnEnable() override;
@@ -55,7 +73,12 @@ class ParticleSystemComponent : public Component {
     void OnDisable() override;
 
   private:
+    bool Unseen() const;
+    void CatchUp();
+
     ParticleSystem system_;
+    double missedSeconds_ = 0.0;
+    std::int64_t missedFrames_ = 0;
 };
 
 }  // namespace engine

@@ -187,3 +187,34 @@ TEST(TypeLists, FindSeesCreationsAndDestructionsAfterTheFirstSearch) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(TypeLists, CreationHandlerSeesEachNewComponentOfItsTypeOnce) {
+    World world;
+    Journal j;
+    Object& before = world.CreateObject("Before");
+    before.AddComponent<Ticker>(j, "old");
+    std::vector<Ticker*> seen;
+    {
+        Subscription s = world.OnCreated<Ticker>([&](Ticker& t) { seen.push_back(&t); });
+        Object& o = world.CreateObject("New");
+        Ticker& a = o.AddComponent<Ticker>(j, "a");
+        o.AddComponent<Plain>();
+        // An object built inactive has its components created only when first active.
+        Object& later = world.CreateObject("Later");
+        later.SetActive(false);
+        Ticker& b = later.AddComponent<Ticker>(j, "b");
+        EXPECT_EQ(seen, (std::vector<Ticker*>{&a}));
+        later.SetActive(true);
+        later.SetActive(false);
+        later.SetActive(true);
+        EXPECT_EQ(seen, (std::vector<Ticker*>{&a, &b}));
+    }
+    world.CreateObject("After").AddComponent<Ticker>(j, "c");
+    EXPECT_EQ(seen.size(), 2u);  // the handler left with its subscription
+}
+
+}  // namespace
+}  // namespace engine
