@@ -18,7 +18,7 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kPlankLength = 1.6f;
+constexpr float kPlankLength = 3.2f;
 constexpr float kPlankThickness = 0.35f;
 constexpr float kPlankGap = 0.06f;
 constexpr float kPlankMass = 0.2f;

@@ -389,6 +389,7 @@ Shader make(std::string_view name, ShaderUsage usage, std::string vertex, std::s
     shader.state = state;
     shader.renderQueue = queue;
     shader.properties = std::move(properties);
+    shader.fogged = shader.fragmentSource.find("applyFog(") != std::string::npos;
     return shader;
 }
 
@@ -449,7 +450,7 @@ std::vector<Shader> builtinShaders() {
              render_queue::kGeometry,
              {scalar("_Width", 16.0f), scalar("_DepthThreshold", 1.0f), scalar("_ThresholdScale", 4.0f),
               color("_Color", {0.0f, 0.0f, 0.0f, 1.0f}), vector("_ScreenRes", glm::vec4(0.0f)),
-              scalar("_FadeStart", 60.0f), scalar("_FadeEnd", 130.0f)}));
+              scalar("_FadeStart", 60.0f), scalar("_FadeEnd", 130.0f), scalar("_MinPixels", 8.0f)}));
     shaders.back().inPassOutline = true;
     shaders.push_back(
         make(kOutlineHull, ShaderUsage::Surface, kHullVertex, kHullFragment, kOutlineShell,

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -289,7 +290,10 @@ void RenderSystem::GatherRenderers() {
     struct View {
         std::uint32_t mask;
         Frustum frustum;
+        glm::vec3 eye;
+        float fogEnd;  // past it a fogged surface is all fog colour; infinite without fog
     };
+    const RenderSettings& settings = frame_.settings;
     std::vector<View> views;
     // Shells are made and handed out only while some camera draws its outline in the pass.
     bool shells = false;
@@ -307,12 +311,18 @@ void RenderSystem::GatherRenderers() {
             size = {info->desc.width, info->desc.height};
         }
         const glm::mat4 clip = clipFromView(camera, cameraAspect(camera, size)) * viewMatrix(camera);
-        views.push_back({camera.cullingMask, Frustum::FromClip(clip)});
+        const bool fogs = settings.fog && camera.projection == Projection::Perspective;
+        views.push_back({camera.cullingMask, Frustum::FromClip(clip), camera.position,
+                         fogs ? settings.fogEnd : std::numeric_limits<float>::infinity()});
     }
     gatherCulled_ = 0;
     for (const Ref<MeshRenderer>& r : renderers_) {
         MeshRenderer* c = r.get();
         if (!Drawable(c) || !c->mesh || c->mesh->empty()) {
+            continue;
+        }
+        std::shared_ptr<const Material> material = c->currentMaterial();
+        if (!material) {
             continue;
         }
         CachedMesh* mesh = Upload(c->mesh);
@@ -321,17 +331,15 @@ void RenderSystem::GatherRenderers() {
         if (mesh != nullptr) {
             const glm::vec3 center(world * glm::vec4(mesh->bounds.center(), 1.0f));
             const float radius = glm::length(mesh->bounds.extents()) * MaxAxisScale(world);
+            const bool fogged = material->shader().fogged;
             const bool seen = std::any_of(views.begin(), views.end(), [&](const View& v) {
-                return (v.mask & (1u << layer)) != 0 && v.frustum.SphereVisible(center, radius);
+                return (v.mask & (1u << layer)) != 0 && v.frustum.SphereVisible(center, radius) &&
+                       (!fogged || glm::distance(center, v.eye) - radius < v.fogEnd);
             });
             if (!seen) {
                 ++gatherCulled_;
                 continue;
             }
-        }
-        std::shared_ptr<const Material> material = c->currentMaterial();
-        if (!material) {
-            continue;
         }
         DrawItem item;
         item.mesh = mesh ? mesh->handle : MeshHandle{};

@@ -330,7 +330,7 @@ struct Renderer::State {
 
     void renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer);
     void drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
-                      const Material& outline, const std::vector<Entry>& entries);
+                      float viewHeight, const Material& outline, const std::vector<Entry>& entries);
     void drawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
     void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
 };
@@ -508,7 +508,7 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     }
     // Over the sky too, so the lines blend with whatever is behind a silhouette.
     if (outline != nullptr) {
-        drawOutlines(frame, camera, frustum, *outline, opaque);
+        drawOutlines(frame, camera, frustum, static_cast<float>(sceneRect.height), *outline, opaque);
     }
     drawEntries(frame, camera, transparent);
 
@@ -551,7 +551,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
 }
 
 void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
-                                   const Material& outline, const std::vector<Entry>& entries) {
+                                   float viewHeight, const Material& outline,
+                                   const std::vector<Entry>& entries) {
     const ProgramHandle handle = program(shell->shader());
     if (!handle) {
         return;
@@ -560,8 +561,21 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
     const UniformBlock shared{cameraUniforms, blockKey};
     // Past the fade every line is gone: items wholly beyond it are not drawn again.
     const float fadeEnd = std::max(outline.getFloat("_FadeEnd"), outline.getFloat("_FadeStart"));
+    // Pixels per metre at one metre away: an item's on-screen radius is this times its
+    // radius over its distance (orthographic views do not shrink with distance).
+    const bool perspective = camera.projection == Projection::Perspective;
+    const float pixelsPerMetre = perspective
+                                     ? 0.5f * viewHeight / std::tan(glm::radians(camera.fieldOfView) * 0.5f)
+                                     : 0.5f * viewHeight / std::max(camera.orthographicSize, 1e-4f);
+    const float minPixels = outline.getFloat("_MinPixels");
     for (const Entry& entry : entries) {
         if (entry.sprite || entry.distance - entry.radius > fadeEnd) {
+            continue;
+        }
+        // A line around a speck on screen would be most of the speck: small far items get none.
+        const float pixels = perspective ? pixelsPerMetre * entry.radius / std::max(entry.distance, 1e-3f)
+                                         : pixelsPerMetre * entry.radius;
+        if (pixels < minPixels) {
             continue;
         }
         const DrawItem& item = frame.items[entry.index];
@@ -584,26 +598,30 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
             device.draw(call);
             continue;
         }
-        // Clusters in view and not past the fade; neighbours in the index order are one draw.
+        // Clusters in view and not past the fade, in index order. A run of unwanted clusters
+        // no longer than the draw so far is drawn too rather than splitting the draw: out of
+        // view it is clipped, and past the fade its lines are fully transparent and leave the
+        // depth alone, so it costs vertices, not looks.
         const float scale = MaxAxisScale(item.world);
         call.indexCount = 0;
         for (const ShellCluster& cluster : *item.outlineClusters) {
             const glm::vec3 centre(item.world * glm::vec4(cluster.bounds.center(), 1.0f));
             const float radius = glm::length(cluster.bounds.extents()) * scale;
-            const bool wanted = glm::distance(centre, camera.position) - radius <= fadeEnd &&
-                                frustum.SphereVisible(centre, radius);
-            if (wanted && call.indexCount > 0 && call.firstIndex + call.indexCount == cluster.firstIndex) {
-                call.indexCount += cluster.indexCount;
+            if (glm::distance(centre, camera.position) - radius > fadeEnd ||
+                !frustum.SphereVisible(centre, radius)) {
+                continue;
+            }
+            const std::uint32_t runEnd = call.firstIndex + call.indexCount;
+            if (call.indexCount > 0 && cluster.firstIndex >= runEnd &&
+                cluster.firstIndex - runEnd <= call.indexCount) {
+                call.indexCount = cluster.firstIndex + cluster.indexCount - call.firstIndex;
                 continue;
             }
             if (call.indexCount > 0) {
                 device.draw(call);
-                call.indexCount = 0;
             }
-            if (wanted) {
-                call.firstIndex = cluster.firstIndex;
-                call.indexCount = cluster.indexCount;
-            }
+            call.firstIndex = cluster.firstIndex;
+            call.indexCount = cluster.indexCount;
         }
         if (call.indexCount > 0) {
             device.draw(call);

@@ -58,8 +58,12 @@ struct Shader {
     // An outline image effect that the renderer may draw within the scene pass instead,
     // as shells around the outlined surfaces (OutlineQuality::InPass); its material's
     // "_Color", "_Width", "_DepthThreshold", "_ThresholdScale", "_FadeStart" and
-    // "_FadeEnd" are the line's.
+    // "_FadeEnd" are the line's; "_MinPixels" is the smallest on-screen radius of an item
+    // that gets a shell.
     bool inPassOutline = false;
+    // Surfaces of this shader melt into the fog colour with distance; wholly past the
+    // fog's end they show nothing of their own and are not drawn.
+    bool fogged = false;
 
     const ShaderProperty* findProperty(std::string_view propertyName) const {
         for (const ShaderProperty& p : properties) {

@@ -230,6 +230,27 @@ TEST_F(RenderScene, RenderSettingsGiveTheFrameItsSkyAndFog) {
     EXPECT_EQ(Draws("Skybox/Gradient"), 0);
 }
 
+// Wholly past the fog's end a fogged surface is all fog colour: it gets no draw item. A
+// surface whose shader takes no fog, or any surface while the fog is off, is drawn.
+TEST_F(RenderScene, FoggedSurfacesWhollyPastTheFogEndAreNotDrawn) {
+    auto& settings = world.Get<RenderSettingsService>();
+    settings.SetFog(true);
+    settings.SetFogDistances(20.f, 100.f);
+    Box("Near", {0, 0, 50});
+    Box("Straddling the end", {0, 0, 100.5f});  // its sphere reaches back inside the fog
+    Box("Past the end", {0, 0, 140});
+    MeshRenderer& spark = Box("Unfogged past the end", {0, 0, 150});
+    spark.SetSharedMaterial(render.CreateMaterial(shader_names::kParticlesAdditive));
+
+    Frame();
+    EXPECT_EQ(Draws("Lit"), 2);
+    EXPECT_EQ(Draws("Particles/Additive"), 1);
+
+    settings.SetFog(false);
+    Frame();
+    EXPECT_EQ(Draws("Lit"), 3);
+}
+
 // A camera brain on the camera's object drives its pose and lens, noise included.
 TEST_F(RenderScene, TheBrainDrivesTheCameraPoseAndLensWithItsNoise) {
     auto& brain = camera->object().AddComponent<CameraBrain>();
@@ -359,6 +380,19 @@ TEST_F(RenderScene, OutlineShellsAreMadeOnlyWhileACameraDrawsItsOutlineInThePass
     Frame();
     EXPECT_EQ(Draws("Hidden/OutlineHull"), 0);
     EXPECT_EQ(Draws("Hidden/OutlineDepth"), 1);
+
+    // A line around a speck would be most of it: far small items get no shell, big ones do.
+    MeshRenderer& far = Box("Far", {0, 0, 100});
+    MeshRenderer& hill = Box("Far hill", {4, 0, 100});
+    hill.mesh = std::make_shared<MeshData>(meshes::box({8, 8, 8}));
+    render.SetOutlineQuality(OutlineQuality::InPass);
+    Frame();
+    EXPECT_EQ(Draws("Hidden/OutlineHull"), 2) << "the near box and the hill";
+    far.transform().SetPosition({0, 0, 12});
+    Frame();
+    EXPECT_EQ(Draws("Hidden/OutlineHull"), 3);
+    world.Destroy(far.object());
+    world.Destroy(hill.object());
 
     // A shell goes with its mesh.
     render.SetOutlineQuality(OutlineQuality::InPass);
