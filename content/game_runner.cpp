@@ -214,7 +214,8 @@ nlohmann::ordered_json WidgetsOnScreen(ScreenPilot& pilot, const std::string& sc
 }  // namespace
 
 std::unique_ptr<engine::RenderHost> SetUpRunWorld(engine::World& world, engine::Window* window,
-                                                  const std::filesystem::path& dataFolder) {
+                                                  const std::filesystem::path& dataFolder,
+                                                  engine::DeviceTier tier) {
     engine::Platform& platform = world.Get<engine::Platform>();
     platform.dataFolder = dataFolder;
     platform.preferences = std::make_unique<engine::JsonFilePreferences>(dataFolder / "prefs.json");
@@ -226,6 +227,7 @@ std::unique_ptr<engine::RenderHost> SetUpRunWorld(engine::World& world, engine::
     Art::InstallArt(world);
     auto host = window ? std::make_unique<engine::RenderHost>(world, *window)
                        : std::make_unique<engine::RenderHost>(world);
+    host->system().deviceTier = tier;
     world.Get<Art::ViewBridge>().SetMeshSource(
         [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
             const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
@@ -375,11 +377,11 @@ int RunGame(const std::vector<std::string>& args) {
         engine::Platform& platform = world.Get<engine::Platform>();
         std::unique_ptr<engine::RenderHost> host;
         try {
-            host = SetUpRunWorld(world, window.get(), dataFolder);
+            host = SetUpRunWorld(world, window.get(), dataFolder,
+                                 cl.lowEnd ? engine::DeviceTier::Low : engine::DeviceTier::Standard);
         } catch (const std::exception& e) {
             return Fail(e.what(), 2);
         }
-        host->system().deviceTier = cl.lowEnd ? engine::DeviceTier::Low : engine::DeviceTier::Standard;
 
         if (window) {
             // Touches and the canvas use the drawable's pixels (SdlInput keeps this up to date).

@@ -9,6 +9,11 @@ void NullDevice::clearRecording() {
     passes_.clear();
 }
 
+int NullDevice::recordedDrawsOf(std::string_view program) const {
+    return static_cast<int>(std::count_if(draws_.begin(), draws_.end(),
+                                          [&](const RecordedDraw& d) { return d.program == program; }));
+}
+
 MeshHandle NullDevice::doCreateMesh(const MeshData& data, MeshUsage usage) {
     if (!data.isConsistent()) {
         return {};

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/device.h"
@@ -44,6 +45,8 @@ class NullDevice final : public Device {
 
     void setRecording(bool on) { recording_ = on; }
     const std::vector<RecordedDraw>& recordedDraws() const { return draws_; }
+    // How many of the recorded draws used the named program (whatever its variant).
+    int recordedDrawsOf(std::string_view program) const;
     const std::vector<PassDesc>& recordedPasses() const { return passes_; }
     void clearRecording();
 

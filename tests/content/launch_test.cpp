@@ -2,7 +2,6 @@
 // and the device tier picks how the outline is drawn, on the null device.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "content/art/art.h"
@@ -62,11 +61,7 @@ struct Launch {
         }
     }
 
-    int Draws(std::string_view program) const {
-        const auto& d = device.recordedDraws();
-        return static_cast<int>(
-            std::count_if(d.begin(), d.end(), [&](const auto& r) { return r.program == program; }));
-    }
+    int Draws(std::string_view program) const { return device.recordedDrawsOf(program); }
 };
 
 TEST(Launch, ShadersCompileInTheLoadingFramesAndNotOnTheLevelsFirstFrames) {

@@ -66,11 +66,7 @@ struct RenderScene : ::testing::Test {
         world.RunFrame(kFrame);
     }
 
-    int Draws(std::string_view program) const {
-        const auto& d = device.recordedDraws();
-        return static_cast<int>(
-            std::count_if(d.begin(), d.end(), [&](const auto& r) { return r.program == program; }));
-    }
+    int Draws(std::string_view program) const { return device.recordedDrawsOf(program); }
 };
 
 TEST_F(RenderScene, GathersEnabledRenderersOnTheirLayersAndTheCameraMaskCullsThem) {
