@@ -1,5 +1,7 @@
 #include "app/application_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "app/purchasing/purchasing_manager.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr float kSaveDelaySeconds = 1.0f;
 constexpr float kPollSeconds = 1.0f;
 constexpr float kSaveTolerance = 1e-5f;
+constexpr float kStoreAnswerLimitSeconds = 2.0f;
 
 ApplicationManager& Instance() {
     ApplicationManager* app = ApplicationManager::singleton();
@@ -60,7 +63,11 @@ bool ApplicationManager::canWatchRewardedVideo() {
 // ---- clock ---------------------------------------------------------------------------
 
 std::uint32_t ApplicationManager::Now() {
-    return static_cast<std::uint32_t>(Instance().platform().utcClock->NowUnixSeconds());
+    // Stamps are unsigned 32-bit seconds: a clock set before 1970 reads as the epoch
+    // rather than wrapping to a date decades ahead (which would hold every daily timer).
+    const std::int64_t now = Instance().platform().utcClock->NowUnixSeconds();
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(now, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
 std::uint32_t ApplicationManager::utcTime() {
@@ -298,8 +305,16 @@ engine::Routine ApplicationManager::LoadCR() {
         PurchasingManager::Initialize([](bool ok) { OnPurchasingManagerInitializationComplete(ok); },
                                       [](const std::string& id) { OnProductBought(id); });
         co_await engine::NextFrame();
-        while (!m_purchasingInitializationComplete && networkReachable()) {
+        // A store that never answers must not hold the launch: a late answer is
+        // still recorded by its callback.
+        float waited = 0.f;
+        while (!m_purchasingInitializationComplete && networkReachable() &&
+               waited < kStoreAnswerLimitSeconds) {
             co_await engine::NextFrame();
+            waited += time().unscaledDeltaTime;
+        }
+        if (!m_purchasingInitializationComplete && networkReachable()) {
+            engine::Log::Warning("ApplicationManager - the store did not answer; launching without it");
         }
     } else {
         co_await engine::NextFrame();

@@ -43,6 +43,7 @@
 #include "engine/platform/sdl_haptics.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_text_entry.h"
+#include "engine/platform/stop_signals.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
@@ -177,9 +178,25 @@ struct ScreenShot {
     std::string screen;
     std::string file;
     std::int64_t delay = 60;
-    std::int64_t frame = -1;  // scheduled for this frame; -1 until the screen comes up
+    std::int64_t frame = -1;      // scheduled for this frame; -1 until the screen comes up
+    std::optional<bool> written;  // once taken: whether the file was written
     nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
 };
+
+// The host takes one picture at a time: the shot due first is handed to it, and the
+// next once that one is taken. Returns the shot now being taken (`taking` if still on).
+ScreenShot* ScheduleNextShot(std::vector<ScreenShot>& shots, ScreenShot* taking, engine::RenderHost& host) {
+    ScreenShot* next = nullptr;
+    for (ScreenShot& shot : shots) {
+        if (shot.frame >= 0 && !shot.written && (next == nullptr || shot.frame < next->frame)) {
+            next = &shot;
+        }
+    }
+    if (next != nullptr && next != taking) {
+        host.captureScreenshot(next->file, next->frame);
+    }
+    return next;
+}
 
 std::string ScreenShotPath(const std::string& pattern, const std::string& screen) {
     std::string path = pattern;
@@ -352,6 +369,7 @@ int RunGame(const std::vector<std::string>& args) {
     double firstWorldFrameMilliseconds = 0.0;  // the game's own first frame (the home screen)
     // The screens to capture on the bot's way, and what was on them.
     std::vector<ScreenShot> shots;
+    ScreenShot* takingShot = nullptr;
     for (const CommandLine::ScreenShot& shot : cl.screenshotScreens) {
         shots.push_back({shot.screen, ScreenShotPath(*cl.screenshot, shot.screen),
                          shot.frames.value_or(cl.screenshotFrame.value_or(60))});
@@ -402,8 +420,7 @@ int RunGame(const std::vector<std::string>& args) {
             platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
-        std::signal(SIGINT, OnStopSignal);
-        std::signal(SIGTERM, OnStopSignal);
+        engine::InstallStopSignals(OnStopSignal);
 
         RegisterScenes(world, content);
         world.LoadSceneNow("InitScene");
@@ -451,10 +468,10 @@ int RunGame(const std::vector<std::string>& args) {
                         for (ScreenShot& shot : shots) {
                             if (shot.frame < 0 && shot.screen == screen) {
                                 shot.frame = world.time().frameCount + shot.delay;
-                                host->captureScreenshot(shot.file, shot.frame);
                                 break;
                             }
                         }
+                        takingShot = ScheduleNextShot(shots, takingShot, *host);
                     });
                 }
             });
@@ -506,6 +523,10 @@ int RunGame(const std::vector<std::string>& args) {
                 if (screenPilot && shot.frame == world.time().frameCount) {
                     shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
                 }
+            }
+            if (takingShot && host->screenshotResult()) {
+                takingShot->written = host->screenshotResult();
+                takingShot = ScheduleNextShot(shots, nullptr, *host);
             }
             if ((pilotRef && pilotRef->done()) || (screenPilot && screenPilot->done())) {
                 return false;
@@ -559,17 +580,6 @@ int RunGame(const std::vector<std::string>& args) {
     if (savedData) {
         saves = {savedData->writesSucceeded(), savedData->writesFailed(), savedData->dirty()};
     }
-    for (const ScreenShot& shot : shots) {
-        if (shot.frame < 0 || !std::filesystem::exists(shot.file)) {
-            return Fail("the screenshot of " + shot.screen + " was not written (" +
-                            (shot.frame < 0 ? "the screen never came up" : shot.file) + ")",
-                        1);
-        }
-    }
-    if (cl.screenshot && shots.empty() && !screenshotWritten.value_or(false)) {
-        return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
-    }
-
     if (cl.report) {
         nlohmann::ordered_json report;
         report["frames"] = framesRun;
@@ -608,6 +618,7 @@ int RunGame(const std::vector<std::string>& args) {
                 list.push_back({{"screen", shot.screen},
                                 {"file", shot.file},
                                 {"frame", shot.frame},
+                                {"written", shot.written.value_or(false)},
                                 {"widgets", shot.widgets}});
             }
             report["screenshots"] = list;
@@ -615,6 +626,17 @@ int RunGame(const std::vector<std::string>& args) {
         if (!WriteReport(*cl.report, report)) {
             return Fail("cannot write the report " + *cl.report, 1);
         }
+    }
+    // After the report, which says which pictures were taken.
+    for (const ScreenShot& shot : shots) {
+        if (!shot.written.value_or(false)) {
+            return Fail("the screenshot of " + shot.screen + " was not written (" +
+                            (shot.frame < 0 ? "the screen never came up" : shot.file) + ")",
+                        1);
+        }
+    }
+    if (cl.screenshot && shots.empty() && !screenshotWritten.value_or(false)) {
+        return Fail("the screenshot " + *cl.screenshot + " was not written", 1);
     }
     if (saves.unsaved) {
         return Fail("the game could not save its progress (" + std::to_string(saves.failed) +

@@ -66,7 +66,12 @@ void GameManager::LoadLevelWithIndex(std::int32_t levelIndex) {
     // Guarded like the chosen load, so that a screen asking for a level meanwhile
     // does not start a second one.
     m_inLoading = true;
-    StartRoutine(LoadLevelCR(levelIndex));
+    // A load already under way is replaced: it stops where it is, and the new one
+    // starts by removing whatever level it had built, so one level is ever alive.
+    if (loadRoutine_) {
+        StopRoutine(loadRoutine_);
+    }
+    loadRoutine_ = StartRoutine(LoadLevelCR(levelIndex));
 }
 
 void GameManager::FailLoad(std::int32_t levelIndex, const std::string& reason) {

@@ -49,9 +49,10 @@ class GameManager : public Singleton<GameManager> {
     // Chooses the level from the saved progression and loads it; ignored while a load
     // is in progress or when the catalog has no level.
     void SetTargetLevelAndLoadLevel();
-    // Loads that index whether or not a load is in progress; sets the in-loading flag
-    // like the chosen load. A load that fails (an index outside the catalog, a template
-    // that cannot be built) logs an error, clears the flag and leaves no level.
+    // Loads that index whether or not a load is in progress (a load under way is
+    // replaced by this one); sets the in-loading flag like the chosen load. A load that fails (an index
+    // outside the catalog, a template that cannot be built) logs an error, clears the flag and leaves no
+    // level.
     void LoadLevelWithIndex(std::int32_t levelIndex);
     void StartGame();
     void Revive();
@@ -81,6 +82,7 @@ class GameManager : public Singleton<GameManager> {
     std::int32_t m_currentLevelIndex = 0;
     engine::Ref<engine::VirtualCamera> m_currentVirtualCamera;
     engine::Subscription configInitialized_;
+    engine::RoutineHandle loadRoutine_;
 };
 
 }  // namespace Zorvan

@@ -1,6 +1,7 @@
 #include "tools/level_tool.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -335,9 +336,10 @@ int RunLevelTool(const std::vector<std::string>& args, std::ostream& out, std::o
         if (map && args[i] == "--drive") {
             drive = true;
         } else if (map && args[i] == "--size" && i + 1 < args.size()) {
-            try {
-                size = std::stoi(args[++i]);
-            } catch (const std::exception&) {
+            // The whole argument must be the number: "300abc" is no size.
+            const std::string& text = args[++i];
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+            if (error != std::errc() || end != text.data() + text.size()) {
                 size = 0;
             }
             if (size < 200 || size > 8000) {

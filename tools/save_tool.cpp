@@ -10,6 +10,10 @@
 
 #include "app/save/saved_datas.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <optional>
@@ -26,7 +30,7 @@ constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
     "usage: zorvan-save dump FILE    print the saved text exactly as stored\n"
-    "       zorvan-save write FILE   store standard input (UTF-8) as the saved text\n"
+    "       zorvan-save write FILE   store standard input (a readable saved game) as the saved text\n"
     "       zorvan-save check FILE   check the text is a readable saved game; prints \"ok\"\n";
 
 int Fail(std::ostream& err, const std::string& file, const std::string& reason) {
@@ -65,6 +69,62 @@ int Dump(const std::string& file, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
+// Why `text` is no readable saved game, or an empty string when it is one.
+std::string RejectionOf(const std::string& text) {
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        // Not JSON, or a number no field can hold (1e999): the game's reader says which.
+        try {
+            (void)SavedDatas::FromJson(text);
+        } catch (const SaveFormatError& e) {
+            const std::string reason = e.what();
+            return reason.starts_with("malformed") ? "text is not JSON: " + reason : reason;
+        }
+    }
+    if (!document.is_discarded() && !document.is_object()) {
+        return std::string("text is a JSON ") + document.type_name() + ", not an object";
+    }
+    // The game's own reader: every known field must hold a value of its kind.
+    try {
+        (void)SavedDatas::FromJson(text);
+    } catch (const SaveFormatError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+// The file `write` may replace: an existing regular file (through links to it), or a
+// missing one in an existing folder. A device, a FIFO or a folder is never renamed
+// away and replaced by a regular file; nullopt with the reason in `why` otherwise.
+std::optional<std::filesystem::path> WritableTarget(const std::string& file, std::string& why) {
+    const std::filesystem::path path = std::filesystem::absolute(file);
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) {
+        if (errno != ENOENT) {
+            why = std::strerror(errno);
+            return std::nullopt;
+        }
+        struct stat folder {};
+        if (::stat(path.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+            why = "the folder " + path.parent_path().string() + " does not exist";
+            return std::nullopt;
+        }
+        return path;
+    }
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) {
+        why = "is a link to nothing";
+        return std::nullopt;
+    }
+    if (!S_ISREG(target.st_mode)) {
+        why = S_ISLNK(link.st_mode) ? "is a link to something that is not a regular file"
+                                    : "is not a regular file";
+        return std::nullopt;
+    }
+    // Through a link, the file it names is replaced and the link stays.
+    return S_ISLNK(link.st_mode) ? std::filesystem::canonical(path) : path;
+}
+
 int Write(const std::string& file, std::istream& in, std::ostream& err) {
     std::string text;
     char buffer[64 * 1024];
@@ -73,7 +133,7 @@ int Write(const std::string& file, std::istream& in, std::ostream& err) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        return Fail(err, file, "cannot read standard input");
+        return Fail(err, file, "cannot read standard input (nothing was written)");
     }
     if (text.size() > engine::nrbf::kMaxTextBytes) {
         return Fail(err, file, "standard input is larger than the 16 MiB limit");
@@ -81,15 +141,28 @@ int Write(const std::string& file, std::istream& in, std::ostream& err) {
     if (const std::size_t bad = engine::FindInvalidUtf8(text); bad != std::string::npos) {
         return Fail(err, file, "standard input is not valid UTF-8 at byte " + std::to_string(bad));
     }
+    // Only a text the game can read replaces the file: otherwise the game would set
+    // the new file aside at its start, and a second bad write would make the first
+    // one the backup and drop the last good save.
+    if (text.empty()) {
+        return Fail(err, file, "standard input is empty (nothing was written)");
+    }
+    if (const std::string rejection = RejectionOf(text); !rejection.empty()) {
+        return Fail(err, file, "standard input is no saved game: " + rejection + " (nothing was written)");
+    }
+    std::string why;
+    const std::optional<std::filesystem::path> path = WritableTarget(file, why);
+    if (!path) {
+        return Fail(err, file, why + " (nothing was written)");
+    }
     // As the game does: the previous readable file becomes the backup, an unreadable
     // one is moved aside; and never while a game holds the folder.
-    const std::filesystem::path path = std::filesystem::absolute(file);
     try {
-        const std::optional<engine::FolderLock> lock = engine::FolderLock::TryAcquire(path.parent_path());
+        const std::optional<engine::FolderLock> lock = engine::FolderLock::TryAcquire(path->parent_path());
         if (!lock) {
             return Fail(err, file, "a running game holds this folder; close it first (nothing was written)");
         }
-        engine::SaveSlot slot(path);
+        engine::SaveSlot slot(*path);
         for (const std::string& note : slot.Save(text)) {
             err << "zorvan-save: " << file << ": " << note << '\n';
         }
@@ -104,24 +177,8 @@ int Check(const std::string& file, std::ostream& out, std::ostream& err) {
     if (!text) {
         return kInvalid;
     }
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) {
-        // Not JSON, or a number no field can hold (1e999): the game's reader says which.
-        try {
-            (void)SavedDatas::FromJson(*text);
-        } catch (const SaveFormatError& e) {
-            const std::string reason = e.what();
-            return Fail(err, file, reason.starts_with("malformed") ? "text is not JSON: " + reason : reason);
-        }
-    }
-    if (!document.is_discarded() && !document.is_object()) {
-        return Fail(err, file, std::string("text is a JSON ") + document.type_name() + ", not an object");
-    }
-    // The game's own reader: every known field must hold a value of its kind.
-    try {
-        (void)SavedDatas::FromJson(*text);
-    } catch (const SaveFormatError& e) {
-        return Fail(err, file, e.what());
+    if (const std::string rejection = RejectionOf(*text); !rejection.empty()) {
+        return Fail(err, file, rejection);
     }
     out << "ok\n";
     return kOk;

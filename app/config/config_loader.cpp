@@ -161,6 +161,12 @@ bool IsInsideFolder(const std::string& name) {
 }  // namespace
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, const std::string& displayName) {
+    // Opening a FIFO would wait for a writer for ever, and a device is no content.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw ContentError(displayName, "", "is not a regular file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw ContentError(displayName, "", "cannot be opened");

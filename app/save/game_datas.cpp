@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/application_manager.h"
+#include "app/save/save_bounds.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -118,6 +119,9 @@ void GameDatas::LoadSavedDatas() {
     saved_ = SavedDatas{};
     if (loaded.text) {
         saved_ = SavedDatas::FromJson(*loaded.text);
+        for (const std::string& cut : CutToSaveBounds(saved_, *assets_)) {
+            engine::Log::Warning("saved game: " + cut);
+        }
     }
     RepairSaveDatas(saved_, *assets_);
     if (loaded.text) {

@@ -43,6 +43,9 @@ class Reader {
     // `v` as an Int, or a failure naming `key` when it is not a whole number in range.
     template <class Int>
     static Int IntegerValue(const std::string& key, const nlohmann::json& v) {
+        if (v.is_number_float()) {
+            return WholeFloatValue<Int>(key, v.get<double>());
+        }
         if (!v.is_number_integer()) {
             Fail(key, "expected a whole number");
         }
@@ -60,6 +63,20 @@ class Reader {
             Fail(key, "out of range");
         }
         return static_cast<Int>(n);
+    }
+    // Another writer may spell a whole number 1500.0 or 1.5e3: it is read as 1500.
+    template <class Int>
+    static Int WholeFloatValue(const std::string& key, double d) {
+        if (!std::isfinite(d) || std::trunc(d) != d) {
+            Fail(key, "expected a whole number");
+        }
+        // Both bounds are exact doubles: the lowest value and one past the largest.
+        const double lowest = static_cast<double>(std::numeric_limits<Int>::min());
+        const double pastLargest = 2.0 * static_cast<double>(std::numeric_limits<Int>::max() / 2 + 1);
+        if (d < lowest || d >= pastLargest) {
+            Fail(key, "out of range");
+        }
+        return static_cast<Int>(d);
     }
     void Boolean(const char* key, bool& out) {
         if (const nlohmann::json* v = Find(key)) {
@@ -105,6 +122,80 @@ class Reader {
 
 }  // namespace
 
+namespace {
+// Walks a text that failed to parse with a number out of range (1e999) and returns
+// the last key seen before it, to name the field. Separate from the parse itself:
+// the parser's per-value callback rescans each array on every object it closes,
+// which makes a long list of entries quadratic to read.
+class LastKeyBeforeFailure final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t& k) override {
+        lastKey = k;
+        return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+    std::string lastKey;
+};
+
+// The keys of the record and of its list entries; anything else is kept as it is.
+constexpr std::string_view kSavedKeys[] = {"lastApplicationLaunchTime",
+                                           "consecutiveDaysLaunches",
+                                           "lastApplicationQuitTime",
+                                           "firstApplicationLaunchTime",
+                                           "sessionCount",
+                                           "noAds",
+                                           "subscribed",
+                                           "lifeTimeCollect",
+                                           "rateboxShown",
+                                           "fakeRVRetryUsed",
+                                           "fakeRVclaimMultiplierUsed",
+                                           "playerName",
+                                           "softCurrency",
+                                           "hardCurrency",
+                                           "keyCount",
+                                           "levelGiftProgression",
+                                           "haveGotFirstChestSkin",
+                                           "lastDailyGiftDate",
+                                           "levelProgression",
+                                           "postGameLevelDoneCount",
+                                           "totalLevelDoneCount",
+                                           "haveCompleteTutorial",
+                                           "unlockableContentDataList"};
+constexpr std::string_view kEntryKeys[] = {"currentUnlockableContentID", "unlockedContentList"};
+
+template <std::size_t N>
+UnknownSaveFields UnknownFieldsOf(const nlohmann::json& object, const std::string_view (&known)[N]) {
+    UnknownSaveFields unknown;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
+            unknown.emplace_back(it.key(), it->dump());
+        }
+    }
+    return unknown;
+}
+
+void WriteUnknownFields(Json& object, const UnknownSaveFields& unknown) {
+    for (const auto& [key, value] : unknown) {
+        if (!object.contains(key)) {
+            object[key] = Json::parse(value);
+        }
+    }
+}
+}  // namespace
+
 std::string SavedDatas::ToJson() const {
     Json j;
     j["lastApplicationLaunchTime"] = lastApplicationLaunchTime;
@@ -130,13 +221,18 @@ std::string SavedDatas::ToJson() const {
     j["totalLevelDoneCount"] = totalLevelDoneCount;
     j["haveCompleteTutorial"] = haveCompleteTutorial;
     Json list = Json::array();
-    for (const auto& entry : unlockableContentDataList) {
+    for (std::size_t i = 0; i < unlockableContentDataList.size(); ++i) {
+        const UnlockableContentData& entry = unlockableContentDataList[i];
         Json e;
         e["currentUnlockableContentID"] = entry.currentUnlockableContentID;
         e["unlockedContentList"] = entry.unlockedContentList;
+        if (i < unknownEntryFields.size()) {
+            WriteUnknownFields(e, unknownEntryFields[i]);
+        }
         list.push_back(std::move(e));
     }
     j["unlockableContentDataList"] = std::move(list);
+    WriteUnknownFields(j, unknownFields);
     // Invalid UTF-8 cannot reach here (names are checked on entry), but never throw mid-save.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -162,22 +258,16 @@ std::string PrintableKey(const std::string& key) {
 
 SavedDatas SavedDatas::FromJson(std::string_view text) {
     nlohmann::json j;
-    // The last key seen, to name the field when a number cannot be held (1e999).
-    std::string lastKey;
-    const nlohmann::json::parser_callback_t trackKeys = [&lastKey](int, nlohmann::json::parse_event_t event,
-                                                                   nlohmann::json& parsed) {
-        if (event == nlohmann::json::parse_event_t::key) {
-            lastKey = parsed.get<std::string>();
-        }
-        return true;
-    };
     try {
-        j = nlohmann::json::parse(text.begin(), text.end(), trackKeys);
+        j = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         throw SaveFormatError("malformed JSON at byte " + std::to_string(e.byte));
     } catch (const nlohmann::json::out_of_range&) {
-        throw SaveFormatError(lastKey.empty() ? std::string("a number is out of range")
-                                              : "field " + PrintableKey(lastKey) + ": number out of range");
+        LastKeyBeforeFailure scan;
+        (void)nlohmann::json::sax_parse(text.begin(), text.end(), &scan);
+        throw SaveFormatError(scan.lastKey.empty()
+                                  ? std::string("a number is out of range")
+                                  : "field " + PrintableKey(scan.lastKey) + ": number out of range");
     } catch (const nlohmann::json::exception&) {
         throw SaveFormatError("malformed JSON");
     }
@@ -236,8 +326,13 @@ SavedDatas SavedDatas::FromJson(std::string_view text) {
                 throw SaveFormatError("field " + where + "." + std::string(e.what()).substr(6));
             }
             d.unlockableContentDataList.push_back(std::move(entry));
+            if (UnknownSaveFields unknown = UnknownFieldsOf(item, kEntryKeys); !unknown.empty()) {
+                d.unknownEntryFields.resize(i + 1);
+                d.unknownEntryFields[i] = std::move(unknown);
+            }
         }
     }
+    d.unknownFields = UnknownFieldsOf(j, kSavedKeys);
     return d;
 }
 

@@ -2,12 +2,12 @@
 //
 // The text is compact JSON whose keys are the fields below in declaration order.
 // Reading starts from a new record: missing keys keep their new values, unknown keys
-// are ignored, and a value of the wrong kind or out of its type's range (a number no
-// 32-bit field can hold, 1e999) makes the whole text unreadable (SaveFormatError),
-// so a damaged file is never half-applied. Values the type can hold but the game
-// cannot use (a negative level, an item outside the catalog) are read as they are
-// and repaired after loading (GameDatas::RepairSaveDatas). Every record the writer
-// produces reads back: a float beyond the JSON-writable range is written clamped.
+// are kept and written back unchanged, a whole number may be spelt 1500.0, and a value of the wrong kind or
+// out of its type's range (a number no 32-bit field can hold, 1e999) makes the whole text unreadable
+// (SaveFormatError), so a damaged file is never half-applied. Values the type can hold but the game cannot
+// use (a negative level, an item outside the catalog) are read as they are and repaired after loading
+// (GameDatas::RepairSaveDatas). Every record the writer produces reads back: a float beyond the JSON-writable
+// range is written clamped.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Zorvan {
@@ -23,6 +24,11 @@ class SaveFormatError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// Fields a newer version wrote that this one does not know: each key with its value
+// as compact JSON, in the order read. They are written back after the known fields,
+// so a save rewritten by this version loses nothing of the newer one's.
+using UnknownSaveFields = std::vector<std::pair<std::string, std::string>>;
 
 struct UnlockableContentData {
     std::int32_t currentUnlockableContentID = 0;
@@ -57,6 +63,10 @@ struct SavedDatas {
     std::int32_t totalLevelDoneCount = 0;
     bool haveCompleteTutorial = false;
     std::vector<UnlockableContentData> unlockableContentDataList;
+    UnknownSaveFields unknownFields;
+    // The unknown fields of each list entry, by the entry's index (kept apart so the
+    // entries stay plain pairs).
+    std::vector<UnknownSaveFields> unknownEntryFields;
 
     friend bool operator==(const SavedDatas&, const SavedDatas&) = default;
 

@@ -1,4 +1,5 @@
 #include "content/levels/level_builder.h"
+#include "content/levels/revive_point.h"
 
 #include <algorithm>
 #include <cmath>
@@ -435,9 +436,10 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     auto& info = root.AddComponent<CourseInfo>();
     info.desc = p.desc;
     info.line = p.shared;
-    // A revived car goes back onto the centreline, facing along the road.
-    level.m_roadPoseNear = [line = p.shared](const engine::Vec3& near) {
-        const PathFrame frame = line->FrameAt(line->ClosestDistance(near));
+    // A revived car goes back onto the centreline, facing along the road, on plain road
+    // short of any ramp or gap (revive_point.h).
+    level.m_roadPoseNear = [line = p.shared, desc = p.desc](const engine::Vec3& near) {
+        const PathFrame frame = line->FrameAt(ReviveDistance(*desc, line->ClosestDistance(near)));
         return RoadPose{frame.position, frame.Rotation()};
     };
 

@@ -115,7 +115,8 @@ engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
     }
     const GameDatas& datas = ApplicationManager::datas();
     if (engine::Text* title = m_levelText.get()) {
-        title->SetText("LEVEL " + std::to_string(datas.totalLevelDoneCount() + 1));
+        // Widened first: the count may be the largest 32-bit value.
+        title->SetText("LEVEL " + std::to_string(std::int64_t{datas.totalLevelDoneCount()} + 1));
     }
     if (Active(m_keyContainerMoveAndFade.get())) {
         for (std::size_t i = 0; i < m_hudKeys.size(); ++i) {

@@ -73,6 +73,18 @@ TEST_F(PurchasingApp, TheLoadRoutineWaitsForTheStoreWhileOnline) {
     EXPECT_TRUE(app.loadRoutineDone());
 }
 
+TEST_F(PurchasingApp, AStoreThatNeverAnswersHoldsTheLaunchTwoSecondsAtMost) {
+    ApplicationManager& app = Launch();
+    Frames(60);
+    EXPECT_FALSE(app.loadRoutineDone());
+    Frames(65);
+    ASSERT_TRUE(app.loadRoutineDone());
+    EXPECT_EQ(datas->sessionCount(), 1u);
+    EXPECT_TRUE(log.Contains("ApplicationManager - the store did not answer; launching without it"));
+    store->FinishInitialization(true);  // a late answer is still heard
+    EXPECT_TRUE(ApplicationManager::PurchasingInitialised());
+}
+
 TEST_F(PurchasingApp, TheLoadRoutineStopsWaitingWhenTheNetworkGoes) {
     ApplicationManager& app = Launch();
     Frames(5);

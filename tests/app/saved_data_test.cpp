@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "app/save/save_bounds.h"
 #include "engine/core/random.h"
+#include "engine/platform/save_slot.h"
 #include "tests/app/app_fixture.h"
 
 namespace Zorvan {
@@ -38,6 +40,9 @@ TEST(SavedDatas, ReadingKeepsNewValuesAndRejectsWrongKinds) {
         {"{\"softCurrency\": -1}", "field softCurrency: out of range"},
         {"{\"sessionCount\": 4294967296}", "field sessionCount: out of range"},
         {"{\"keyCount\": 1.5}", "field keyCount: expected a whole number"},
+        {"{\"sessionCount\": 4294967296.0}", "field sessionCount: out of range"},
+        {"{\"softCurrency\": -1e0}", "field softCurrency: out of range"},
+        {"{\"rateboxShown\": 1e300}", "field rateboxShown: out of range"},
         {"{\"noAds\": 1}", "field noAds: expected true or false"},
         {"{\"unlockableContentDataList\": [{\"unlockedContentList\": \"0\"}]}",
          "field unlockableContentDataList[0].unlockedContentList: expected an array"},
@@ -57,6 +62,27 @@ TEST(SavedDatas, ReadingKeepsNewValuesAndRejectsWrongKinds) {
             EXPECT_STREQ(e.what(), reason);
         }
     }
+}
+
+// A newer version's file: its own fields survive this version's rewrite, and whole
+// numbers in another spelling read as whole.
+TEST(SavedDatas, ANewerVersionsFieldsAndNumberSpellingsSurviveARewrite) {
+    const SavedDatas d = SavedDatas::FromJson(
+        R"({"softCurrency": 1.5e3, "levelProgression": 7.0, "sessionCount": 4294967295.0, "keyCount": -2e0,
+            "season": {"pass": [1, 2], "tier": "gold"}, "unlockableContentDataList":
+            [{"currentUnlockableContentID": 1.0, "unlockedContentList": [0, 1e0], "rarity": 3}]})");
+    EXPECT_EQ(d.softCurrency, 1500u);
+    EXPECT_EQ(d.levelProgression, 7);
+    EXPECT_EQ(d.sessionCount, 4294967295u);
+    EXPECT_EQ(d.keyCount, -2);
+    ASSERT_EQ(d.unlockableContentDataList.size(), 1u);
+    EXPECT_EQ(d.unlockableContentDataList[0].unlockedContentList, (std::vector<std::int32_t>{0, 1}));
+
+    const std::string written = d.ToJson();
+    EXPECT_NE(written.find("\"totalLevelDoneCount\":0,"), std::string::npos) << "known keys first, in order";
+    EXPECT_NE(written.find(R"("unlockedContentList":[0,1],"rarity":3})"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(written.size() - 40), R"(}],"season":{"pass":[1,2],"tier":"gold"}})") << written;
+    EXPECT_EQ(SavedDatas::FromJson(written), d);
 }
 
 TEST(SavedDatas, TheDefaultRecordIsStoredWithEveryKeyInOrder) {
@@ -236,6 +262,51 @@ TEST_F(DataFixture, DailyGiftNeedsAWholeDay) {
     datas->UpdateLastDailyGiftDate();
     Relaunch(clock->NowUnixSeconds() - 3 * test::kDay);  // the device clock now reads before the last gift
     EXPECT_FALSE(datas->hasDailyGiftAvailable());
+}
+
+TEST_F(DataFixture, AClockBefore1970StampsTheEpochAndHoldsNoGiftOnceItIsRight) {
+    const std::int64_t rightNow = clock->NowUnixSeconds();
+    Relaunch(-86400 * 30);
+    datas->UpdateLastDailyGiftDate();
+    EXPECT_EQ(datas->lastDailyGiftDate(), 0u) << "not wrapped to a date far ahead";
+    Relaunch(rightNow);
+    EXPECT_TRUE(datas->hasDailyGiftAvailable());
+}
+
+// What the game never writes is cut on load, and reading stays linear in the size:
+// 100,000 list entries read in a moment.
+TEST_F(AppFixture, ALoadedSaveIsCutToWhatTheGameWouldWrite) {
+    std::string entries;
+    for (int i = 0; i < 100'000; ++i) {
+        entries += i ? ",{}" : "{\"unlockedContentList\":[" + std::string(1, '0');
+        if (i == 0) {
+            for (int k = 1; k < 100'000; ++k) {
+                entries += ",1";
+            }
+            entries += "]}";
+        }
+    }
+    const std::string name(64, 'W');
+    engine::SaveSlot(folder / "product.sav")
+        .Save(R"({"softCurrency":9,"playerName":")" + name + R"(","unlockableContentDataList":[)" + entries +
+              "]}");
+    Launch();
+    Frames(3);
+    EXPECT_EQ(datas->softCurrency(), 9u);
+    EXPECT_EQ(datas->playerName(), std::string(16, 'W'));
+    const auto& list = datas->unlockableContentDataArray();
+    EXPECT_EQ(list.size(), 3 + kSaveListSlack);
+    EXPECT_EQ(list[0].unlockedContentList, (std::vector<std::int32_t>{0, 1}));
+    const std::vector<std::string> warnings = log.texts(engine::LogLevel::Warning);
+    for (const char* cut :
+         {"saved game: playerName of 64 characters was cut to 16",
+          "saved game: unlockableContentDataList of 100000 entries was cut to 67",
+          "saved game: unlockableContentDataList[0].unlockedContentList of 100000 entries was "
+          "cut to 68"}) {
+        EXPECT_NE(std::find(warnings.begin(), warnings.end(), cut), warnings.end())
+            << cut << "\n"
+            << ::testing::PrintToString(warnings);
+    }
 }
 
 TEST_F(DataFixture, VolumesAndSoundGoToTheMixer) {

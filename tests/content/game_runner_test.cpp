@@ -263,6 +263,31 @@ TEST(GameRunner, CheckContentRefusesEachBrokenItemWithOneLine) {
     }
 }
 
+// A closed terminal (SIGHUP) ends the run as SIGTERM does, saving on the way out, and a
+// log pipe closed early (SIGPIPE) never ends it.
+TEST(GameRunner, HangUpAndABrokenLogPipeEndTheRunWithItsSave) {
+    engine::testing::TempFolder data;
+    const std::string dir = data.path().string();
+    const std::string hangUp =
+        "./zorvan-drive --headless --no-render --frames 10000000 --data-dir " + dir + "/a > " + dir +
+        "/a.log 2>&1 & pid=$!; for i in $(seq 600); do grep -q 'saved game:' " + dir +
+        "/a.log 2>/dev/null && break; sleep 0.1; done; kill -HUP $pid; wait $pid; echo \"exit $?\"";
+    std::filesystem::create_directory(data / "a");
+    const ShellRun hung = Shell(hangUp);
+    EXPECT_NE(hung.output.find("exit 0"), std::string::npos) << hung.output;
+
+    std::filesystem::create_directory(data / "b");
+    const ShellRun piped = Shell("bash -c './zorvan-drive --headless --no-render --frames 120 --data-dir " +
+                                 dir + "/b 2>&1 | head -c0; echo \"exit ${PIPESTATUS[0]}\"'");
+    EXPECT_NE(piped.output.find("exit 0"), std::string::npos) << piped.output;
+
+    for (const char* run : {"a", "b"}) {
+        const ShellRun dump = Shell("./zorvan-save dump " + (data / run / "product.sav").string());
+        ASSERT_EQ(dump.exitCode, 0) << run << ": " << dump.output;
+        EXPECT_EQ(SavedDatas::FromJson(dump.output).sessionCount, 1u) << run;
+    }
+}
+
 // Arguments that only the content or the disk can judge are still refused before the run.
 TEST(GameRunner, LevelAndOutputFilesAreCheckedBeforeTheRun) {
     engine::testing::TempFolder data;

@@ -6,7 +6,9 @@
 
 #include "app/application_manager.h"
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/driver.h"
 #include "content/levels/course_info.h"
+#include "content/levels/revive_point.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vcam/virtual_camera.h"
 #include "game/game_manager.h"
@@ -116,6 +118,64 @@ TEST_F(LevelPlay, ARevivePutsTheCarBackOnTheRoadReadyToDrive) {
     EXPECT_GE(car().frontWheelCount, 1);
     EXPECT_GE(car().backWheelCount, 1);
     EXPECT_GT(course.line->ClosestDistance(t.position()), distance + 5.f);
+}
+
+TEST(ReviveDistance, StepsBackOffRampsAndGapsByACarsLength) {
+    const auto piece = [](PieceKind kind, float from, float to, bool breakable = false) {
+        PieceDesc p;
+        p.kind = kind;
+        p.from = from;
+        p.to = to;
+        p.breakable = breakable;
+        return p;
+    };
+    LevelDesc level;
+    level.pieces = {
+        piece(PieceKind::Road, 0.f, 150.f),      piece(PieceKind::Bridge, 150.f, 162.f, true),
+        piece(PieceKind::Road, 162.f, 300.f),    piece(PieceKind::Ramp, 134.f, 146.f),
+        piece(PieceKind::Barrier, 162.f, 258.f), piece(PieceKind::Road, 320.f, 400.f),  // a hole at 300-320
+        piece(PieceKind::Bridge, 200.f, 210.f),  // a bridge that holds is road
+    };
+    const std::pair<float, float> cases[] = {
+        {50.f, 50.f},   {127.f, 127.f},  // plain road stays
+        {141.f, 128.f}, {133.f, 128.f},  // on the ramp or just short of it
+        {156.f, 128.f},                  // on the breakable bridge: back past the ramp before it
+        {205.f, 205.f}, {310.f, 294.f}, {296.f, 294.f}, {330.f, 330.f}, {-4.f, 0.f},
+    };
+    for (const auto& [near, expected] : cases) {
+        EXPECT_FLOAT_EQ(ReviveDistance(level, near), expected) << near;
+    }
+    level.pieces = {piece(PieceKind::Ramp, 2.f, 10.f), piece(PieceKind::Road, 0.f, 100.f)};
+    EXPECT_FLOAT_EQ(ReviveDistance(level, 5.f), 0.f) << "never before the start";
+}
+
+// Level 3 driven slowly: the car falls where the bridge collapses, and a revive puts it
+// on the road short of the ramp, on its wheels, instead of inside the ramp.
+TEST_F(LevelPlay, ARevivePutsTheCarOnPlainRoadShortOfTheRampAndTheGap) {
+    AutopilotOptions options;
+    options.firstLevel = 2;
+    options.makeDriver = [] {
+        auto slow = std::make_unique<PurePursuitDriver>();
+        slow->speedRatio = 0.3f;
+        return slow;
+    };
+    Start(options);
+    Level& level = *manager().level();
+    PlayUntilTheEnd(60.f);
+    ASSERT_EQ(manager().gameState(), State::EndGame);
+    const CourseInfo& course = *level.object().GetComponent<CourseInfo>();
+    const engine::Transform& t = car().transform();
+    game.Frames(60);
+
+    manager().Revive();
+    const float at = course.line->ClosestDistance(t.position());
+    EXPECT_LT(at, 134.f - kReviveClearance + 0.5f) << "short of the ramp";
+    game.Frames(30);
+    EXPECT_EQ(manager().gameState(), State::InGame);
+    EXPECT_GE(car().frontWheelCount, 1) << "on its wheels at " << at << " m";
+    EXPECT_GE(car().backWheelCount, 1);
+    const PathFrame road = course.line->FrameAt(course.line->ClosestDistance(t.position()));
+    EXPECT_LT(std::abs(glm::dot(t.position() - road.position, road.up)), 0.6f) << "on the road's surface";
 }
 
 }  // namespace

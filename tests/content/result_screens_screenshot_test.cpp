@@ -56,7 +56,7 @@ TEST_P(ResultScreens, AreDrawnWithTheirButtonsOnScreen) {
         (game / "zorvan-drive").string() + " --headless --size " + std::to_string(width) + "x" +
         std::to_string(height) + " --autoplay=1 --autoplay-lose=0 --seed 1 --data-dir " +
         (folder / "data").string() + " --screenshot " + (folder / "{screen}.png").string() +
-        " --screenshot-screen ItemUnlockPopup@28,LosePopup@40,WinPanel@525 --report " +
+        " --screenshot-screen MainPanel@40,ItemUnlockPopup@28,LosePopup@40,WinPanel@525 --report " +
         (folder / "report.json").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     nlohmann::json report;
@@ -67,6 +67,7 @@ TEST_P(ResultScreens, AreDrawnWithTheirButtonsOnScreen) {
 
     // The buttons a player must see on each picture.
     const std::map<std::string, std::vector<std::string>> keyButtons{
+        {"MainPanel", {}},  // due while the item popup's shot is taken: each picture in turn
         {"ItemUnlockPopup",
          {"ItemUnlockPopup_ShopType_ClaimBtn_RV", "ItemUnlockPopup_ShopType_autoEquipBtn"}},
         {"LosePopup", {"RetryFakeRVBtn"}},
@@ -102,6 +103,17 @@ TEST_P(ResultScreens, AreDrawnWithTheirButtonsOnScreen) {
             EXPECT_GT(Spread(png, 0.15f * width, y - 0.12f * height, 0.7f * width, 0.08f * height), 0.05f);
         }
     }
+}
+
+// A picture the disk refuses is a failed run, not one counted as written.
+TEST(Screenshot, AWriteTheDiskRefusesFailsTheRun) {
+    engine::testing::TempFolder folder;
+    const testing_support::ShellRun run =
+        testing_support::Shell("./zorvan-drive --headless --frames 5 --screenshot /dev/full --data-dir " +
+                               (folder / "data").string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("zorvan-drive: the screenshot /dev/full was not written"), std::string::npos)
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, ResultScreens,

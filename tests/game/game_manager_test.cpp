@@ -101,6 +101,25 @@ TEST_F(GameFixture, AFailedLoadIsReportedAndLeavesTheNextRequestFree) {
     EXPECT_EQ(loaded, 2);
 }
 
+TEST_F(GameFixture, ADirectLoadDuringAnotherReplacesItWithOneLevelAlive) {
+    CatalogLevels(3);
+    int loaded = 0;
+    engine::Subscription s = GameManager::onLevelLoaded.Subscribe([&] { ++loaded; });
+    GameManager& gm = CreateManager();
+    Frames(3);
+    ASSERT_EQ(loaded, 1);
+    // Both in one frame, then one more once the second has built its level.
+    gm.LoadLevelWithIndex(0);
+    gm.LoadLevelWithIndex(1);
+    Frames(2);
+    gm.LoadLevelWithIndex(2);
+    Frames(3);
+    EXPECT_EQ(instantiations, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(gm.currentLevelIndex(), 2);
+    EXPECT_EQ(world->FindObjectsOfType<Level>().size(), 1u) << "one level alive";
+}
+
 TEST_F(GameFixture, AnEmptyCatalogLoadsNothingAndASecondManagerDestroysItself) {
     int loaded = 0;
     engine::Subscription s = GameManager::onLevelLoaded.Subscribe([&] { ++loaded; });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include <map>
 #include <set>
@@ -23,10 +24,14 @@ GamePanel& Hud(ScreensWorld& w) {
 }
 
 TEST(Hud, ShowsTheLevelTitleFromTheLevelsDone) {
-    ScreensWorld w;
-    ApplicationManager::datas().SetTotalLevelDoneCount(10);
-    w.Play();
-    EXPECT_EQ(Hud(w).m_levelText->text(), "LEVEL 11");
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {10, "LEVEL 11"}, {std::numeric_limits<std::int32_t>::max(), "LEVEL 2147483648"}};
+    for (const auto& [done, title] : cases) {
+        ScreensWorld w;
+        ApplicationManager::datas().SetTotalLevelDoneCount(done);
+        w.Play();
+        EXPECT_EQ(Hud(w).m_levelText->text(), title);
+    }
 }
 
 TEST(Hud, AWonLevelStoresItsKeysCappedAtThreeAndALostOneNone) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,6 +98,34 @@ TEST(LevelTool, RejectsBadArguments) {
     const ToolRun missing = RunTool({"check", "assets/levels/no-such-level.json"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_NE(missing.err.find("no-such-level.json"), std::string::npos) << missing.err;
+}
+
+// What cannot be done is never reported as done: no "wrote" for a picture the disk
+// refused, no wait for ever on a FIFO, no size read from the front of an argument.
+TEST(LevelTool, FailuresAreNeverReportedAsSuccess) {
+    engine::testing::TempFolder folder;
+    const std::string fifo = (folder / "level.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string level = "assets/levels/01-meadow-drive.json";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"map", level, "/dev/full", "--size", "300"}, 1, "zorvan-level: cannot write /dev/full"},
+        {{"check", fifo}, 2, "is not a regular file"},
+        {{"map", level, (folder / "m.png").string(), "--size", "300abc"}, 2, "--size: expected 200 to 8000"},
+        {{"map", level, (folder / "m.png").string(), "--size", " 300"}, 2, "--size: expected 200 to 8000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "m.png"));
 }
 
 // Pixels within `tolerance` (0-255 steps) of the colour.

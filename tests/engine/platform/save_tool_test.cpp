@@ -58,16 +58,14 @@ TEST(SaveTool, WriteThenDumpGivesBackTheSameBytes) {
     const std::string file = (folder / "product.sav").string();
     const std::vector<std::string> texts = {
         "{}",
-        "",
-        "not json at all, and that is allowed",
         "{\"playerName\":\"Zo\xC3\xAB\"}\n",
-        std::string(200, 'x'),
+        "{\"playerName\":\"" + std::string(200, 'x') + "\"}",
         [] {  // 2 MiB of two- and three-byte characters
-            std::string big;
+            std::string big = "{\"playerName\":\"";
             while (big.size() < (2u << 20)) {
                 big += "\xC3\xA9\xE2\x82\xAC";
             }
-            return big;
+            return big + "\"}";
         }(),
     };
     for (const std::string& text : texts) {
@@ -113,6 +111,70 @@ TEST(SaveTool, WriteKeepsThePreviousFileAsTheBackupAndLeavesAHeldFolderAlone) {
     EXPECT_EQ(held.exitCode, 1);
     EXPECT_THAT(held.err, HasSubstr("a running game holds this folder"));
     EXPECT_EQ(ReadRaw(file), engine::nrbf::EncodeString("{\"n\":3}"));
+}
+
+// A text the game would set aside, or no text at all, never replaces a file: two
+// bad writes in a row must not turn into a bad backup and a lost save.
+TEST(SaveTool, WriteRefusesWhatCheckRejectsAndKeepsTheGoodFiles) {
+    TempFolder folder;
+    const std::string file = (folder / "product.sav").string();
+    ASSERT_EQ(SaveTool({"write", file}, "{\"softCurrency\":1}").exitCode, 0);
+    ASSERT_EQ(SaveTool({"write", file}, "{\"softCurrency\":2}").exitCode, 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "standard input is empty"},
+        {"not json", "no saved game: text is not JSON: malformed JSON at byte 1"},
+        {"[1]", "no saved game: text is a JSON array, not an object"},
+        {"{\"softCurrency\":-1}", "no saved game: field softCurrency: out of range"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [text, reason] : cases) {
+            SCOPED_TRACE(text);
+            const ToolRun run = SaveTool({"write", file}, text);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_THAT(run.err, HasSubstr(reason));
+            EXPECT_THAT(run.err, HasSubstr("(nothing was written)"));
+        }
+    }
+    EXPECT_EQ(ReadRaw(file), engine::nrbf::EncodeString("{\"softCurrency\":2}"));
+    EXPECT_EQ(ReadRaw(file + ".bak"), engine::nrbf::EncodeString("{\"softCurrency\":1}"));
+}
+
+// Only a regular file, or a missing one in a real folder, is replaced; through a link
+// the file it names is written and the link stays.
+TEST(SaveTool, WriteReplacesOnlyRegularFiles) {
+    TempFolder folder;
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "dir");
+    std::filesystem::create_symlink(fifo, folder / "to-fifo");
+    std::filesystem::create_symlink(folder / "nothing", folder / "dangling");
+    const std::pair<std::string, std::string> refused[] = {
+        {fifo, "is not a regular file"},
+        {(folder / "to-fifo").string(), "is a link to something that is not a regular file"},
+        {(folder / "dangling").string(), "is a link to nothing"},
+        {(folder / "dir").string(), "is not a regular file"},
+        {(folder / "missing/product.sav").string(), "the folder " + (folder / "missing").string()},
+        {(folder / "fifo/product.sav").string(), "the folder " + fifo + " does not exist"},
+    };
+    for (const auto& [path, reason] : refused) {
+        SCOPED_TRACE(path);
+        const ToolRun run = SaveTool({"write", path}, "{}");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_THAT(run.err, HasSubstr(reason));
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO is still there";
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "to-fifo"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "fifo.bak"));
+
+    const std::filesystem::path real = folder / "dir/product.sav";
+    WriteRaw(real, engine::nrbf::EncodeString("{\"softCurrency\":1}"));
+    std::filesystem::create_symlink(real, folder / "link.sav");
+    ASSERT_EQ(SaveTool({"write", (folder / "link.sav").string()}, "{\"softCurrency\":2}").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.sav"));
+    EXPECT_EQ(ReadRaw(real), engine::nrbf::EncodeString("{\"softCurrency\":2}"));
+    EXPECT_EQ(ReadRaw(real.string() + ".bak"), engine::nrbf::EncodeString("{\"softCurrency\":1}"));
 }
 
 TEST(SaveTool, WriteRefusesInputThatIsNotUtf8) {
