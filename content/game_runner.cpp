@@ -178,8 +178,8 @@ struct ScreenShot {
     std::string screen;
     std::string file;
     std::int64_t delay = 60;
-    std::int64_t frame = -1;      // scheduled for this frame; -1 until the screen comes up
-    std::optional<bool> written;  // once taken: whether the file was written
+    std::int64_t frame = -1;                     // scheduled for this frame; -1 until the screen comes up
+    std::optional<bool> written = std::nullopt;  // once taken: whether the file was written
     nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
 };
 

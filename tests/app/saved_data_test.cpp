@@ -81,7 +81,7 @@ TEST(SavedDatas, ANewerVersionsFieldsAndNumberSpellingsSurviveARewrite) {
     const std::string written = d.ToJson();
     EXPECT_NE(written.find("\"totalLevelDoneCount\":0,"), std::string::npos) << "known keys first, in order";
     EXPECT_NE(written.find(R"("unlockedContentList":[0,1],"rarity":3})"), std::string::npos) << written;
-    EXPECT_EQ(written.substr(written.size() - 40), R"(}],"season":{"pass":[1,2],"tier":"gold"}})") << written;
+    EXPECT_TRUE(written.ends_with(R"(}],"season":{"pass":[1,2],"tier":"gold"}})")) << written;
     EXPECT_EQ(SavedDatas::FromJson(written), d);
 }
 

@@ -108,10 +108,12 @@ TEST_F(GameFixture, ADirectLoadDuringAnotherReplacesItWithOneLevelAlive) {
     GameManager& gm = CreateManager();
     Frames(3);
     ASSERT_EQ(loaded, 1);
-    // Both in one frame, then one more once the second has built its level.
+    // Both in one frame, then one more once the second has built its level but before
+    // it is announced.
     gm.LoadLevelWithIndex(0);
     gm.LoadLevelWithIndex(1);
-    Frames(2);
+    Frames(1);
+    ASSERT_EQ(instantiations.back(), 1);
     gm.LoadLevelWithIndex(2);
     Frames(3);
     EXPECT_EQ(instantiations, (std::vector<int>{0, 1, 2}));
