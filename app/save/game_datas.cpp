@@ -1,6 +1,7 @@
 #include "app/save/game_datas.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "app/application_manager.h"
@@ -101,9 +102,11 @@ void GameDatas::RepairSaveDatas(SavedDatas& data, const GameAssets& assets) {
 
 void GameDatas::LoadSavedDatas() {
     engine::SaveSlot slot = SlotFor(*platform_, savePath());
-    engine::SaveLoadResult loaded = slot.Load([](std::string_view text) {
+    // The record read while checking the file that loads, so a large file is parsed once.
+    std::optional<SavedDatas> accepted;
+    engine::SaveLoadResult loaded = slot.Load([&accepted](std::string_view text) {
         try {
-            (void)SavedDatas::FromJson(text);
+            accepted = SavedDatas::FromJson(text);
             return std::string();
         } catch (const SaveFormatError& e) {
             return std::string(e.what());
@@ -118,7 +121,7 @@ void GameDatas::LoadSavedDatas() {
     }
     saved_ = SavedDatas{};
     if (loaded.text) {
-        saved_ = SavedDatas::FromJson(*loaded.text);
+        saved_ = accepted ? std::move(*accepted) : SavedDatas::FromJson(*loaded.text);
         for (const std::string& cut : CutToSaveBounds(saved_, *assets_)) {
             engine::Log::Warning("saved game: " + cut);
         }

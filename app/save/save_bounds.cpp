@@ -1,21 +1,31 @@
 #include "app/save/save_bounds.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/popups/player_name.h"
 
 namespace Zorvan {
 
+namespace {
+constexpr std::size_t kNameScanBytes = 4096;
+}  // namespace
+
 std::vector<std::string> CutToSaveBounds(SavedDatas& data, const GameAssets& assets) {
     std::vector<std::string> cuts;
-    // Fewer bytes than the cap in characters cannot be over it.
-    if (data.playerName.size() > static_cast<std::size_t>(PlayerName::kMaxCharacters)) {
-        const int characters = PlayerName::CharacterCount(data.playerName);
-        if (characters > PlayerName::kMaxCharacters) {
-            data.playerName = PlayerName::ForSaving(data.playerName);
-            cuts.push_back("playerName of " + std::to_string(characters) + " characters was cut to " +
-                           std::to_string(PlayerName::CharacterCount(data.playerName)));
+    // Fewer bytes than the cap in characters cannot be over it; past a few kilobytes no
+    // name the game writes is that long, and only the start is worth reading.
+    std::string& name = data.playerName;
+    if (name.size() > static_cast<std::size_t>(PlayerName::kMaxCharacters) &&
+        (name.size() > kNameScanBytes || PlayerName::CharacterCount(name) > PlayerName::kMaxCharacters)) {
+        std::size_t head = std::min(name.size(), kNameScanBytes);
+        while (head < name.size() && (static_cast<unsigned char>(name[head]) & 0xC0) == 0x80) {
+            --head;  // back to the start of a character
         }
+        const std::size_t bytes = name.size();
+        name = PlayerName::ForSaving(std::string_view(name).substr(0, head));
+        cuts.push_back("playerName of " + std::to_string(bytes) + " bytes was cut to " +
+                       std::to_string(PlayerName::CharacterCount(name)) + " characters");
     }
 
     const auto& categories = assets.unlockableContentInfoArray;

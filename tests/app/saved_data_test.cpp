@@ -299,7 +299,7 @@ TEST_F(AppFixture, ALoadedSaveIsCutToWhatTheGameWouldWrite) {
     EXPECT_EQ(list[0].unlockedContentList, (std::vector<std::int32_t>{0, 1}));
     const std::vector<std::string> warnings = log.texts(engine::LogLevel::Warning);
     for (const char* cut :
-         {"saved game: playerName of 64 characters was cut to 16",
+         {"saved game: playerName of 64 bytes was cut to 16 characters",
           "saved game: unlockableContentDataList of 100000 entries was cut to 67",
           "saved game: unlockableContentDataList[0].unlockedContentList of 100000 entries was "
           "cut to 68"}) {
