@@ -1,4 +1,5 @@
 #include "screens/results/bonus_cards_panel.h"
+#include "ui/rewarded_video.h"
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
@@ -325,7 +326,8 @@ void BonusCardsPanel::OnClickGetFreeRV(BonusCard& p_cardClicked) {
         return;
     }
     m_currentCardSelected = engine::Ref<BonusCard>(&p_cardClicked);
-    ZoomOnOtherCard();
+    SetCanClick(false);
+    Zorvan::UI::WatchRewardedVideo(*this, p_cardClicked, &BonusCardsPanel::GetFreeRV);
 }
 
 void BonusCardsPanel::ZoomOnOtherCard() {

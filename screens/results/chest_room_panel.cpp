@@ -1,4 +1,5 @@
 #include "screens/results/chest_room_panel.h"
+#include "ui/rewarded_video.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,7 @@ void ChestRoomPanel::OnCreate() {
     }
     if (m_rewardedKeysButton) {
         m_subscriptions.push_back(
-            m_rewardedKeysButton->onClick.Subscribe([this] { OnRewardedKeysButtonClicked(); }));
+            m_rewardedKeysButton->onClick.Subscribe([this] { OnClickRewardedKeysButton(); }));
     }
     if (m_noThanksBtn) {
         m_subscriptions.push_back(m_noThanksBtn->onClick.Subscribe([this] { QuitPanel(); }));
@@ -260,6 +261,14 @@ void ChestRoomPanel::OnRewardedKeysButtonClicked() {
     SetChestInteractable(true);
     SetBtnVisible(false, 0.f);
     SetKeysVisible(true, 0.f);
+}
+
+void ChestRoomPanel::OnClickRewardedKeysButton() {
+    if (!CanClick() || m_remainingKeys > 0 || !m_rewardedKeysButton) {
+        return;
+    }
+    SetCanClick(false);
+    Zorvan::UI::WatchRewardedVideo(*this, *m_rewardedKeysButton, &ChestRoomPanel::OnRewardedFinished);
 }
 
 void ChestRoomPanel::OnRewardedFinished(AdsManagement::RewardedVideoEvent adEvent) {

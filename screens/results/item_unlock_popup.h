@@ -79,6 +79,7 @@ class ItemUnlockPopup : public Zorvan::UI::AUIPopup {
     void OnClickSimpleOrVIPClaimBtn();
     void OnClickEquipBtn();
     // The result of a rewarded video watched for the claim (no video is ever requested).
+    void OnClickClaimRVBtn();
     void ItemUnlockPClaimRV(AdsManagement::RewardedVideoEvent adEvent);
 
     // Built once: the modal's colour, the name tables, the button handlers.

@@ -53,6 +53,7 @@ class LosePopup : public Zorvan::UI::AClosablePopup {
     void OnClickNoThanks();
     void CloseAndRetryOrReviveLevel();
     void CloseAndSkipLevel();
+    void OnClickReviveRV();
     void OnRetryRV(AdsManagement::RewardedVideoEvent adEvent);
     void OnSkipRV(AdsManagement::RewardedVideoEvent adEvent);
 
