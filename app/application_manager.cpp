@@ -26,8 +26,9 @@ ApplicationManager& Instance() {
 
 // A balance stops at the largest count instead of wrapping round to a few coins.
 std::uint64_t SaturatingAdd(std::uint64_t balance, std::uint64_t value) {
-    return value > std::numeric_limits<std::uint64_t>::max() - balance ? std::numeric_limits<std::uint64_t>::max()
-                                                                       : balance + value;
+    return value > std::numeric_limits<std::uint64_t>::max() - balance
+               ? std::numeric_limits<std::uint64_t>::max()
+               : balance + value;
 }
 
 }  // namespace
@@ -64,8 +65,9 @@ bool ApplicationManager::canWatchRewardedVideo() {
     if (!isInitialized()) {
         return false;
     }
-    const bool available = singleton()->m_isRewardedAvailable ||
-                           (s_rewardedVideoProvider != nullptr && s_rewardedVideoProvider->IsRewardedVideoAvailable());
+    const bool available =
+        singleton()->m_isRewardedAvailable ||
+        (s_rewardedVideoProvider != nullptr && s_rewardedVideoProvider->IsRewardedVideoAvailable());
     return available && networkReachable();
 }
 

@@ -348,8 +348,9 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     nlohmann::ordered_json frameMicros = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    nlohmann::ordered_json shopLog;  // the bot's shop visits and purchases
-    nlohmann::ordered_json adsLog;   // the test ad provider's videos
+    nlohmann::ordered_json shopLog;        // the bot's shop visits and purchases
+    nlohmann::ordered_json adsLog;         // the test ad provider's videos
+    std::vector<std::string> screensSeen;  // by the screen pilot, in order
     bool allWon = true;
     bool playedNothing = false;
     std::string pilotFailure;
@@ -545,6 +546,7 @@ int RunGame(const std::vector<std::string>& args) {
             if (testAds) {
                 adsLog = testAds->ToJson();
             }
+            screensSeen = screenPilot->screensSeen();
         } else if (cl.autoplay || cl.level) {
             levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
             // A run cut short by --frames or a signal has lost nothing; only a finished
@@ -611,6 +613,9 @@ int RunGame(const std::vector<std::string>& args) {
             {"max", drawCalls.mostTriangles}};
         report["levels"] = levels;
         report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
+        if (!screensSeen.empty()) {
+            report["screens"] = screensSeen;
+        }
         if (!adsLog.is_null()) {
             report["ads"] = adsLog;
         }

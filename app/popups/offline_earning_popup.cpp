@@ -47,7 +47,8 @@ void OfflineEarningPopup::OnCollectCoins() {
 
 void OfflineEarningPopup::OnCollectRewardedClick() {
     if (m_collectCoinsRewardButton) {
-        Zorvan::UI::WatchRewardedVideo(*this, *m_collectCoinsRewardButton, &OfflineEarningPopup::OnCollectVideoEnd);
+        Zorvan::UI::WatchRewardedVideo(*this, *m_collectCoinsRewardButton,
+                                       &OfflineEarningPopup::OnCollectVideoEnd);
     }
 }
 

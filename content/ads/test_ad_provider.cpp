@@ -39,7 +39,8 @@ void TestAdProvider::OnCreate() {
     engine::Text& title =
         engine::CreateText(card.rectTransform(), "Title", "TEST AD", type.title, palette.textLight);
     title.rectTransform().Place({0.5f, 1.f}, {0.f, -110.f}, {820.f, 120.f});
-    engine::Text& label = engine::CreateText(card.rectTransform(), "Placement", "", type.body, palette.textLight);
+    engine::Text& label =
+        engine::CreateText(card.rectTransform(), "Placement", "", type.body, palette.textLight);
     label.rectTransform().Place({0.5f, 0.5f}, {0.f, 10.f}, {820.f, 100.f});
     engine::Text& countdown =
         engine::CreateText(card.rectTransform(), "Countdown", "", type.subtitle, palette.textLight);
@@ -57,7 +58,8 @@ void TestAdProvider::OnDestroy() {
     }
 }
 
-void TestAdProvider::ShowRewardedVideo(const std::string& placement, AdsManagement::RewardedVideoResult onResult) {
+void TestAdProvider::ShowRewardedVideo(const std::string& placement,
+                                       AdsManagement::RewardedVideoResult onResult) {
     if (playing()) {
         videos_.push_back({placement, "Failed"});
         if (onResult) {
@@ -86,7 +88,8 @@ void TestAdProvider::OnFrame() {
     }
     left_ -= time().unscaledDeltaTime;
     if (countdown_) {
-        countdown_->SetText(failing_ ? "no video" : "reward in " + std::to_string(static_cast<int>(std::ceil(left_))));
+        countdown_->SetText(failing_ ? "no video"
+                                     : "reward in " + std::to_string(static_cast<int>(std::ceil(left_))));
     }
     if (left_ <= 0.f) {
         Finish();

@@ -45,7 +45,8 @@ class TestAdProvider : public engine::Component, public AdsManagement::RewardedV
     TestAdOptions options;
 
     bool IsRewardedVideoAvailable() const override { return true; }
-    void ShowRewardedVideo(const std::string& placement, AdsManagement::RewardedVideoResult onResult) override;
+    void ShowRewardedVideo(const std::string& placement,
+                           AdsManagement::RewardedVideoResult onResult) override;
 
     bool playing() const { return static_cast<bool>(onResult_); }
     const std::string& placement() const { return placement_; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/application_manager.h"
+#include "content/ads/test_ad_provider.h"
 #include "content/autopilot/screen_pilot.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -11,13 +12,12 @@
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
-#include "content/ads/test_ad_provider.h"
 #include "screens/hud/game_panel.h"
 #include "screens/menu/main_panel.h"
 #include "screens/results/item_unlock_popup.h"
 #include "screens/results/lose_popup.h"
-#include "screens/results/win_panel.h"
 #include "screens/results/reward_gauge_multiplier.h"
+#include "screens/results/win_panel.h"
 
 namespace Zorvan::Content {
 

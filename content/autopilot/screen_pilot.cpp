@@ -326,6 +326,7 @@ void ScreenPilot::OnFrame() {
         top_ = std::move(top.name);
         topSince_ = time().unscaledTime;
         if (!top_.empty()) {
+            screensSeen_.push_back(top_);
             if (current_) {
                 current_->screens.push_back(top_);
             }

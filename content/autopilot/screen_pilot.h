@@ -100,6 +100,9 @@ class ScreenPilot : public engine::Component {
     bool done() const { return done_; }
     const std::string& failure() const { return failure_; }
     const std::vector<LevelRun>& runs() const { return runs_; }
+    // Every screen that came on top, in order, those between levels (the shop, the
+    // daily gift) included.
+    const std::vector<std::string>& screensSeen() const { return screensSeen_; }
     // Done with every level it set out to win.
     bool succeeded() const { return done_ && failure_.empty(); }
 
@@ -156,6 +159,7 @@ class ScreenPilot : public engine::Component {
     bool done_ = false;
     std::string failure_;
     std::vector<LevelRun> runs_;
+    std::vector<std::string> screensSeen_;
     std::optional<LevelRun> current_;
     RoadMargin margin_;  // of the current attempt
     bool levelEnded_ = false;

@@ -46,7 +46,8 @@ class ChestRoomHandler : public ScreenHandler {
 class BonusCardsHandler : public ScreenHandler {
   public:
     static Scene::MainScene::UI::BonusCardsPanel* Panel(ScreenPilot& pilot) {
-        return pilot.ui() != nullptr ? pilot.ui()->FindPanel<Scene::MainScene::UI::BonusCardsPanel>() : nullptr;
+        return pilot.ui() != nullptr ? pilot.ui()->FindPanel<Scene::MainScene::UI::BonusCardsPanel>()
+                                     : nullptr;
     }
     using BonusCardsPanel = Scene::MainScene::UI::BonusCardsPanel;
 

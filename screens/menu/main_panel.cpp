@@ -2,17 +2,17 @@
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
+#include "app/popups/settings_popup.h"
+#include "app/popups/vip_tiers_popup.h"
 #include "app/save/game_datas.h"
 #include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/canvas_tweens.h"
 #include "engine/platform/milestones.h"
 #include "game/game_manager.h"
 #include "screens/hud/game_panel.h"
+#include "screens/menu/shop_panel.h"
 #include "screens/results/item_unlock_popup.h"
 #include "ui/currency/money_top_canvas.h"
-#include "app/popups/settings_popup.h"
-#include "app/popups/vip_tiers_popup.h"
-#include "screens/menu/shop_panel.h"
 
 namespace Zorvan::Scene::MainScene::UI {
 
@@ -101,7 +101,8 @@ void MainPanel::UpdateMainMenuBtns() {
     };
     show(m_noAdsBtn, !datas.noAds() && app.enableNoAdsPurchase);
     Zorvan::UI::AUIManager* ui = AUIPanel::UIManager();
-    show(m_vipBtn, !datas.subscribed() && app.enableVIPSub && ui != nullptr && ui->FindPopup<VIPTiersPopup>() != nullptr);
+    show(m_vipBtn, !datas.subscribed() && app.enableVIPSub && ui != nullptr &&
+                       ui->FindPopup<VIPTiersPopup>() != nullptr);
     show(m_shopBtn, app.enableShop && ui != nullptr && ui->FindPanel<ShopPanel>() != nullptr);
     show(m_settingsBtn, app.enableSettings && ui != nullptr && ui->FindPopup<SettingsPopup>() != nullptr);
 }
@@ -142,7 +143,8 @@ void MainPanel::UpdateNotifications() {
 }
 
 void MainPanel::LaunchOneTimeOffer() {
-    auto* offer = AUIPanel::UIManager() != nullptr ? AUIPanel::UIManager()->FindPopup<ItemUnlockPopup>() : nullptr;
+    auto* offer =
+        AUIPanel::UIManager() != nullptr ? AUIPanel::UIManager()->FindPopup<ItemUnlockPopup>() : nullptr;
     if (offer == nullptr) {
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
+#include "app/popups/vip_tiers_popup.h"
 #include "app/save/game_datas.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -13,7 +14,6 @@
 #include "engine/math/rotation.h"
 #include "engine/tween/transform_tweens.h"
 #include "screens/menu/main_panel.h"
-#include "app/popups/vip_tiers_popup.h"
 #include "ui/ui_manager.h"
 
 namespace Zorvan::Scene::MainScene::UI {

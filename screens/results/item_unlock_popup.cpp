@@ -87,6 +87,10 @@ void ItemUnlockPopup::OnEnable() {
     }
     Activate(m_loseItBtn, false);
     Zorvan::UI::AUIPopup::OnEnable();
+    if (m_pendingLoseItDelay) {
+        StartRoutine(LoseItCountdownCR(*m_pendingLoseItDelay));
+        m_pendingLoseItDelay.reset();
+    }
 }
 
 void ItemUnlockPopup::ResetToHiddenValue() {
@@ -159,8 +163,14 @@ void ItemUnlockPopup::Init(ClaimType popupType, const UnlockableContent* content
         Rename(m_claimRVBtn, m_claimRVBtnNames[slot]);
         Rename(m_claimVIPBtn, m_claimVIPBtnNames[slot]);
     }
+    m_pendingLoseItDelay.reset();
     if (!subscribed && !plain) {
-        StartRoutine(LoseItCountdownCR(ApplicationManager::config().ui.noThankBtnApparitionDelay));
+        const float delay = ApplicationManager::config().ui.noThankBtnApparitionDelay;
+        if (isActiveAndEnabled()) {
+            StartRoutine(LoseItCountdownCR(delay));
+        } else {
+            m_pendingLoseItDelay = delay;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/ads_management.h"
@@ -93,6 +94,9 @@ class ItemUnlockPopup : public Zorvan::UI::AUIPopup {
 
   private:
     engine::Routine LoseItCountdownCR(float delay);
+    // The lose-it countdown of an Init made while the popup waited in the queue (inactive,
+    // so it could not run yet); it starts when the popup is shown.
+    std::optional<float> m_pendingLoseItDelay;
     static void Activate(const engine::Ref<Zorvan::UI::PushButton>& button, bool active);
     static void Rename(const engine::Ref<Zorvan::UI::PushButton>& button, const std::string& name);
 

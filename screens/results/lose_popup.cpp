@@ -59,6 +59,10 @@ void LosePopup::OnEnable() {
     m_retryOrReviveValidated = false;
     m_skipValidated = false;
     SetCanClick(true);
+    if (m_noThanksCountdownPending) {
+        m_noThanksCountdownPending = false;
+        StartRoutine(NoThanksDelayCR());
+    }
 }
 
 void LosePopup::ResetToHiddenValue() {
@@ -68,6 +72,7 @@ void LosePopup::ResetToHiddenValue() {
 }
 
 void LosePopup::Init(bool show) {
+    m_noThanksCountdownPending = false;
     for (const engine::Ref<Zorvan::UI::PushButton>& button : AllButtons()) {
         if (button) {
             button->object().SetActive(false);
@@ -86,7 +91,11 @@ void LosePopup::Init(bool show) {
         Show(m_noThanksBtn);
         return;
     }
-    StartRoutine(NoThanksDelayCR());
+    if (isActiveAndEnabled()) {
+        StartRoutine(NoThanksDelayCR());
+    } else {
+        m_noThanksCountdownPending = true;
+    }
     const bool free = ApplicationManager::config().application.enableFakeRV &&
                       !ApplicationManager::datas().fakeRVRetryUsed();
     if (show) {

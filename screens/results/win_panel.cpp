@@ -183,7 +183,8 @@ void WinPanel::SetCorrectBtns() {
     const bool free = FreeMultiplierOnOffer();
     SetActive(m_RVMultiplyCollectBtn, !free);
     SetActive(m_FakeRVMultiplyCollectBtn, free);
-    OnRVMultiplyInteractableChange(m_RVMultiplyCollectBtn && m_RVMultiplyCollectBtn->isInteractable());
+    // The state the button is in (no video available greys an ad button), not the flag it was given.
+    OnRVMultiplyInteractableChange(m_RVMultiplyCollectBtn && m_RVMultiplyCollectBtn->interactable());
 }
 
 engine::Routine WinPanel::ShowPanelCR(float p_delay, bool /*p_instant*/) {

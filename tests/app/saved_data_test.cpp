@@ -218,7 +218,9 @@ TEST_F(DataFixture, ShopPurchaseAvailability) {
     datas->UnlockContent(UnlockableContentType::TYPE1, 2);
     EXPECT_FALSE(with(499));
     EXPECT_TRUE(with(500));
-    EXPECT_FALSE(with(0x1'0000'0000ull + 10)) << "the balance is compared as a 32-bit number";
+    // The balance is compared at its full width: past 2^31 and 2^32 it still buys.
+    EXPECT_TRUE(with(2'147'483'648ull));
+    EXPECT_TRUE(with(0x1'0000'0000ull + 10));
 }
 
 TEST_F(DataFixture, DailyGiftNeedsAWholeDay) {

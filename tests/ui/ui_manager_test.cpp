@@ -72,12 +72,16 @@ TEST_F(UIManagerTest, BackToAPanelThatWasClosedShowsItAgain) {
     EXPECT_TRUE(home->CanClick()) << "on screen and pressable, not hidden behind its blocker";
     EXPECT_FALSE(game->object().activeSelf());
 
-    // Back while the previous panel is still on its way out brings it back too.
+    // Back while the new panel is still coming in is a click it does not take yet.
     ui->OpenPanel<GamePanel>();
     Seconds(0.1f);
     PressBack();
     Seconds(0.5f);
-    EXPECT_TRUE(home->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), game);
+    EXPECT_FALSE(home->object().activeSelf());
+    PressBack();
+    Seconds(0.5f);
+    EXPECT_EQ(ui->currentPanel(), home);
     EXPECT_TRUE(home->CanClick());
 }
 
@@ -221,6 +225,9 @@ TEST_F(UIManagerTest, BackKeyGoesToTheBusyOverlayFirstThenToTheActivePopup) {
     EXPECT_TRUE(notice->object().activeSelf());
     EXPECT_FALSE(notice->isHiding());
 
+    PressBack();
+    EXPECT_FALSE(notice->isHiding()) << "a popup still coming in takes no back key yet";
+    Seconds(0.5f);
     PressBack();
     EXPECT_TRUE(notice->isHiding());
     EXPECT_EQ(ui->leaveRootCount, 0);

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/config/config_loader.h"
+#include "content/ads/test_ad_provider.h"
 #include "content/art/item_art.h"
 #include "content/screens/shop_screen.h"
 #include "engine/canvas/canvas.h"
@@ -155,10 +157,39 @@ TEST_F(ShopTest, RandomUnlockChargesThePriceUnlocksALockedCoinItemAndEquipsIt) {
         << "the animation equips";
     EXPECT_EQ(shop->currentPrice(), paints.classicBuyPrice) << "two unlocked: the classic price";
     EXPECT_FALSE(Buy().isInteractable());
-    EXPECT_TRUE(shop->m_freeMoneyRVBtn->object().activeSelf());
+    EXPECT_FALSE(shop->m_freeMoneyRVBtn->object().activeSelf()) << "no free coins without a video to watch";
+    EXPECT_FALSE(Press("FreeMoneyRVBtn"));
+    EXPECT_EQ(datas->softCurrency(), 0u);
+}
 
-    ASSERT_TRUE(Press("FreeMoneyRVBtn"));
-    EXPECT_EQ(datas->softCurrency(), config->ui.softGainWithFreeRV);
+TEST_F(ShopTest, FreeCoinsArePaidOnlyForAWatchedVideo) {
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> failCall;
+        std::uint64_t paid;
+    };
+    for (const Case& c : {Case{"watched", std::nullopt, 250u}, Case{"failed", 1, 0u}}) {
+        SCOPED_TRACE(c.name);
+        Content::TestAdProvider& ads =
+            Content::AttachTestAds(*world, {.videoSeconds = 2.f, .failCall = c.failCall});
+        Start(/*ads=*/true, 0);
+        ASSERT_TRUE(shop->m_freeMoneyRVBtn->object().activeSelf());
+        ASSERT_TRUE(Press("FreeMoneyRVBtn"));
+        EXPECT_TRUE(ads.playing());
+        EXPECT_EQ(datas->softCurrency(), 0u) << "nothing before the video ends";
+        EXPECT_FALSE(engine::IsReachable(*shop->m_freeMoneyRVBtn)) << "the card takes the touches";
+        Seconds(2.5f);
+        EXPECT_FALSE(ads.playing());
+        EXPECT_EQ(datas->softCurrency(), c.paid);
+        EXPECT_TRUE(shop->CanClick()) << "the shop takes clicks again either way";
+        ASSERT_EQ(ads.videos().size(), 1u);
+        EXPECT_EQ(ads.videos()[0].placement, "ShopPanel/FreeMoneyRVBtn");
+        ApplicationManager::SetRewardedVideoProvider(nullptr);
+        world = std::make_unique<engine::World>();
+        config = std::make_shared<GameConfig>();
+        datas = std::make_shared<GameDatas>();
+        ResetPlatform();
+    }
 }
 
 TEST_F(ShopTest, ClicksEquipOwnedItemsUnlockRewardedOnesAndIgnoreLockedOthers) {

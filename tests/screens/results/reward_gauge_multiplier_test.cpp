@@ -51,35 +51,37 @@ TEST_F(MultiplierTest, TheCursorSweepsBackAndForthAndTheButtonsFollowItsZone) {
     EXPECT_EQ(gauge().currentMultiplier, 3);
 }
 
-TEST_F(MultiplierTest, WithoutAClickableButtonTheCursorWaitsAndTheVeilShows) {
+TEST_F(MultiplierTest, WithoutAVideoTheCursorWaitsAndTheVeilShowsUntilOneIsAvailable) {
+    rewardedAvailable = false;  // ads on, but no video to watch
     Start([](GameConfig& c) { c.application.enableAds = true; });
     saved().SetFakeRVclaimMultiplierUsed(true);
-    WinPanel& panel = ui->OpenPanel<WinPanel>();
-    win->m_RVMultiplyCollectBtn->SetIsInteractable(false);  // no video to watch
-    panel.Init();
-    Seconds(10.f);
+    OpenWin();
+    EXPECT_TRUE(win->m_RVMultiplyCollectBtn->isInteractable()) << "the panel wants the button";
+    EXPECT_FALSE(win->m_RVMultiplyCollectBtn->interactable()) << "but it has no video to offer";
     EXPECT_FALSE(gauge().isLooping());
     EXPECT_TRUE(gauge().m_blackVeilGO->activeSelf());
     const float waiting = cursorX();
     Seconds(0.5f);
     EXPECT_EQ(cursorX(), waiting);
 
-    win->m_RVMultiplyCollectBtn->SetIsInteractable(true);
-    Frames(2);
+    // A video becomes available: the availability poll tells the button within a second.
+    ApplicationManager::singleton()->m_isRewardedAvailable = true;
+    for (int i = 0; i < 70 && !gauge().isLooping(); ++i) {
+        Frames(1);
+    }
+    Frames(1);
     EXPECT_TRUE(gauge().isLooping());
     EXPECT_FALSE(gauge().m_blackVeilGO->activeSelf());
     EXPECT_NEAR(cursorX(), 200.f, 20.f) << "the sweep starts from the start position";
 }
 
 TEST_F(MultiplierTest, TheFreeOfferSweepsEvenWithoutAVideo) {
+    rewardedAvailable = false;
     Start([](GameConfig& c) {
         c.application.enableAds = true;
         c.application.enableFakeRV = true;
     });
-    WinPanel& panel = ui->OpenPanel<WinPanel>();
-    win->m_RVMultiplyCollectBtn->SetIsInteractable(false);
-    panel.Init();
-    Seconds(10.f);
+    OpenWin();
     EXPECT_TRUE(win->m_FakeRVMultiplyCollectBtn->object().activeSelf());
     EXPECT_TRUE(gauge().isLooping());
 }
