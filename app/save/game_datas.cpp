@@ -235,7 +235,17 @@ bool GameDatas::hasDailyGiftAvailable() const {
 void GameDatas::UpdateLastDailyGiftDate() {
     MarkReward();
     saved_.lastDailyGiftDate = ApplicationManager::utcTime();
+    engine::Log::Info("saved game: daily gift taken");
 }
+
+namespace {
+
+// "<category>/<index>", as the log names an item.
+std::string ItemName(UnlockableContentType type, std::int32_t index) {
+    return std::to_string(static_cast<int>(type)) + "/" + std::to_string(index);
+}
+
+}  // namespace
 
 // ---- unlockable content ------------------------------------------------------------
 
@@ -280,6 +290,7 @@ void GameDatas::SetCurrentUnlockableContent(UnlockableContentType type, std::int
     if (SaveEntry(type).currentUnlockableContentID != index) {
         SaveEntry(type).currentUnlockableContentID = index;
         MarkReward();
+        engine::Log::Info("saved game: item " + ItemName(type, index) + " equipped");
     }
     onEquipUnlockableContent.Invoke(item);
 }
@@ -308,6 +319,7 @@ bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index) {
     }
     SaveEntry(type).unlockedContentList.push_back(index);
     MarkReward();
+    engine::Log::Info("saved game: item " + ItemName(type, index) + " unlocked");
     if (static_cast<std::int32_t>(type) == config_->ui.firstChestItemTypeIndex &&
         index == config_->ui.firstChestItemIndex) {
         SetHaveGotFirstChestSkin(true);
