@@ -305,6 +305,9 @@ void ShopPanel::OnClickRandomUnlock() {
     }
     ApplicationManager::RemoveSoftCurrency(static_cast<std::uint64_t>(std::max(0, m_currentPrice)));
     const UnlockableContent& item = datas.UnlockRandomUnlockableContent(type, 0);
+    engine::Log::Info("shop: bought item " + std::to_string(m_currentTabIndex) + "/" +
+                      std::to_string(datas.GetContentIndex(item)) + " for " + std::to_string(m_currentPrice) +
+                      " coins, balance " + std::to_string(datas.softCurrency()));
     const auto& classic = m_shopTabContentArray[static_cast<std::size_t>(m_currentTabIndex)].m_classic_Assets;
     int position = -1;
     for (int i = 0; i < static_cast<int>(classic.size()); ++i) {

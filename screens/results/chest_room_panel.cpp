@@ -8,6 +8,7 @@
 #include "app/config/game_config.h"
 #include "app/save/game_datas.h"
 #include "engine/canvas/canvas_tweens.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/tween/transform_tweens.h"
@@ -228,6 +229,10 @@ engine::Routine ChestRoomPanel::RewardCR(ChestBehaviour& opened) {
     co_await engine::Wait(0.5f);
     if (coins > 0) {
         ApplicationManager::AddSoftCurrency(static_cast<std::uint64_t>(coins));
+        // A reward is written at once, as a win is.
+        ApplicationManager::SaveGameDatasNow();
+        engine::Log::Info("chest room: a chest gave " + std::to_string(coins) + " coins, balance " +
+                          std::to_string(gameData().softCurrency()));
     }
 }
 
