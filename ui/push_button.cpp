@@ -2,6 +2,7 @@
 
 #include "app/application_manager.h"
 #include "engine/canvas/canvas_tweens.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
@@ -70,6 +71,7 @@ void PushButton::UpdateInteractableState() {
     if (wanted == interactable()) {
         return;
     }
+    engine::Log::Info(object().name());
     SetInteractable(wanted);
     onInteractableChange.Invoke(wanted);
 }

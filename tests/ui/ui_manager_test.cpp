@@ -452,5 +452,15 @@ TEST_F(UIManagerTest, TwoFadedChangesInARowBothHappenOnceTheScreenIsCovered) {
     EXPECT_EQ(ui->currentPanel(), shop);
 }
 
+// Screens look each other up by class: exactly that class (a derived one is another
+// screen), and null, not an exception, for a class the scene does not have.
+TEST_F(UIManagerTest, TypedLookUpsFindExactlyTheRegisteredClass) {
+    EXPECT_EQ(ui->FindPanel<HomePanel>(), home);
+    EXPECT_EQ(ui->FindPanel<ShopPanel>(), shop);
+    EXPECT_EQ(ui->FindPopup<NoticePopup>(), notice);
+    EXPECT_EQ(ui->FindPanel<UnregisteredPanel>(), nullptr);
+    EXPECT_EQ(ui->FindPopup<UnregisteredPopup>(), nullptr);
+}
+
 }  // namespace
 }  // namespace Zorvan::test
