@@ -26,6 +26,13 @@ ApplicationManager& Instance() {
     return *app;
 }
 
+// A balance stops at the largest count instead of wrapping round to a few coins.
+std::uint64_t SaturatingAdd(std::uint64_t balance, std::uint64_t value) {
+    return value > std::numeric_limits<std::uint64_t>::max() - balance
+               ? std::numeric_limits<std::uint64_t>::max()
+               : balance + value;
+}
+
 }  // namespace
 
 // ---- accessors -----------------------------------------------------------------------
@@ -57,7 +64,22 @@ bool ApplicationManager::networkReachable() {
 }
 
 bool ApplicationManager::canWatchRewardedVideo() {
-    return isInitialized() && singleton()->m_isRewardedAvailable && networkReachable();
+    if (!isInitialized()) {
+        return false;
+    }
+    const bool available =
+        singleton()->m_isRewardedAvailable ||
+        (s_rewardedVideoProvider != nullptr && s_rewardedVideoProvider->IsRewardedVideoAvailable());
+    return available && networkReachable();
+}
+
+void ApplicationManager::ShowRewardedVideo(const std::string& placement,
+                                           AdsManagement::RewardedVideoResult onResult) {
+    if (s_rewardedVideoProvider != nullptr) {
+        s_rewardedVideoProvider->ShowRewardedVideo(placement, std::move(onResult));
+    } else if (onResult) {
+        onResult(AdsManagement::RewardedVideoEvent::Rewarded);
+    }
 }
 
 // ---- clock ---------------------------------------------------------------------------
@@ -140,7 +162,7 @@ void ApplicationManager::SetupOffineEarningValues() {
 
 void ApplicationManager::AddSoftCurrency(std::uint64_t value) {
     GameDatas& d = datas();
-    d.SetSoftCurrency(d.softCurrency() + value);
+    d.SetSoftCurrency(SaturatingAdd(d.softCurrency(), value));
     SaveGameDatas();
     onSoftChange.Invoke(d.softCurrency());
 }
@@ -156,7 +178,7 @@ void ApplicationManager::RemoveSoftCurrency(std::uint64_t value) {
 
 void ApplicationManager::AddHardCurrency(std::uint64_t value) {
     GameDatas& d = datas();
-    d.SetHardCurrency(d.hardCurrency() + value);
+    d.SetHardCurrency(SaturatingAdd(d.hardCurrency(), value));
     SaveGameDatas();
     onHardChange.Invoke(d.hardCurrency());
 }
@@ -360,7 +382,20 @@ engine::Routine ApplicationManager::NetworkPollCR() {
 }
 
 void ApplicationManager::OnFrame() {
-    if (isDuplicate_ || s_timeBeforeSave <= 0.f) {
+    if (isDuplicate_) {
+        return;
+    }
+    GameDatas& d = datas();
+    if (d.rewardPending()) {
+        // An item or a gift the player earned is written in the frame it is granted.
+        SaveGameDatasNow();
+        return;
+    }
+    if (d.dirty() && d.loaded() && s_timeBeforeSave <= 0.f) {
+        // A change that asked for no save of its own still reaches the file a second later.
+        SaveGameDatas();
+    }
+    if (s_timeBeforeSave <= 0.f) {
         return;
     }
     s_timeBeforeSave -= time().unscaledDeltaTime;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ads_management.h"
 #include "app/config/game_assets.h"
 #include "app/config/game_config.h"
 #include "app/save/game_datas.h"
@@ -84,6 +85,14 @@ class ApplicationManager : public engine::Component {
     static bool isAdsEnabled() { return config().application.enableAds; }
     static bool canWatchInterstitial() { return false; }
     static bool canWatchRewardedVideo();
+    // Plays a rewarded video for `placement` through the attached provider; without one
+    // the reward is granted at once (`onResult` gets Rewarded before this returns).
+    static void ShowRewardedVideo(const std::string& placement, AdsManagement::RewardedVideoResult onResult);
+    // The provider outlives every application object it serves; null detaches it.
+    static void SetRewardedVideoProvider(AdsManagement::RewardedVideoProvider* provider) {
+        s_rewardedVideoProvider = provider;
+    }
+    static AdsManagement::RewardedVideoProvider* rewardedVideoProvider() { return s_rewardedVideoProvider; }
     static bool isPurchasingEnabled() { return config().application.enablePurchasing; }
     static bool PurchasingInitialised() { return isInitialized() && singleton()->m_purchasingInitialised; }
     static const engine::CultureInfo& currentCulture() { return s_currentCulture; }
@@ -143,6 +152,7 @@ class ApplicationManager : public engine::Component {
 
     static inline engine::Ref<ApplicationManager> s_singleton;
     static inline ASceneManager* s_currentSceneManager = nullptr;
+    static inline AdsManagement::RewardedVideoProvider* s_rewardedVideoProvider = nullptr;
     static inline float s_timeBeforeSave = 0.f;
     static inline engine::CultureInfo s_currentCulture;
     static inline std::uint32_t s_utcLaunchTime = 0;

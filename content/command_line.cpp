@@ -73,6 +73,9 @@ const char* CommandLineUsage() {
            "  --autoplay-lose=K      the bot drives off the road once, at the K-th level it plays (0: the "
            "first)\n"
            "  --drive-only           the bot drives the levels without the screens\n"
+           "  --ads=off|test         test: rewarded videos play as a labelled test card and pay (default "
+           "off)\n"
+           "  --ads-fail=N           with --ads=test: the N-th video fails\n"
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --screenshot-screen S[@N][,...]  with --autoplay: capture N (default --screenshot-frame,\n"
@@ -151,6 +154,17 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a level place of 0 or more");
             }
             cl.autoplayLose = n;
+        } else if (arg == "--ads") {
+            if (!value(v) || (v != "off" && v != "test")) {
+                return bad("needs off or test");
+            }
+            cl.testAds = v == "test";
+        } else if (arg == "--ads-fail") {
+            int n = 0;
+            if (!value(v) || !ParseInt<int>(v, n, 1)) {
+                return bad("needs a video number of 1 or more");
+            }
+            cl.adsFailCall = n;
         } else if (arg == "--level") {
             int n = 0;
             if (!value(v) || !ParseInt<int>(v, n, 0)) {
@@ -212,6 +226,9 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     if ((cl.autoplayLose || !cl.screenshotScreens.empty()) && !cl.autoplay) {
         return CommandLineError{std::string(cl.autoplayLose ? "--autoplay-lose" : "--screenshot-screen") +
                                 ": needs --autoplay"};
+    }
+    if (cl.adsFailCall && !cl.testAds) {
+        return CommandLineError{"--ads-fail: needs --ads=test"};
     }
     if (!cl.screenshotScreens.empty() && !cl.screenshot) {
         return CommandLineError{"--screenshot-screen: needs --screenshot"};

@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<int> autoplay;      // levels to play; --autoplay alone means 1
     bool driveOnly = false;           // the bot drives without the screens
     std::optional<int> autoplayLose;  // play order index of a level the bot loses once
+    bool testAds = false;             // --ads=test: rewarded videos play as test cards
+    std::optional<int> adsFailCall;   // --ads-fail=N: the N-th test video fails
     // Screens to capture, each --screenshot-frame frames (or its own "@N") after it comes on
     // top; the screenshot path's "{screen}" becomes the screen's name.
     struct ScreenShot {

@@ -15,6 +15,7 @@
 
 #include "app/application_manager.h"
 #include "app/config/content_error.h"
+#include "content/ads/test_ad_provider.h"
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
@@ -326,6 +327,10 @@ int RunGame(const std::vector<std::string>& args) {
     } catch (const ContentError& e) {
         return Fail(e.what(), 2);
     }
+    if (cl.testAds) {
+        // The test ad mode offers every rewarded video, as the ads-on configuration does.
+        content.config->application.enableAds = true;
+    }
     const auto levelCount = static_cast<int>(content.assets->gameLevels.size());
     if (cl.level && *cl.level >= levelCount) {
         return Fail("--level: there is no level " + std::to_string(*cl.level) + " (the levels are 0 to " +
@@ -360,7 +365,9 @@ int RunGame(const std::vector<std::string>& args) {
     nlohmann::ordered_json phases = nlohmann::ordered_json::object();
     nlohmann::ordered_json frameMicros = nlohmann::ordered_json::object();
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    nlohmann::ordered_json shopLog;  // the bot's shop visits and purchases
+    nlohmann::ordered_json shopLog;        // the bot's shop visits and purchases
+    nlohmann::ordered_json adsLog;         // the test ad provider's videos
+    std::vector<std::string> screensSeen;  // by the screen pilot, in order
     bool allWon = true;
     bool playedNothing = false;
     std::string pilotFailure;
@@ -423,6 +430,10 @@ int RunGame(const std::vector<std::string>& args) {
         engine::InstallStopSignals(OnStopSignal);
 
         RegisterScenes(world, content);
+        engine::Ref<TestAdProvider> testAds;
+        if (cl.testAds) {
+            testAds = engine::Ref<TestAdProvider>(&AttachTestAds(world, {.failCall = cl.adsFailCall}));
+        }
         world.LoadSceneNow("InitScene");
         engine::Ref<Autopilot> pilotRef;
         engine::Ref<ScreenPilot> screenPilot;
@@ -462,6 +473,10 @@ int RunGame(const std::vector<std::string>& args) {
                 options.levelsToWin = cl.autoplay.value_or(1);
                 options.firstLevel = cl.level;
                 options.loseAttemptOfLevel = cl.autoplayLose;
+                if (cl.testAds && !cl.autoplayLose) {
+                    // With test ads the bot also goes once through the lose popup's videos.
+                    options.loseAttemptOfLevel = 1;
+                }
                 screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
                 if (!cl.screenshotScreens.empty()) {
                     screenShot = screenPilot->onScreenEntered.Subscribe([&](const std::string& screen) {
@@ -549,6 +564,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (const ShopLog* shop = screenPilot->GetComponent<ShopLog>()) {
                 shopLog = shop->ToJson();
             }
+            if (testAds) {
+                adsLog = testAds->ToJson();
+            }
+            screensSeen = screenPilot->screensSeen();
         } else if (cl.autoplay || cl.level) {
             levels = pilotRef ? LevelRunsToJson(pilotRef->runs()) : nlohmann::ordered_json::array();
             // A run cut short by --frames or a signal has lost nothing; only a finished
@@ -604,6 +623,12 @@ int RunGame(const std::vector<std::string>& args) {
             {"max", drawCalls.mostTriangles}};
         report["levels"] = levels;
         report["saves"] = {{"written", saves.written}, {"failed", saves.failed}, {"unsaved", saves.unsaved}};
+        if (!screensSeen.empty()) {
+            report["screens"] = screensSeen;
+        }
+        if (!adsLog.is_null()) {
+            report["ads"] = adsLog;
+        }
         if (!shopLog.is_null()) {
             report["shop"] = shopLog;
         }

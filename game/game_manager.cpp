@@ -83,6 +83,7 @@ void GameManager::FailLoad(std::int32_t levelIndex, const std::string& reason) {
 
 engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
     RemoveCurrentLevel();
+    m_levelLeft = false;
     co_await engine::NextFrame();
 
     const auto& levels = ApplicationManager::assets().gameLevels;
@@ -111,6 +112,7 @@ engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
 }
 
 void GameManager::StartGame() {
+    m_levelLeft = false;
     SetGameState(GameState::InGame);
     onLevelStart.Invoke();
     world().Get<engine::Milestones>().Reach("levelStarted");
@@ -122,6 +124,9 @@ void GameManager::Revive() {
 }
 
 void GameManager::LevelWon() {
+    if (m_levelLeft) {
+        return;
+    }
     SetGameState(GameState::EndGame);
     IncreaseLevelDoneCount();
     world().Get<engine::Platform>().haptics.Pulse(engine::HapticType::Success);
@@ -132,6 +137,9 @@ void GameManager::LevelWon() {
 }
 
 void GameManager::LevelFailed() {
+    if (m_levelLeft) {
+        return;
+    }
     SetGameState(GameState::EndGame);
     world().Get<engine::Platform>().haptics.Pulse(engine::HapticType::Failure);
     onLevelEnd.Invoke(false);

@@ -58,6 +58,10 @@ class GameManager : public Singleton<GameManager> {
     void Revive();
     void LevelWon();
     void LevelFailed();
+    // The player left the level for home (the HUD's home button): until the next level
+    // starts, it can be neither won nor lost, so nothing is counted that is not paid.
+    void LeaveLevel() { m_levelLeft = true; }
+    bool levelLeft() const { return m_levelLeft; }
     // The progression update of a win alone (a skipped level).
     void IncreaseLevelDoneCount();
     void RemoveCurrentLevel();
@@ -72,6 +76,7 @@ class GameManager : public Singleton<GameManager> {
     void OnStart() override;
 
   private:
+    bool m_levelLeft = false;
     void Init();
     engine::Routine LoadLevelCR(std::int32_t levelIndex);
     void FailLoad(std::int32_t levelIndex, const std::string& reason);

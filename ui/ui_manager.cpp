@@ -370,12 +370,20 @@ void AUIManager::Back(bool force) {
         return;
     }
     if (m_activePopup) {
-        // Not forced: a popup that is not closable swallows the back key.
-        CloseActivePopup(false);
+        // Not forced: a popup that is not closable, or that takes no clicks now (in the
+        // middle of a choice), swallows the back key.
+        if (force || m_activePopup->CanClick()) {
+            CloseActivePopup(false);
+        }
         return;
     }
     AUIPanel* current = m_currentPanel.get();
     if (current == nullptr) {
+        return;
+    }
+    // The back key is a button like the others: while the panel takes no clicks (showing,
+    // hiding, or finishing what a button started) it does nothing.
+    if (!force && !current->CanClick()) {
         return;
     }
     if (!current->OnBackAction() && !force) {

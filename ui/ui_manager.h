@@ -140,6 +140,11 @@ class AUIManager : public engine::Component {
     T& GetPanel() const {
         return As<T>(Panel(typeid(T)));
     }
+    // The registered panel of class T, or null when the scene has none.
+    template <class T>
+    T* FindPanel() const {
+        return FindIn<T>(m_panels);
+    }
 
     // ---- popups ----
     template <class T>
@@ -156,6 +161,11 @@ class AUIManager : public engine::Component {
     template <class T>
     T& GetPopup() const {
         return As<T>(Popup(typeid(T)));
+    }
+    // The registered popup of class T, or null when the scene has none.
+    template <class T>
+    T* FindPopup() const {
+        return FindIn<T>(m_popups);
     }
     void CloseActivePopup(bool forceClose = false);
 
@@ -218,6 +228,16 @@ class AUIManager : public engine::Component {
     template <class T, class Base>
     static T& As(Base& screen) {
         return dynamic_cast<T&>(screen);
+    }
+    // Reads the scene's lists, so that it also answers before the screens are registered.
+    template <class T, class Screens>
+    static T* FindIn(const Screens& screens) {
+        for (const auto& entry : screens) {
+            if (entry && typeid(*entry.get()) == typeid(T)) {
+                return static_cast<T*>(entry.get());
+            }
+        }
+        return nullptr;
     }
 
     AUIPanel& OpenPanel(std::type_index type, float showDelay, bool showInstant, bool pushHistory,

@@ -1,4 +1,5 @@
 #include "app/popups/offline_earning_popup.h"
+#include "ui/rewarded_video.h"
 
 #include "app/application_manager.h"
 #include "app/scene/main_scene_manager.h"
@@ -45,8 +46,10 @@ void OfflineEarningPopup::OnCollectCoins() {
 }
 
 void OfflineEarningPopup::OnCollectRewardedClick() {
-    // No ad provider: the click is the finished video.
-    OnCollectVideoEnd(RewardedVideoEvent::Rewarded);
+    if (m_collectCoinsRewardButton) {
+        Zorvan::UI::WatchRewardedVideo(*this, *m_collectCoinsRewardButton,
+                                       &OfflineEarningPopup::OnCollectVideoEnd);
+    }
 }
 
 void OfflineEarningPopup::OnCollectVideoEnd(RewardedVideoEvent adEvent) {

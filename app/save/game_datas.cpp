@@ -61,7 +61,11 @@ void GameDatas::LoadDatas() {
     onLoadComplete.Invoke();
 }
 
-void GameDatas::RepairSaveDatas(SavedDatas& data, const GameAssets& assets) {
+void GameDatas::RepairSaveDatas(SavedDatas& data, const GameAssets& assets,
+                                std::vector<std::vector<std::int32_t>>* setAside) {
+    if (setAside != nullptr) {
+        setAside->assign(assets.unlockableContentInfoArray.size(), {});
+    }
     if (data.playerName.empty()) {
         data.playerName = "PLAYER";
     }
@@ -90,6 +94,11 @@ void GameDatas::RepairSaveDatas(SavedDatas& data, const GameAssets& assets) {
             for (const std::int32_t index : entry.unlockedContentList) {
                 if (known(index) && std::find(unlocked.begin(), unlocked.end(), index) == unlocked.end()) {
                     unlocked.push_back(index);
+                } else if (setAside != nullptr && index >= itemCount) {
+                    std::vector<std::int32_t>& aside = (*setAside)[c];
+                    if (std::find(aside.begin(), aside.end(), index) == aside.end()) {
+                        aside.push_back(index);
+                    }
                 }
             }
             entry.unlockedContentList = std::move(unlocked);
@@ -126,7 +135,19 @@ void GameDatas::LoadSavedDatas() {
             engine::Log::Warning("saved game: " + cut);
         }
     }
-    RepairSaveDatas(saved_, *assets_);
+    RepairSaveDatas(saved_, *assets_, &setAside_);
+    for (std::size_t c = 0; c < setAside_.size(); ++c) {
+        if (setAside_[c].empty()) {
+            continue;
+        }
+        std::string items;
+        for (const std::int32_t index : setAside_[c]) {
+            items += (items.empty() ? "" : ", ") + std::to_string(index);
+        }
+        engine::Log::Warning("saved game: category " + std::to_string(c) +
+                             " has unlocked items the catalog does not know (" + items +
+                             "); they are kept in the file");
+    }
     if (loaded.text) {
         // The record is written back at once after every successful load.
         TryWriteSavedDatas();
@@ -135,7 +156,12 @@ void GameDatas::LoadSavedDatas() {
 
 void GameDatas::WriteSavedDatas() {
     engine::SaveSlot slot = SlotFor(*platform_, savePath());
-    for (const auto& note : slot.Save(saved_.ToJson())) {
+    SavedDatas record = saved_;
+    for (std::size_t c = 0; c < setAside_.size() && c < record.unlockableContentDataList.size(); ++c) {
+        std::vector<std::int32_t>& unlocked = record.unlockableContentDataList[c].unlockedContentList;
+        unlocked.insert(unlocked.end(), setAside_[c].begin(), setAside_[c].end());
+    }
+    for (const auto& note : slot.Save(record.ToJson())) {
         engine::Log::Warning("saved game: " + note);
     }
 }
@@ -154,7 +180,9 @@ bool GameDatas::TryWriteSavedDatas() {
 
 void GameDatas::SaveDatas() {
     // Before loading, the records are new ones: writing them would replace the
-    // player's save with an empty game.
+    // player's save with an empty game. A failed write is tried again with the next
+    // delayed save, not every frame.
+    rewardPending_ = false;
     if (!dirty_ || !loaded_) {
         return;
     }
@@ -212,9 +240,19 @@ bool GameDatas::hasDailyGiftAvailable() const {
 }
 
 void GameDatas::UpdateLastDailyGiftDate() {
-    dirty_ = true;
+    MarkReward();
     saved_.lastDailyGiftDate = ApplicationManager::utcTime();
+    engine::Log::Info("saved game: daily gift taken");
 }
+
+namespace {
+
+// "<category>/<index>", as the log names an item.
+std::string ItemName(UnlockableContentType type, std::int32_t index) {
+    return std::to_string(static_cast<int>(type)) + "/" + std::to_string(index);
+}
+
+}  // namespace
 
 // ---- unlockable content ------------------------------------------------------------
 
@@ -256,8 +294,11 @@ const UnlockableContent& GameDatas::GetCurrentUnlockableContent(UnlockableConten
 
 void GameDatas::SetCurrentUnlockableContent(UnlockableContentType type, std::int32_t index) {
     const UnlockableContent& item = GetUnlockableContent(type, index);
-    SaveEntry(type).currentUnlockableContentID = index;
-    dirty_ = true;
+    if (SaveEntry(type).currentUnlockableContentID != index) {
+        SaveEntry(type).currentUnlockableContentID = index;
+        MarkReward();
+        engine::Log::Info("saved game: item " + ItemName(type, index) + " equipped");
+    }
     onEquipUnlockableContent.Invoke(item);
 }
 
@@ -284,7 +325,8 @@ bool GameDatas::UnlockContent(UnlockableContentType type, std::int32_t index) {
         return false;
     }
     SaveEntry(type).unlockedContentList.push_back(index);
-    dirty_ = true;
+    MarkReward();
+    engine::Log::Info("saved game: item " + ItemName(type, index) + " unlocked");
     if (static_cast<std::int32_t>(type) == config_->ui.firstChestItemTypeIndex &&
         index == config_->ui.firstChestItemIndex) {
         SetHaveGotFirstChestSkin(true);
@@ -352,13 +394,15 @@ const UnlockableContent& GameDatas::UnlockRandomUnlockableContent(UnlockableCont
 }
 
 bool GameDatas::HasShopPurchaseAvailable(UnlockableContentType type) const {
-    // Prices are compared with the coin balance read as a signed 32-bit number.
-    const auto coins = static_cast<std::int32_t>(static_cast<std::uint32_t>(saved_.softCurrency));
+    const std::uint64_t coins = saved_.softCurrency;
+    const auto affords = [coins](std::int32_t price) {
+        return price <= 0 || coins >= static_cast<std::uint64_t>(price);
+    };
     const UnlockableContentInfo& info = Category(type);
-    if (coins >= info.classicBuyPrice && RandomUnlockableContentRemainingCount(type) > 0) {
+    if (affords(info.classicBuyPrice) && RandomUnlockableContentRemainingCount(type) > 0) {
         return true;
     }
-    if (coins < info.firstBuyPrice) {
+    if (!affords(info.firstBuyPrice)) {
         return false;
     }
     return SaveEntry(type).unlockedContentList.size() < 2;

@@ -42,6 +42,9 @@ class GameDatas {
     void SaveDatas();
     void LoadSettings();
     bool dirty() const { return dirty_; }
+    // Set by a change the player earned (an item unlocked or equipped, the daily gift
+    // taken): the application writes it at once instead of a second later.
+    bool rewardPending() const { return rewardPending_; }
     // True once LoadDatas has run. Before that the records hold new values that are
     // not the player's, and SaveDatas writes nothing.
     bool loaded() const { return loaded_; }
@@ -148,16 +151,30 @@ class GameDatas {
     // the default name for an empty one, one entry per catalog category, counters
     // that cannot be negative raised to 0, the key count within 0..3, the gift gauge
     // within 0..1, and item indexes within the catalog (an unknown equipped item
-    // becomes item 0, unknown unlocked items are dropped, item 0 stays unlocked).
-    // Entries beyond the catalog's categories are kept as they are. Exposed for the
-    // save tool.
-    static void RepairSaveDatas(SavedDatas& data, const GameAssets& assets);
+    // becomes item 0, item 0 stays unlocked). Unlocked items past the catalog's end
+    // (which a newer catalog may know) go to `setAside`, one list per category, when
+    // it is given, and are dropped otherwise; negative indexes are dropped. Entries
+    // beyond the catalog's categories are kept as they are. Exposed for the save tool.
+    static void RepairSaveDatas(SavedDatas& data, const GameAssets& assets,
+                                std::vector<std::vector<std::int32_t>>* setAside = nullptr);
+    // The unlocked items of each category that the catalog does not know; they are
+    // written back with the record so that a newer catalog finds them again.
+    const std::vector<std::vector<std::int32_t>>& unknownUnlockedItems() const { return setAside_; }
 
   private:
+    // Only a real change marks the data changed, so that a value written again every
+    // frame does not keep a save pending.
     template <class T, class V>
     void Set(T& field, V&& value) {
+        if (field == value) {
+            return;
+        }
         field = std::forward<V>(value);
         dirty_ = true;
+    }
+    void MarkReward() {
+        dirty_ = true;
+        rewardPending_ = true;
     }
     void LoadSavedDatas();
     void WriteSavedDatas();
@@ -170,7 +187,9 @@ class GameDatas {
     SavedDatas saved_;
     PlayerPrefDatas prefs_;
     bool dirty_ = false;
+    bool rewardPending_ = false;
     bool loaded_ = false;
+    std::vector<std::vector<std::int32_t>> setAside_;
     int writesSucceeded_ = 0;
     int writesFailed_ = 0;
 

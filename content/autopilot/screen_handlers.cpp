@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/application_manager.h"
+#include "content/ads/test_ad_provider.h"
 #include "content/autopilot/screen_pilot.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -12,7 +13,11 @@
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
 #include "screens/hud/game_panel.h"
+#include "screens/menu/main_panel.h"
+#include "screens/results/item_unlock_popup.h"
+#include "screens/results/lose_popup.h"
 #include "screens/results/reward_gauge_multiplier.h"
+#include "screens/results/win_panel.h"
 
 namespace Zorvan::Content {
 
@@ -206,9 +211,9 @@ class WinHandler : public ScreenHandler {
     // The cursor is on the zone of the highest multiplier and stays on it until the tap
     // lands (two frames from now, at the speed it moves).
     bool OnBestZone(ScreenPilot& pilot) {
-        engine::Object* screen = pilot.ScreenObject("WinPanel");
+        auto* win = pilot.ui() != nullptr ? pilot.ui()->FindPanel<Scene::MainScene::UI::WinPanel>() : nullptr;
         RewardGaugeMultiplier* gauge =
-            screen != nullptr ? screen->GetComponentInChildren<RewardGaugeMultiplier>(false) : nullptr;
+            win != nullptr ? win->object().GetComponentInChildren<RewardGaugeMultiplier>(false) : nullptr;
         if (gauge == nullptr || !gauge->m_cursorRectTfm || gauge->m_multiplierValueArray.empty() ||
             gauge->m_xLocalPoses.x == 0.f) {
             return true;
@@ -239,6 +244,12 @@ class ItemPopupHandler : public ScreenHandler {
     }
 };
 
+// A rewarded video plays to its end; a person waits for it.
+class AdWatchingHandler : public ScreenHandler {
+  public:
+    void Frame(ScreenPilot&) override {}
+};
+
 class LoseHandler : public ScreenHandler {
   public:
     void Frame(ScreenPilot& pilot) override {
@@ -251,11 +262,13 @@ class LoseHandler : public ScreenHandler {
 }  // namespace
 
 void AddDefaultScreenHandlers(ScreenPilot& pilot) {
-    pilot.SetHandler(std::string(kHomeScreen), std::make_unique<HomeHandler>());
-    pilot.SetHandler("GamePanel", std::make_unique<DrivingHandler>());
-    pilot.SetHandler("WinPanel", std::make_unique<WinHandler>());
-    pilot.SetHandler("ItemUnlockPopup", std::make_unique<ItemPopupHandler>());
-    pilot.SetHandler("LosePopup", std::make_unique<LoseHandler>());
+    using namespace Scene::MainScene::UI;
+    pilot.SetHandler<MainPanel>(std::make_unique<HomeHandler>());
+    pilot.SetHandler<GamePanel>(std::make_unique<DrivingHandler>());
+    pilot.SetHandler<WinPanel>(std::make_unique<WinHandler>());
+    pilot.SetHandler<ItemUnlockPopup>(std::make_unique<ItemPopupHandler>());
+    pilot.SetHandler<LosePopup>(std::make_unique<LoseHandler>());
+    pilot.SetHandler<TestAdProvider>(std::make_unique<AdWatchingHandler>());
 }
 
 }  // namespace Zorvan::Content

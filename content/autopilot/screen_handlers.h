@@ -8,13 +8,9 @@
 //   LosePopup         retries (or revives), else gives up to play the level again
 #pragma once
 
-#include <string_view>
-
 namespace Zorvan::Content {
 
 class ScreenPilot;
-
-inline constexpr std::string_view kHomeScreen = "MainPanel";
 
 void AddDefaultScreenHandlers(ScreenPilot& pilot);
 

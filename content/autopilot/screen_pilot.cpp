@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/application_manager.h"
+#include "content/ads/test_ad_provider.h"
 #include "content/autopilot/screen_handlers.h"
 #include "content/levels/course_info.h"
 #include "engine/canvas/canvas_bots.h"
@@ -14,6 +15,7 @@
 #include "game/fx/fx_manager.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
+#include "screens/menu/main_panel.h"
 #include "ui/type_name.h"
 
 namespace Zorvan::Content {
@@ -37,26 +39,22 @@ float SeenAlpha(const engine::Object& object) {
 
 }  // namespace
 
-void ScreenPilot::SetHandler(std::string screenClass, std::unique_ptr<ScreenHandler> handler) {
-    handlers_[std::move(screenClass)] = std::move(handler);
-}
-
 UI::AUIManager* ScreenPilot::ui() const {
     return world().FindObjectOfType<UI::AUIManager>();
 }
 
-engine::Object* ScreenPilot::ScreenObject(std::string_view screenClass) const {
+engine::Object* ScreenPilot::ScreenObject(std::string_view screenName) const {
     UI::AUIManager* manager = ui();
     if (manager == nullptr) {
         return nullptr;
     }
     for (const engine::Ref<UI::AUIPanel>& panel : manager->m_panels) {
-        if (panel && UI::ShortTypeName(typeid(*panel)) == screenClass) {
+        if (panel && panel->object().name() == screenName) {
             return &panel->object();
         }
     }
     for (const engine::Ref<UI::AUIPopup>& popup : manager->m_popups) {
-        if (popup && UI::ShortTypeName(typeid(*popup)) == screenClass) {
+        if (popup && popup->object().name() == screenName) {
             return &popup->object();
         }
     }
@@ -191,6 +189,7 @@ void ScreenPilot::OnLevelStart() {
     levelEnded_ = false;
     levelStart_ = time().fixedTime;
     top_.clear();  // the screen on top now belongs to this run
+    topType_ = std::type_index(typeid(void));
 }
 
 void ScreenPilot::OnLevelEnd(bool isWin) {
@@ -236,6 +235,7 @@ void ScreenPilot::OnRevive() {
     levelEnded_ = false;
     levelStart_ = time().fixedTime;
     top_.clear();
+    topType_ = std::type_index(typeid(void));
 }
 
 void ScreenPilot::CloseRun() {
@@ -249,7 +249,20 @@ void ScreenPilot::CloseRun() {
     current_.reset();
 }
 
-std::string ScreenPilot::FindTopScreen() const {
+ScreenPilot::TopScreen ScreenPilot::FindTopScreen(std::type_index known) const {
+    // A name is worked out only for a screen that has just come on top.
+    const auto screen = [known](const auto& on) {
+        TopScreen top{std::type_index(typeid(on)), {}};
+        if (top.type != known) {
+            top.name = UI::ShortTypeName(top.type);
+        }
+        return top;
+    };
+    if (const auto* ads = dynamic_cast<const TestAdProvider*>(ApplicationManager::rewardedVideoProvider());
+        ads != nullptr && ads->playing()) {
+        // The video covers everything: a person watches it to its end.
+        return {std::type_index(typeid(TestAdProvider)), "TestAd:" + ads->placement()};
+    }
     UI::AUIManager* manager = ui();
     if (manager == nullptr) {
         return {};
@@ -259,12 +272,19 @@ std::string ScreenPilot::FindTopScreen() const {
     }
     for (const engine::Ref<UI::AUIPopup>& popup : manager->m_popups) {
         if (popup && popup->object().activeInHierarchy()) {
-            return UI::ShortTypeName(typeid(*popup));
+            return screen(*popup);
         }
     }
     UI::AUIPanel* panel = manager->currentPanel();
-    return panel != nullptr && panel->object().activeInHierarchy() ? UI::ShortTypeName(typeid(*panel))
-                                                                   : std::string();
+    if (panel != nullptr && panel->object().activeInHierarchy()) {
+        return screen(*panel);
+    }
+    return {};
+}
+
+ScreenHandler* ScreenPilot::HandlerOnTop() const {
+    const auto it = handlers_.find(topType_);
+    return it == handlers_.end() ? nullptr : it->second.get();
 }
 
 void ScreenPilot::CheckTimeouts() {
@@ -296,24 +316,27 @@ void ScreenPilot::OnFrame() {
     if (tapFramesLeft_ > 0) {
         --tapFramesLeft_;
     }
-    const std::string top = FindTopScreen();
-    if (top != top_) {
-        if (auto it = handlers_.find(top_); it != handlers_.end()) {
-            it->second->Leave(*this);
+    TopScreen top = FindTopScreen(topType_);
+    // Two videos in a row share a class: their placements tell them apart.
+    if (top.type != topType_ || (!top.name.empty() && top.name != top_)) {
+        if (ScreenHandler* handler = HandlerOnTop()) {
+            handler->Leave(*this);
         }
-        top_ = top;
+        topType_ = top.type;
+        top_ = std::move(top.name);
         topSince_ = time().unscaledTime;
         if (!top_.empty()) {
+            screensSeen_.push_back(top_);
             if (current_) {
                 current_->screens.push_back(top_);
             }
             onScreenEntered.Invoke(top_);
-            if (auto it = handlers_.find(top_); it != handlers_.end()) {
-                it->second->Enter(*this);
+            if (ScreenHandler* handler = HandlerOnTop()) {
+                handler->Enter(*this);
             }
         }
     }
-    if (top_ == kHomeScreen && current_ && levelEnded_) {
+    if (OnTop<Scene::MainScene::UI::MainPanel>() && current_ && levelEnded_) {
         // Home again after the level: the run is complete.
         CloseRun();
         if (wins_ >= options.levelsToWin) {
@@ -330,9 +353,9 @@ void ScreenPilot::OnFrame() {
     if (done_ || top_.empty() || tapFramesLeft_ > 0) {
         return;
     }
-    if (auto it = handlers_.find(top_); it != handlers_.end()) {
-        if (secondsOnScreen() >= it->second->ReactionSeconds()) {
-            it->second->Frame(*this);
+    if (ScreenHandler* handler = HandlerOnTop()) {
+        if (secondsOnScreen() >= handler->ReactionSeconds()) {
+            handler->Frame(*this);
         }
     } else if (secondsOnScreen() > 1.f) {
         // A screen the pilot does not know: close it as a person would.

@@ -29,6 +29,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "content/autopilot/autopilot.h"
@@ -84,20 +86,33 @@ class ScreenPilot : public engine::Component {
     // Raised with the class name of each screen that comes on top.
     engine::Event<const std::string&> onScreenEntered;
 
-    void SetHandler(std::string screenClass, std::unique_ptr<ScreenHandler> handler);
+    // The handler for the screens of class Screen (a panel or popup class, or the test
+    // ad card's TestAdProvider).
+    template <class Screen>
+    void SetHandler(std::unique_ptr<ScreenHandler> handler) {
+        handlers_[std::type_index(typeid(Screen))] = std::move(handler);
+    }
+    template <class Screen>
+    bool OnTop() const {
+        return topType_ == std::type_index(typeid(Screen));
+    }
 
     bool done() const { return done_; }
     const std::string& failure() const { return failure_; }
     const std::vector<LevelRun>& runs() const { return runs_; }
+    // Every screen that came on top, in order, those between levels (the shop, the
+    // daily gift) included.
+    const std::vector<std::string>& screensSeen() const { return screensSeen_; }
     // Done with every level it set out to win.
     bool succeeded() const { return done_ && failure_.empty(); }
 
     // ---- what handlers see and do ----
     UI::AUIManager* ui() const;
-    // The class name of the screen on top, empty when none (or during a fade).
+    // The name of the screen on top (its class, or "TestAd:<placement>" while a test ad
+    // plays), empty when none (or during a fade).
     const std::string& topScreen() const { return top_; }
-    // The root object of the registered screen of that class, or null.
-    engine::Object* ScreenObject(std::string_view screenClass) const;
+    // The root object of the registered screen of that object name ("WinPanel"), or null.
+    engine::Object* ScreenObject(std::string_view screenName) const;
     // The active button at "Screen/Widget" (the widget anywhere under the screen), or null.
     UI::PushButton* Widget(std::string_view path) const;
     // On screen, fully faded in, not covered and interactable: a tap at its centre clicks it.
@@ -123,20 +138,28 @@ class ScreenPilot : public engine::Component {
     void OnDestroy() override;
 
   private:
-    std::string FindTopScreen() const;
+    // The class of the screen on top, and its name when that class is not `known`.
+    struct TopScreen {
+        std::type_index type = std::type_index(typeid(void));
+        std::string name;
+    };
+    TopScreen FindTopScreen(std::type_index known) const;
+    ScreenHandler* HandlerOnTop() const;
     void OnLevelStart();
     void OnLevelEnd(bool isWin);
     void OnRevive();
     void CloseRun();
     void CheckTimeouts();
 
-    std::map<std::string, std::unique_ptr<ScreenHandler>, std::less<>> handlers_;
+    std::map<std::type_index, std::unique_ptr<ScreenHandler>> handlers_;
     std::string top_;
+    std::type_index topType_ = std::type_index(typeid(void));
     double topSince_ = 0.0;
     int tapFramesLeft_ = 0;
     bool done_ = false;
     std::string failure_;
     std::vector<LevelRun> runs_;
+    std::vector<std::string> screensSeen_;
     std::optional<LevelRun> current_;
     RoadMargin margin_;  // of the current attempt
     bool levelEnded_ = false;

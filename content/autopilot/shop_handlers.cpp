@@ -11,7 +11,10 @@
 #include "content/autopilot/screen_handlers.h"
 #include "content/autopilot/screen_pilot.h"
 #include "engine/core/object.h"
+#include "screens/menu/main_panel.h"
+#include "screens/menu/shop_panel.h"
 #include "screens/results/bonus_cards_panel.h"
+#include "screens/results/chest_room_panel.h"
 
 namespace Zorvan::Content {
 
@@ -43,8 +46,8 @@ class ChestRoomHandler : public ScreenHandler {
 class BonusCardsHandler : public ScreenHandler {
   public:
     static Scene::MainScene::UI::BonusCardsPanel* Panel(ScreenPilot& pilot) {
-        engine::Object* screen = pilot.ScreenObject("BonusCardsPanel");
-        return screen ? screen->GetComponent<Scene::MainScene::UI::BonusCardsPanel>() : nullptr;
+        return pilot.ui() != nullptr ? pilot.ui()->FindPanel<Scene::MainScene::UI::BonusCardsPanel>()
+                                     : nullptr;
     }
     using BonusCardsPanel = Scene::MainScene::UI::BonusCardsPanel;
 
@@ -125,7 +128,12 @@ class ShopHandler : public ScreenHandler {
     static constexpr float kUnlockSeconds = 2.f;
 
     void Enter(ScreenPilot& pilot) override {
+        if (watchingVideo_) {
+            watchingVideo_ = false;  // back from the video: the same visit goes on
+            return;
+        }
         bought_ = false;
+        freeCoinsTaken_ = false;
         pending_.reset();
         if (ShopLog* log = Log(pilot)) {
             ++log->visits;
@@ -144,6 +152,12 @@ class ShopHandler : public ScreenHandler {
         }
         const Offer offer = bought_ ? Offer{} : CheapestAffordable();
         if (offer.tab < 0) {
+            // Short of coins: the free coins once a visit, through their video, then home.
+            if (!freeCoinsTaken_ && pilot.Press("ShopPanel/FreeMoneyRVBtn")) {
+                freeCoinsTaken_ = true;
+                watchingVideo_ = ApplicationManager::rewardedVideoProvider() != nullptr;
+                return;
+            }
             pilot.Press("ShopPanel/HomeBtn");
             return;
         }
@@ -189,6 +203,8 @@ class ShopHandler : public ScreenHandler {
     }
 
     bool bought_ = false;
+    bool freeCoinsTaken_ = false;
+    bool watchingVideo_ = false;
     std::optional<Offer> pending_;
     float pendingSince_ = 0.f;
     std::vector<std::int32_t> before_;
@@ -225,10 +241,11 @@ void AddRewardAndShopHandlers(ScreenPilot& pilot, std::int32_t shopEvery) {
     if (pilot.object().GetComponent<ShopLog>() == nullptr) {
         pilot.object().AddComponent<ShopLog>();
     }
-    pilot.SetHandler("ChestRoomPanel", std::make_unique<ChestRoomHandler>());
-    pilot.SetHandler("BonusCardsPanel", std::make_unique<BonusCardsHandler>());
-    pilot.SetHandler(std::string(kHomeScreen), std::make_unique<ShopVisitingHomeHandler>(shopEvery));
-    pilot.SetHandler("ShopPanel", std::make_unique<ShopHandler>());
+    using namespace Scene::MainScene::UI;
+    pilot.SetHandler<ChestRoomPanel>(std::make_unique<ChestRoomHandler>());
+    pilot.SetHandler<BonusCardsPanel>(std::make_unique<BonusCardsHandler>());
+    pilot.SetHandler<MainPanel>(std::make_unique<ShopVisitingHomeHandler>(shopEvery));
+    pilot.SetHandler<ShopPanel>(std::make_unique<ShopHandler>());
 }
 
 }  // namespace Zorvan::Content

@@ -339,6 +339,7 @@ ShopPanel& BuildShopScreen(RectTransform& panels) {
     PushButton& free = Kit::MakePushButton(body, "FreeMoneyRVBtn",
                                            Look(engine::ButtonKind::Rewarded, "0", "video", {460.f, 160.f}));
     free.rectTransform().Place({0.5f, 0.f}, {250.f, 110.f}, {460.f, 160.f});
+    free.m_adButton = true;  // greyed while no video can be watched
     shop.m_freeMoneyRVBtn = &free;
 
     const std::size_t categories = ApplicationManager::isInitialized()

@@ -5,9 +5,44 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/core/time.h"
 
 namespace engine {
+
+void Animator::UnknownName(const std::string& what) const {
+    const std::string message = "Animator of \"" + object().name() + "\": " + what;
+    if (strictNames) {
+        throw std::invalid_argument(message);
+    }
+    Log::Error(message);
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    const bool used = std::any_of(transitions_.begin(), transitions_.end(),
+                                  [&name](const AnimatorTransition& t) { return t.trigger == name; });
+    if (!used) {
+        UnknownName("no transition uses the trigger \"" + name + "\"");
+        return;
+    }
+    triggers_.insert(name);
+}
+
+Subscription Animator::OnEvent(const std::string& name, std::function<void()> handler) {
+    const bool known = std::any_of(states_.begin(), states_.end(), [&name](const State& s) {
+        return s.clip && std::any_of(s.clip->events().begin(), s.clip->events().end(),
+                                     [&name](const AnimationEvent& e) { return e.name == name; });
+    });
+    if (!known) {
+        UnknownName("no clip has the event \"" + name + "\"");
+    }
+    return onEvent.Subscribe([name, handler = std::move(handler)](const std::string& fired) {
+        if (fired == name) {
+            handler();
+        }
+    });
+}
 
 namespace {
 // Bounds the work of one update when transitions chain through empty states or a

@@ -31,6 +31,11 @@
 //
 // When disabled (unless keepStateOnDisable), the animator forgets its state, triggers
 // and bools; when enabled with no state it enters the default state.
+//
+// Names are checked: a trigger that no transition uses, or an event handler for a name
+// that none of the states' clips has, is a mistake in the caller (a renamed state
+// machine). With strictNames (on in debug builds) it throws std::invalid_argument;
+// otherwise it is logged as an error and ignored.
 #pragma once
 
 #include <functional>
@@ -74,7 +79,7 @@ class Animator : public Component {
     void Bind(std::string property, std::function<void(float)> setter);
 
     // ---- parameters ------------------------------------------------------------------
-    void SetTrigger(const std::string& name) { triggers_.insert(name); }
+    void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name) { triggers_.erase(name); }
     bool IsTriggerSet(const std::string& name) const { return triggers_.contains(name); }
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
@@ -101,6 +106,15 @@ class Animator : public Component {
     bool useUnscaledTime = false;
     bool keepStateOnDisable = false;
     Event<const std::string&> onEvent;
+    // Runs `handler` each time the clip event `name` fires (see strictNames for an
+    // unknown name). Keep the Subscription.
+    [[nodiscard]] Subscription OnEvent(const std::string& name, std::function<void()> handler);
+
+#ifdef NDEBUG
+    static inline bool strictNames = false;
+#else
+    static inline bool strictNames = true;
+#endif
 
     void OnEnable() override;
     void OnDisable() override;
@@ -115,6 +129,7 @@ class Animator : public Component {
     };
 
     int FindState(std::string_view name) const;
+    void UnknownName(const std::string& what) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Enter(int state, double time);
     void CollectEvents(double from, double to, std::vector<std::string>& out);

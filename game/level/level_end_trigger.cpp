@@ -10,7 +10,8 @@ namespace Zorvan {
 
 void LevelEndTrigger::OnTriggerEnter(engine::Collider& other) {
     GameManager* manager = GameManager::Instance();
-    if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame) {
+    if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame ||
+        manager->levelLeft()) {
         return;
     }
     engine::Rigidbody* body = other.attachedRigidbody();

@@ -340,6 +340,9 @@ void GamePanel::OnClickHomeBtn() {
         return;  // only the main scene has a home to go to
     }
     SetCanClick(false);
+    if (GameManager* game = GameManager::Instance()) {
+        game->LeaveLevel();
+    }
     ui->OpenHomePanelWithFade(
         [] {
             if (GameManager* game = GameManager::Instance()) {

@@ -2,15 +2,17 @@
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
+#include "app/popups/settings_popup.h"
+#include "app/popups/vip_tiers_popup.h"
 #include "app/save/game_datas.h"
 #include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/canvas_tweens.h"
 #include "engine/platform/milestones.h"
 #include "game/game_manager.h"
 #include "screens/hud/game_panel.h"
+#include "screens/menu/shop_panel.h"
 #include "screens/results/item_unlock_popup.h"
 #include "ui/currency/money_top_canvas.h"
-#include "ui/type_name.h"
 
 namespace Zorvan::Scene::MainScene::UI {
 
@@ -98,9 +100,11 @@ void MainPanel::UpdateMainMenuBtns() {
         }
     };
     show(m_noAdsBtn, !datas.noAds() && app.enableNoAdsPurchase);
-    show(m_vipBtn, !datas.subscribed() && app.enableVIPSub && RegisteredPopup(kVipPopup) != nullptr);
-    show(m_shopBtn, app.enableShop && RegisteredPanel(kShopPanel) != nullptr);
-    show(m_settingsBtn, app.enableSettings && RegisteredPopup(kSettingsPopup) != nullptr);
+    Zorvan::UI::AUIManager* ui = AUIPanel::UIManager();
+    show(m_vipBtn, !datas.subscribed() && app.enableVIPSub && ui != nullptr &&
+                       ui->FindPopup<VIPTiersPopup>() != nullptr);
+    show(m_shopBtn, app.enableShop && ui != nullptr && ui->FindPanel<ShopPanel>() != nullptr);
+    show(m_settingsBtn, app.enableSettings && ui != nullptr && ui->FindPopup<SettingsPopup>() != nullptr);
 }
 
 void MainPanel::UpdateCurrentKeys() {
@@ -139,7 +143,8 @@ void MainPanel::UpdateNotifications() {
 }
 
 void MainPanel::LaunchOneTimeOffer() {
-    auto* offer = dynamic_cast<ItemUnlockPopup*>(RegisteredPopup(kItemUnlockPopup));
+    auto* offer =
+        AUIPanel::UIManager() != nullptr ? AUIPanel::UIManager()->FindPopup<ItemUnlockPopup>() : nullptr;
     if (offer == nullptr) {
         return;
     }
@@ -197,7 +202,7 @@ void MainPanel::OnShowFinished() {
     // The gift date is stamped only when the offer can be shown, so a scene without the
     // offer popup keeps the gift due instead of spending it on nothing.
     if (ApplicationManager::config().application.enableDailyGift && datas.hasDailyGiftAvailable() &&
-        RegisteredPopup(kItemUnlockPopup) != nullptr) {
+        AUIPanel::UIManager() != nullptr && AUIPanel::UIManager()->FindPopup<ItemUnlockPopup>() != nullptr) {
         datas.UpdateLastDailyGiftDate();
         LaunchOneTimeOffer();
     }
@@ -250,43 +255,21 @@ void MainPanel::OnClickStartBtn() {
 }
 
 void MainPanel::OnClickShopBtn() {
-    if (AUIPanel* shop = RegisteredPanel(kShopPanel)) {
+    if (AUIPanel* shop = AUIPanel::UIManager()->FindPanel<ShopPanel>()) {
         AUIPanel::UIManager()->OpenPanel(*shop, 0.f, false, true, true);
     }
 }
 
 void MainPanel::OnClickSettingsBtn() {
-    if (AUIPopup* settings = RegisteredPopup(kSettingsPopup)) {
+    if (AUIPopup* settings = AUIPanel::UIManager()->FindPopup<SettingsPopup>()) {
         AUIPanel::UIManager()->OpenPopup(*settings);
     }
 }
 
 void MainPanel::OnClickVIPBtn() {
-    if (AUIPopup* vip = RegisteredPopup(kVipPopup)) {
+    if (AUIPopup* vip = AUIPanel::UIManager()->FindPopup<VIPTiersPopup>()) {
         AUIPanel::UIManager()->OpenPopup(*vip);
     }
-}
-
-AUIPanel* MainPanel::RegisteredPanel(const std::string& className) const {
-    if (Zorvan::UI::AUIManager* manager = AUIPanel::UIManager()) {
-        for (const engine::Ref<AUIPanel>& panel : manager->m_panels) {
-            if (panel && Zorvan::UI::ShortTypeName(panel->GetType()) == className) {
-                return panel.get();
-            }
-        }
-    }
-    return nullptr;
-}
-
-AUIPopup* MainPanel::RegisteredPopup(const std::string& className) const {
-    if (Zorvan::UI::AUIManager* manager = AUIPanel::UIManager()) {
-        for (const engine::Ref<AUIPopup>& popup : manager->m_popups) {
-            if (popup && Zorvan::UI::ShortTypeName(typeid(*popup)) == className) {
-                return popup.get();
-            }
-        }
-    }
-    return nullptr;
 }
 
 void MainPanel::FadeModal(float alpha, float duration) {

@@ -6,8 +6,8 @@
 // opens the leave-game question (through the UI manager's root rule).
 //
 // The shop, settings and VIP buttons open their screens when the scene has registered
-// them (by class name: "ShopPanel", "SettingsPopup", "VIPTiersPopup"); a button whose
-// screen the scene does not have stays hidden. The layout is content/screens/main_panel_layout.
+// them (ShopPanel, SettingsPopup, VIPTiersPopup, found by class); a button whose screen
+// the scene does not have stays hidden. The layout is content/screens/main_panel_layout.
 #pragma once
 
 #include <string>
@@ -33,11 +33,6 @@ class MainSceneUIManager;
 
 class MainPanel : public Zorvan::UI::AUIPanel {
   public:
-    static constexpr const char* kShopPanel = "ShopPanel";
-    static constexpr const char* kSettingsPopup = "SettingsPopup";
-    static constexpr const char* kVipPopup = "VIPTiersPopup";
-    static constexpr const char* kItemUnlockPopup = "ItemUnlockPopup";
-
     engine::Ref<engine::Object> m_cheatCanvas;
     engine::Ref<engine::UiImage> m_modalImg;
     engine::Ref<engine::VirtualCamera> m_mainMenuVCam;
@@ -84,9 +79,6 @@ class MainPanel : public Zorvan::UI::AUIPanel {
     engine::Routine HidePanelCR(float delay, bool instant) override;
 
   private:
-    // A screen the scene registered under that class name, or null.
-    Zorvan::UI::AUIPanel* RegisteredPanel(const std::string& className) const;
-    Zorvan::UI::AUIPopup* RegisteredPopup(const std::string& className) const;
     void FadeModal(float alpha, float duration);
     void FadeGroup(float alpha, float duration);
 

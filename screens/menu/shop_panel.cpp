@@ -1,10 +1,12 @@
 #include "screens/menu/shop_panel.h"
+#include "ui/rewarded_video.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
+#include "app/popups/vip_tiers_popup.h"
 #include "app/save/game_datas.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -12,7 +14,6 @@
 #include "engine/math/rotation.h"
 #include "engine/tween/transform_tweens.h"
 #include "screens/menu/main_panel.h"
-#include "ui/type_name.h"
 #include "ui/ui_manager.h"
 
 namespace Zorvan::Scene::MainScene::UI {
@@ -20,6 +21,11 @@ namespace Zorvan::Scene::MainScene::UI {
 namespace {
 
 using IType = UnlockableContentInstantiationType;
+
+// Whether a balance covers a price; the balance is compared at its full width.
+bool Affords(std::uint64_t balance, std::int32_t price) {
+    return price <= 0 || balance >= static_cast<std::uint64_t>(price);
+}
 
 const char* TypeName(int type) {
     static constexpr const char* kNames[] = {"TYPE1", "TYPE2", "TYPE3"};
@@ -294,11 +300,14 @@ void ShopPanel::OnClickRandomUnlock() {
     const auto type = static_cast<UnlockableContentType>(m_currentTabIndex);
     // Only a purchase the button offers: clicks allowed, an item left, the price covered.
     if (!CanClick() || datas.RandomUnlockableContentRemainingCount(type) <= 0 ||
-        static_cast<std::int32_t>(datas.softCurrency()) < m_currentPrice) {
+        !Affords(datas.softCurrency(), m_currentPrice)) {
         return;
     }
     ApplicationManager::RemoveSoftCurrency(static_cast<std::uint64_t>(std::max(0, m_currentPrice)));
     const UnlockableContent& item = datas.UnlockRandomUnlockableContent(type, 0);
+    engine::Log::Info("shop: bought item " + std::to_string(m_currentTabIndex) + "/" +
+                      std::to_string(datas.GetContentIndex(item)) + " for " + std::to_string(m_currentPrice) +
+                      " coins, balance " + std::to_string(datas.softCurrency()));
     const auto& classic = m_shopTabContentArray[static_cast<std::size_t>(m_currentTabIndex)].m_classic_Assets;
     int position = -1;
     for (int i = 0; i < static_cast<int>(classic.size()); ++i) {
@@ -345,14 +354,22 @@ void ShopPanel::UpdateRndBtnStatus() {
     const std::size_t unlocked =
         datas.unlockableContentDataArray().at(static_cast<std::size_t>(type)).unlockedContentList.size();
     m_currentPrice = unlocked < 2 ? info.firstBuyPrice : info.classicBuyPrice;
-    const auto balance = static_cast<std::int32_t>(datas.softCurrency());
+    const bool affords = Affords(datas.softCurrency(), m_currentPrice);
     if (Zorvan::UI::PushButton* buy = m_randomBuyBtn.get()) {
         buy->object().SetName(std::string("Shop_UnlockRndBtn_") + TypeName(m_currentTabIndex));
         buy->SetText(std::to_string(m_currentPrice));
         buy->object().SetActive(true);
-        buy->SetIsInteractable(balance >= m_currentPrice);
+        buy->SetIsInteractable(affords);
     }
-    show(m_freeMoneyRVBtn, balance < m_currentPrice);
+    // The free coins come only through a video: without ads there is no such offer.
+    show(m_freeMoneyRVBtn, !affords && appConfig().enableAds);
+}
+
+void ShopPanel::OnClickFreeMoneyRV() {
+    if (CanClick() && m_freeMoneyRVBtn) {
+        SetCanClick(false);
+        Zorvan::UI::WatchRewardedVideo(*this, *m_freeMoneyRVBtn, &ShopPanel::ItemUnlockPClaimRV);
+    }
 }
 
 void ShopPanel::GainMoney() {
@@ -372,11 +389,8 @@ void ShopPanel::OnClickOnVIPItemOpenVIPPopup() {
         return;
     }
     // The VIP offer is a popup of the scene when the scene has one.
-    for (const auto& popup : manager->m_popups) {
-        if (popup && Zorvan::UI::ShortTypeName(typeid(*popup)) == "VIPTiersPopup") {
-            manager->OpenPopup(*popup);
-            return;
-        }
+    if (VIPTiersPopup* vip = manager->FindPopup<VIPTiersPopup>()) {
+        manager->OpenPopup(*vip);
     }
 }
 
@@ -392,6 +406,10 @@ void ShopPanel::UpdatePageOnVIPPurchased() {
 void ShopPanel::ItemUnlockPClaimRV(AdsManagement::RewardedVideoEvent adEvent) {
     if (adEvent == AdsManagement::RewardedVideoEvent::Rewarded) {
         GainMoney();
+    }
+    if (adEvent == AdsManagement::RewardedVideoEvent::Rewarded ||
+        adEvent == AdsManagement::RewardedVideoEvent::Failed) {
+        SetCanClick(true);
     }
 }
 

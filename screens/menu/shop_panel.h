@@ -94,7 +94,7 @@ class ShopPanel : public Zorvan::UI::AUIPanel {
     void OnClickLeftArrow();
     void OnClickRightArrow();
     void OnClickRandomUnlock();
-    void OnClickFreeMoneyRV() { GainMoney(); }
+    void OnClickFreeMoneyRV();
     void GainMoney();
     void OnClickHomeBtn();
     void OnClickOnVIPItemOpenVIPPopup();

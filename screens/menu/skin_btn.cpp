@@ -1,4 +1,5 @@
 #include "screens/menu/skin_btn.h"
+#include "ui/rewarded_video.h"
 
 #include "app/application_manager.h"
 #include "app/save/game_datas.h"
@@ -101,8 +102,7 @@ void SkinBtn::OnClickBtn() {
 
 void SkinBtn::OnClickRV() {
     SetCanClickAction.Invoke(false);
-    ApplicationManager::datas().UnlockContent(m_type, m_itemIndex);
-    StartRoutine(UnlockCR());
+    Zorvan::UI::WatchRewardedVideo(*this, *this, &SkinBtn::OnRVUnlockSkin);
 }
 
 engine::Routine SkinBtn::UnlockCR() {

@@ -17,11 +17,7 @@ void BonusCard::OnCreate() {
         m_faceClick = face->onClick.Subscribe([this] { OnClickToReveal(); });
     }
     if (engine::Animator* animator = m_cardAnimator.get()) {
-        m_animatorEvents = animator->onEvent.Subscribe([this](const std::string& name) {
-            if (name == "ZoomFinished") {
-                OnZoomFinishedAE();
-            }
-        });
+        m_animatorEvents = animator->OnEvent("ZoomFinished", [this] { OnZoomFinishedAE(); });
     }
 }
 

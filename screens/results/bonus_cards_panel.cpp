@@ -1,9 +1,11 @@
 #include "screens/results/bonus_cards_panel.h"
+#include "ui/rewarded_video.h"
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
 #include "app/save/game_datas.h"
 #include "engine/canvas/canvas_tweens.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "game/game_manager.h"
@@ -255,6 +257,10 @@ void BonusCardsPanel::OnClickGetBtn() {
         }
     } else if (card->gemValue > 0) {
         ApplicationManager::AddSoftCurrency(static_cast<std::uint64_t>(card->gemValue));
+        // A reward is written at once, as a win is.
+        ApplicationManager::SaveGameDatasNow();
+        engine::Log::Info("bonus cards: a card gave " + std::to_string(card->gemValue) + " coins, balance " +
+                          std::to_string(datas.softCurrency()));
     }
     StartRoutine(ClaimCR());
 }
@@ -325,7 +331,8 @@ void BonusCardsPanel::OnClickGetFreeRV(BonusCard& p_cardClicked) {
         return;
     }
     m_currentCardSelected = engine::Ref<BonusCard>(&p_cardClicked);
-    ZoomOnOtherCard();
+    SetCanClick(false);
+    Zorvan::UI::WatchRewardedVideo(*this, p_cardClicked, &BonusCardsPanel::GetFreeRV);
 }
 
 void BonusCardsPanel::ZoomOnOtherCard() {

@@ -1,4 +1,5 @@
 #include "screens/results/chest_room_panel.h"
+#include "ui/rewarded_video.h"
 
 #include <algorithm>
 #include <string>
@@ -7,6 +8,7 @@
 #include "app/config/game_config.h"
 #include "app/save/game_datas.h"
 #include "engine/canvas/canvas_tweens.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/tween/transform_tweens.h"
@@ -28,7 +30,7 @@ void ChestRoomPanel::OnCreate() {
     }
     if (m_rewardedKeysButton) {
         m_subscriptions.push_back(
-            m_rewardedKeysButton->onClick.Subscribe([this] { OnRewardedKeysButtonClicked(); }));
+            m_rewardedKeysButton->onClick.Subscribe([this] { OnClickRewardedKeysButton(); }));
     }
     if (m_noThanksBtn) {
         m_subscriptions.push_back(m_noThanksBtn->onClick.Subscribe([this] { QuitPanel(); }));
@@ -227,6 +229,10 @@ engine::Routine ChestRoomPanel::RewardCR(ChestBehaviour& opened) {
     co_await engine::Wait(0.5f);
     if (coins > 0) {
         ApplicationManager::AddSoftCurrency(static_cast<std::uint64_t>(coins));
+        // A reward is written at once, as a win is.
+        ApplicationManager::SaveGameDatasNow();
+        engine::Log::Info("chest room: a chest gave " + std::to_string(coins) + " coins, balance " +
+                          std::to_string(gameData().softCurrency()));
     }
 }
 
@@ -260,6 +266,14 @@ void ChestRoomPanel::OnRewardedKeysButtonClicked() {
     SetChestInteractable(true);
     SetBtnVisible(false, 0.f);
     SetKeysVisible(true, 0.f);
+}
+
+void ChestRoomPanel::OnClickRewardedKeysButton() {
+    if (!CanClick() || m_remainingKeys > 0 || !m_rewardedKeysButton) {
+        return;
+    }
+    SetCanClick(false);
+    Zorvan::UI::WatchRewardedVideo(*this, *m_rewardedKeysButton, &ChestRoomPanel::OnRewardedFinished);
 }
 
 void ChestRoomPanel::OnRewardedFinished(AdsManagement::RewardedVideoEvent adEvent) {

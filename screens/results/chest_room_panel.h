@@ -72,6 +72,7 @@ class ChestRoomPanel : public Zorvan::UI::AUIPanel {
     void OnKeyUsed(bool lastChestIsItem);
     void OnCloseItemPopUp() { OnKeyUsed(true); }
     void OnRewardedKeysButtonClicked();
+    void OnClickRewardedKeysButton();
     void OnRewardedFinished(AdsManagement::RewardedVideoEvent adEvent);
     void QuitPanel() { QuitPanel(0.f); }
     void QuitPanel(float delay);

@@ -1,4 +1,5 @@
 #include "screens/results/item_unlock_popup.h"
+#include "ui/rewarded_video.h"
 
 #include "app/application_manager.h"
 #include "engine/canvas/canvas_tweens.h"
@@ -59,7 +60,7 @@ void ItemUnlockPopup::OnCreate() {
         m_equipClicked = m_autoEquipBtn->onClick.Subscribe([this] { OnClickEquipBtn(); });
     }
     if (m_claimRVBtn) {
-        m_claimRVClicked = m_claimRVBtn->onClick.Subscribe([this] { OnClickClaimBtn(); });
+        m_claimRVClicked = m_claimRVBtn->onClick.Subscribe([this] { OnClickClaimRVBtn(); });
     }
     m_simpleClicked = m_simpleClaimBtn->onClick.Subscribe([this] { OnClickSimpleOrVIPClaimBtn(); });
     if (m_claimVIPBtn) {
@@ -86,6 +87,10 @@ void ItemUnlockPopup::OnEnable() {
     }
     Activate(m_loseItBtn, false);
     Zorvan::UI::AUIPopup::OnEnable();
+    if (m_pendingLoseItDelay) {
+        StartRoutine(LoseItCountdownCR(*m_pendingLoseItDelay));
+        m_pendingLoseItDelay.reset();
+    }
 }
 
 void ItemUnlockPopup::ResetToHiddenValue() {
@@ -158,8 +163,14 @@ void ItemUnlockPopup::Init(ClaimType popupType, const UnlockableContent* content
         Rename(m_claimRVBtn, m_claimRVBtnNames[slot]);
         Rename(m_claimVIPBtn, m_claimVIPBtnNames[slot]);
     }
+    m_pendingLoseItDelay.reset();
     if (!subscribed && !plain) {
-        StartRoutine(LoseItCountdownCR(ApplicationManager::config().ui.noThankBtnApparitionDelay));
+        const float delay = ApplicationManager::config().ui.noThankBtnApparitionDelay;
+        if (isActiveAndEnabled()) {
+            StartRoutine(LoseItCountdownCR(delay));
+        } else {
+            m_pendingLoseItDelay = delay;
+        }
     }
 }
 
@@ -175,6 +186,13 @@ engine::Routine ItemUnlockPopup::LoseItCountdownCR(float delay) {
 void ItemUnlockPopup::OnClickClaimBtn() {
     if (CanClick()) {
         GetRewards();
+    }
+}
+
+void ItemUnlockPopup::OnClickClaimRVBtn() {
+    if (CanClick() && m_claimRVBtn) {
+        SetCanClick(false);
+        Zorvan::UI::WatchRewardedVideo(*this, *m_claimRVBtn, &ItemUnlockPopup::ItemUnlockPClaimRV);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/ads_management.h"
@@ -79,6 +80,7 @@ class ItemUnlockPopup : public Zorvan::UI::AUIPopup {
     void OnClickSimpleOrVIPClaimBtn();
     void OnClickEquipBtn();
     // The result of a rewarded video watched for the claim (no video is ever requested).
+    void OnClickClaimRVBtn();
     void ItemUnlockPClaimRV(AdsManagement::RewardedVideoEvent adEvent);
 
     // Built once: the modal's colour, the name tables, the button handlers.
@@ -92,6 +94,9 @@ class ItemUnlockPopup : public Zorvan::UI::AUIPopup {
 
   private:
     engine::Routine LoseItCountdownCR(float delay);
+    // The lose-it countdown of an Init made while the popup waited in the queue (inactive,
+    // so it could not run yet); it starts when the popup is shown.
+    std::optional<float> m_pendingLoseItDelay;
     static void Activate(const engine::Ref<Zorvan::UI::PushButton>& button, bool active);
     static void Rename(const engine::Ref<Zorvan::UI::PushButton>& button, const std::string& name);
 

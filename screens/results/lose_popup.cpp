@@ -1,4 +1,5 @@
 #include "screens/results/lose_popup.h"
+#include "ui/rewarded_video.h"
 
 #include "app/application_manager.h"
 #include "engine/core/object.h"
@@ -36,7 +37,7 @@ void LosePopup::OnCreate() {
         }
     };
     wire(m_retryRVBtn, &LosePopup::OnClickRetryRV);
-    wire(m_reviveRVBtn, &LosePopup::OnClickRetryRV);
+    wire(m_reviveRVBtn, &LosePopup::OnClickReviveRV);
     for (const auto* b : {&m_retryFakeRVBtn, &m_retryVIPBtn, &m_reviveFakeRVBtn, &m_reviveVIPBtn}) {
         wire(*b, &LosePopup::OnClickRetryFakeOrVIP);
     }
@@ -58,6 +59,10 @@ void LosePopup::OnEnable() {
     m_retryOrReviveValidated = false;
     m_skipValidated = false;
     SetCanClick(true);
+    if (m_noThanksCountdownPending) {
+        m_noThanksCountdownPending = false;
+        StartRoutine(NoThanksDelayCR());
+    }
 }
 
 void LosePopup::ResetToHiddenValue() {
@@ -67,6 +72,7 @@ void LosePopup::ResetToHiddenValue() {
 }
 
 void LosePopup::Init(bool show) {
+    m_noThanksCountdownPending = false;
     for (const engine::Ref<Zorvan::UI::PushButton>& button : AllButtons()) {
         if (button) {
             button->object().SetActive(false);
@@ -85,7 +91,11 @@ void LosePopup::Init(bool show) {
         Show(m_noThanksBtn);
         return;
     }
-    StartRoutine(NoThanksDelayCR());
+    if (isActiveAndEnabled()) {
+        StartRoutine(NoThanksDelayCR());
+    } else {
+        m_noThanksCountdownPending = true;
+    }
     const bool free = ApplicationManager::config().application.enableFakeRV &&
                       !ApplicationManager::datas().fakeRVRetryUsed();
     if (show) {
@@ -115,8 +125,16 @@ void LosePopup::CloseAndSkipLevel() {
 }
 
 void LosePopup::OnClickRetryRV() {
-    if (CanClick()) {
-        CloseAndRetryOrReviveLevel();
+    if (CanClick() && m_retryRVBtn) {
+        SetCanClick(false);
+        Zorvan::UI::WatchRewardedVideo(*this, *m_retryRVBtn, &LosePopup::OnRetryRV);
+    }
+}
+
+void LosePopup::OnClickReviveRV() {
+    if (CanClick() && m_reviveRVBtn) {
+        SetCanClick(false);
+        Zorvan::UI::WatchRewardedVideo(*this, *m_reviveRVBtn, &LosePopup::OnRetryRV);
     }
 }
 
@@ -127,8 +145,9 @@ void LosePopup::OnClickRetryFakeOrVIP() {
 }
 
 void LosePopup::OnClickSkipRV() {
-    if (CanClick()) {
-        CloseAndSkipLevel();
+    if (CanClick() && m_skipRVBtn) {
+        SetCanClick(false);
+        Zorvan::UI::WatchRewardedVideo(*this, *m_skipRVBtn, &LosePopup::OnSkipRV);
     }
 }
 

@@ -53,6 +53,7 @@ class LosePopup : public Zorvan::UI::AClosablePopup {
     void OnClickNoThanks();
     void CloseAndRetryOrReviveLevel();
     void CloseAndSkipLevel();
+    void OnClickReviveRV();
     void OnRetryRV(AdsManagement::RewardedVideoEvent adEvent);
     void OnSkipRV(AdsManagement::RewardedVideoEvent adEvent);
 
@@ -68,6 +69,9 @@ class LosePopup : public Zorvan::UI::AClosablePopup {
   private:
     std::vector<engine::Ref<Zorvan::UI::PushButton>> AllButtons() const;
     engine::Routine NoThanksDelayCR();
+    // Set by an Init made while the popup waited in the queue: the no-thanks countdown
+    // starts when the popup is shown.
+    bool m_noThanksCountdownPending = false;
     void AfterHomeIsCovered();
 
     bool m_retryOrReviveValidated = false;

@@ -48,7 +48,8 @@ bool RewardGaugeMultiplier::RewardPushBtnActiveisInteractable() const {
     }
     for (const engine::Ref<Zorvan::UI::PushButton>& button : m_rewardPushBtnArray) {
         if (button && button->object().activeSelf()) {
-            return button->isInteractable();
+            // What the button takes now: an ad button without a video does not.
+            return button->interactable();
         }
     }
     return false;

@@ -1,4 +1,5 @@
 #include "screens/results/win_panel.h"
+#include "ui/rewarded_video.h"
 
 #include <cmath>
 #include <string>
@@ -182,7 +183,8 @@ void WinPanel::SetCorrectBtns() {
     const bool free = FreeMultiplierOnOffer();
     SetActive(m_RVMultiplyCollectBtn, !free);
     SetActive(m_FakeRVMultiplyCollectBtn, free);
-    OnRVMultiplyInteractableChange(m_RVMultiplyCollectBtn && m_RVMultiplyCollectBtn->isInteractable());
+    // The state the button is in (no video available greys an ad button), not the flag it was given.
+    OnRVMultiplyInteractableChange(m_RVMultiplyCollectBtn && m_RVMultiplyCollectBtn->interactable());
 }
 
 engine::Routine WinPanel::ShowPanelCR(float p_delay, bool /*p_instant*/) {
@@ -344,9 +346,13 @@ void WinPanel::CollectMultiplied(Zorvan::UI::PushButton* button) {
 }
 
 void WinPanel::OnClickRVMultiplyCollect() {
-    if (CanClick()) {
-        CollectMultiplied(m_RVMultiplyCollectBtn.get());
+    if (!CanClick() || !m_RVMultiplierManager || !m_RVMultiplyCollectBtn) {
+        return;
     }
+    // The cursor stops where the player tapped; the video decides whether it pays.
+    m_RVMultiplierManager->StopLoopOnClick();
+    SetCanClick(false);
+    Zorvan::UI::WatchRewardedVideo(*this, *m_RVMultiplyCollectBtn, &WinPanel::OnCollectRV);
 }
 
 void WinPanel::OnClickFakeRVMultiplyCollect() {
@@ -370,6 +376,10 @@ void WinPanel::OnClickNoThanks() {
 void WinPanel::OnCollectRV(AdsManagement::RewardedVideoEvent adEvent) {
     if (adEvent == AdsManagement::RewardedVideoEvent::Failed) {
         SetCanClick(true);
+        // No video, no multiplier: the cursor sweeps again for another try.
+        if (m_RVMultiplierManager && !m_hasCollectedRVReward) {
+            m_RVMultiplierManager->StartCursorLoop();
+        }
     } else if (adEvent == AdsManagement::RewardedVideoEvent::Rewarded && m_RVMultiplierManager) {
         m_hasCollectedRVReward = true;
         for (const engine::Ref<engine::CanvasGroup>& veil : m_RVMultiplierInnerBlackVeilArray) {

@@ -55,6 +55,8 @@ struct AppFixture : ::testing::Test {
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     engine::ManualUtcClock* clock = nullptr;
     engine::LogCapture log;
+    // Whether the application reports rewarded videos as available.
+    bool rewardedAvailable = true;
 
     AppFixture() { ResetPlatform(); }
 
@@ -76,7 +78,7 @@ struct AppFixture : ::testing::Test {
                                app.m_gameConfig = config;
                                app.m_gameAssets = assets;
                                app.m_gameDatas = datas;
-                               app.m_isRewardedAvailable = true;
+                               app.m_isRewardedAvailable = rewardedAvailable;
                            }};
         return *world->Instantiate(t).GetComponent<ApplicationManager>();
     }

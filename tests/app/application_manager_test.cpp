@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "tests/app/app_fixture.h"
 
@@ -314,6 +316,75 @@ TEST_F(AppFixture, AFailedWriteIsLoggedAndRetriedLater) {
     datas->SaveDatas();
     EXPECT_FALSE(datas->dirty());
     EXPECT_EQ(SavedRecord().softCurrency, 9u);
+}
+
+}  // namespace
+}  // namespace Zorvan
+
+namespace Zorvan {
+namespace {
+
+TEST_F(AppFixture, BalancesStopAtTheLargestCountInsteadOfWrapping) {
+    Launch();
+    Frames(3);
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        std::uint64_t balance, added, expected;
+    };
+    for (const Case& c :
+         {Case{kMax - 50, 100, kMax}, Case{kMax, 1, kMax}, Case{kMax - 100, 100, kMax}, Case{10, 5, 15}}) {
+        datas->SetSoftCurrency(c.balance);
+        ApplicationManager::AddSoftCurrency(c.added);
+        EXPECT_EQ(datas->softCurrency(), c.expected) << c.balance << " + " << c.added;
+        datas->SetHardCurrency(c.balance);
+        ApplicationManager::AddHardCurrency(c.added);
+        EXPECT_EQ(datas->hardCurrency(), c.expected) << c.balance << " + " << c.added << " (hard)";
+    }
+}
+
+// What a player earns is on disk in the frame it is given; any other change, even one
+// that asked for no save, within a second.
+TEST_F(AppFixture, RewardsAreWrittenAtOnceAndEveryOtherChangeWithinASecond) {
+    Launch();
+    Frames(3);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool reward;
+        std::function<bool(const SavedDatas&)> inFile;
+    };
+    const auto item = [](const SavedDatas& d, std::int32_t i) {
+        const auto& list = d.unlockableContentDataList.at(0).unlockedContentList;
+        return std::find(list.begin(), list.end(), i) != list.end();
+    };
+    const Case cases[] = {
+        {"an unlocked item", [&] { datas->UnlockContent(UnlockableContentType::TYPE1, 2); }, true,
+         [&](const SavedDatas& d) { return item(d, 2); }},
+        {"an equipped item", [&] { datas->SetCurrentUnlockableContent(UnlockableContentType::TYPE1, 2); },
+         true,
+         [](const SavedDatas& d) {
+             return d.unlockableContentDataList.at(0).currentUnlockableContentID == 2;
+         }},
+        {"the daily gift taken", [&] { datas->UpdateLastDailyGiftDate(); }, true,
+         [](const SavedDatas& d) { return d.lastDailyGiftDate != 0; }},
+        {"the next level", [&] { datas->SetLevelProgression(4); }, false,
+         [](const SavedDatas& d) { return d.levelProgression == 4; }},
+        {"the gift gauge", [&] { datas->SetLevelGiftProgression(0.5f); }, false,
+         [](const SavedDatas& d) { return d.levelGiftProgression == 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Frames(1);
+        if (c.reward) {
+            EXPECT_TRUE(c.inFile(SavedRecord())) << "in the frame it was given";
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder / "product.sav") && c.inFile(SavedRecord()));
+            Frames(61);
+            EXPECT_TRUE(c.inFile(SavedRecord())) << "a second later";
+        }
+    }
+    EXPECT_FALSE(datas->dirty());
 }
 
 }  // namespace

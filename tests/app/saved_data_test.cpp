@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -244,7 +245,9 @@ TEST_F(DataFixture, ShopPurchaseAvailability) {
     datas->UnlockContent(UnlockableContentType::TYPE1, 2);
     EXPECT_FALSE(with(499));
     EXPECT_TRUE(with(500));
-    EXPECT_FALSE(with(0x1'0000'0000ull + 10)) << "the balance is compared as a 32-bit number";
+    // The balance is compared at its full width: past 2^31 and 2^32 it still buys.
+    EXPECT_TRUE(with(2'147'483'648ull));
+    EXPECT_TRUE(with(0x1'0000'0000ull + 10));
 }
 
 TEST_F(DataFixture, DailyGiftNeedsAWholeDay) {
@@ -380,6 +383,39 @@ TEST(PlayerPrefDatas, DefaultsAndStoredKinds) {
     store.SetInt(PlayerPrefKey::SoundActive, 5);
     EXPECT_TRUE(PlayerPrefDatas::LoadDatas(store).soundActive) << "any non-zero integer reads as on";
     EXPECT_FALSE(PlayerPrefDatas::LoadDatas(store).vibrationActive);
+}
+
+// Items a newer catalog may know stay in the file: the game plays with what it knows,
+// equips a known item instead of an unknown one, says what it set aside, and writes
+// the rest back with every save (the backup included).
+TEST_F(AppFixture, UnlockedItemsTheCatalogDoesNotKnowAreKeptInTheFile) {
+    Launch();
+    Frames(3);
+    datas->SetUnlockableContentDataArray({{9, {0, 2, 9, 15}}, {}, {}});  // as a newer game wrote it
+    Quit();
+
+    StartNewProcess(test::kMarch10Noon + 60);
+    const UnlockableContentData& paints = datas->unlockableContentDataArray().at(0);
+    EXPECT_EQ(paints.unlockedContentList, (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(paints.currentUnlockableContentID, 0);
+    EXPECT_TRUE(
+        log.Contains("saved game: category 0 has unlocked items the catalog does not know (9, 15); they are "
+                     "kept in the file"));
+
+    datas->UnlockContent(UnlockableContentType::TYPE1, 3);
+    Frames(1);
+    Quit();
+    const auto unlocked = [](const std::string& text) {
+        return SavedDatas::FromJson(text).unlockableContentDataList.at(0).unlockedContentList;
+    };
+    EXPECT_EQ(unlocked(SavedText()), (std::vector<std::int32_t>{0, 2, 3, 9, 15}));
+    const auto backup = engine::nrbf::DecodeString(engine::testing::ReadRaw(folder / "product.sav.bak"));
+    ASSERT_TRUE(backup.text.has_value());
+    const std::vector<std::int32_t> before = unlocked(*backup.text);
+    for (const std::int32_t kept : {9, 15}) {
+        EXPECT_NE(std::find(before.begin(), before.end(), kept), before.end()) << kept << " in the backup";
+    }
+    EXPECT_EQ(SavedRecord().unlockableContentDataList.at(0).currentUnlockableContentID, 0);
 }
 
 }  // namespace

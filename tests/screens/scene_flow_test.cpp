@@ -2,7 +2,12 @@
 
 #include "app/application_manager.h"
 #include "app/scene/main_scene_manager.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/milestones.h"
+#include "game/level/level.h"
+#include "game/level/level_end_trigger.h"
+#include "game/vehicle/player_controller.h"
+#include "screens/results/lose_popup.h"
 #include "tests/screens/screens_fixture.h"
 #include "ui/leave_game_popup.h"
 
@@ -11,6 +16,7 @@ namespace {
 
 using Scene::MainScene::MainSceneManager;
 using Scene::MainScene::UI::LeaveGamePopup;
+using Scene::MainScene::UI::LosePopup;
 
 TEST(SceneFlow, TheFirstSceneLeadsToTheHomeScreenAsRootOfTheHistory) {
     GameWorld w(LoadGameContent("assets"));
@@ -108,6 +114,44 @@ TEST(SceneFlow, StartingPlayAndComingHomeAreMilestonesForTheHost) {
     w.Back();
     w.Seconds(2.f);
     EXPECT_EQ(reached, (std::vector<std::string>{"levelStarted", "homeScreen"}));
+}
+
+// A level left with the home button cannot end any more: the finish crossed while the
+// fade covers the screen neither counts a win nobody is paid for, nor leaves a lose
+// popup over the home screen.
+TEST(SceneFlow, AnEndVolumeCrossedDuringTheHomeFadeEndsNothing) {
+    for (const bool finish : {true, false}) {
+        SCOPED_TRACE(finish ? "the finish" : "a fail volume");
+        ScreensWorld w;
+        GameDatas& datas = ApplicationManager::datas();
+        const std::int32_t done = datas.totalLevelDoneCount();
+        const std::int32_t progression = datas.levelProgression();
+        const std::uint64_t coins = datas.softCurrency();
+        w.Play();
+        LevelEndTrigger* volume = nullptr;
+        for (LevelEndTrigger* t : w.game().level()->object().GetComponentsInChildren<LevelEndTrigger>(true)) {
+            if (t->m_triggerWin == finish) {
+                volume = t;
+            }
+        }
+        ASSERT_NE(volume, nullptr);
+        engine::Collider* car =
+            w.game().level()->player()->object().GetComponentInChildren<engine::Collider>();
+        ASSERT_NE(car, nullptr);
+
+        ASSERT_TRUE(w.Press("HomeBtn"));
+        w.Seconds(0.3f);  // the fade is on its way
+        volume->OnTriggerEnter(*car);
+        w.Seconds(3.f);
+
+        EXPECT_NE(dynamic_cast<MainPanel*>(w.ui().currentPanel()), nullptr);
+        EXPECT_EQ(w.game().gameState(), GameManager::GameState::InMenu);
+        EXPECT_EQ(datas.totalLevelDoneCount(), done);
+        EXPECT_EQ(datas.levelProgression(), progression);
+        EXPECT_EQ(datas.softCurrency(), coins);
+        EXPECT_FALSE(w.ui().GetPopup<LosePopup>().object().activeSelf());
+        EXPECT_TRUE(w.Press("PlayBtn")) << "the level can be played again";
+    }
 }
 
 }  // namespace

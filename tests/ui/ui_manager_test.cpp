@@ -72,12 +72,16 @@ TEST_F(UIManagerTest, BackToAPanelThatWasClosedShowsItAgain) {
     EXPECT_TRUE(home->CanClick()) << "on screen and pressable, not hidden behind its blocker";
     EXPECT_FALSE(game->object().activeSelf());
 
-    // Back while the previous panel is still on its way out brings it back too.
+    // Back while the new panel is still coming in is a click it does not take yet.
     ui->OpenPanel<GamePanel>();
     Seconds(0.1f);
     PressBack();
     Seconds(0.5f);
-    EXPECT_TRUE(home->object().activeSelf());
+    EXPECT_EQ(ui->currentPanel(), game);
+    EXPECT_FALSE(home->object().activeSelf());
+    PressBack();
+    Seconds(0.5f);
+    EXPECT_EQ(ui->currentPanel(), home);
     EXPECT_TRUE(home->CanClick());
 }
 
@@ -221,6 +225,9 @@ TEST_F(UIManagerTest, BackKeyGoesToTheBusyOverlayFirstThenToTheActivePopup) {
     EXPECT_TRUE(notice->object().activeSelf());
     EXPECT_FALSE(notice->isHiding());
 
+    PressBack();
+    EXPECT_FALSE(notice->isHiding()) << "a popup still coming in takes no back key yet";
+    Seconds(0.5f);
     PressBack();
     EXPECT_TRUE(notice->isHiding());
     EXPECT_EQ(ui->leaveRootCount, 0);
@@ -443,6 +450,16 @@ TEST_F(UIManagerTest, TwoFadedChangesInARowBothHappenOnceTheScreenIsCovered) {
     Seconds(config->ui.fadeTransitionDuration);
     EXPECT_EQ(order, (std::vector<std::string>{"win", "shop"}));
     EXPECT_EQ(ui->currentPanel(), shop);
+}
+
+// Screens look each other up by class: exactly that class (a derived one is another
+// screen), and null, not an exception, for a class the scene does not have.
+TEST_F(UIManagerTest, TypedLookUpsFindExactlyTheRegisteredClass) {
+    EXPECT_EQ(ui->FindPanel<HomePanel>(), home);
+    EXPECT_EQ(ui->FindPanel<ShopPanel>(), shop);
+    EXPECT_EQ(ui->FindPopup<NoticePopup>(), notice);
+    EXPECT_EQ(ui->FindPanel<UnregisteredPanel>(), nullptr);
+    EXPECT_EQ(ui->FindPopup<UnregisteredPopup>(), nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/anim/animation_bindings.h"
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 
@@ -244,6 +246,33 @@ TEST(AnimationKeys, AreSharedWithTweenCurves) {
     const AnimationCurve curve = AnimationCurve::Linear(0.f, 0.f, 1.f, 2.f);
     AnimationTrack track{"x", Interpolation::Linear, curve.keys()};
     EXPECT_FLOAT_EQ(track.Evaluate(0.5f), 1.f);
+}
+
+// A renamed trigger or event must not fail silently: strict (tests, debug builds) it
+// throws, otherwise it is logged and ignored; known names work either way.
+TEST_F(AnimatorTest, UnknownTriggerAndEventNamesAreErrors) {
+    auto show = Clip("show", 0.5f, false);
+    show->AddEvent(0.5f, "shown");
+    Animator& a = MakeAnimator();
+    a.AddState("hidden").AddState("show", show);
+    a.AddTriggerTransition("hidden", "show", "Show");
+    int shown = 0;
+    Subscription onShown = a.OnEvent("shown", [&shown] { ++shown; });
+    ASSERT_TRUE(Animator::strictNames) << "the tests run with strict names";
+
+    EXPECT_THROW(a.SetTrigger("Shw"), std::invalid_argument);
+    EXPECT_THROW((void)a.OnEvent("shwn", [] {}), std::invalid_argument);
+
+    Animator::strictNames = false;
+    LogCapture log;
+    a.SetTrigger("Shw");
+    Animator::strictNames = true;
+    EXPECT_FALSE(a.IsTriggerSet("Shw"));
+    EXPECT_TRUE(log.Contains("Animator of \"animated\": no transition uses the trigger \"Shw\""));
+
+    a.SetTrigger("Show");
+    Frames(5);
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

@@ -4,16 +4,19 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/config/config_loader.h"
+#include "content/ads/test_ad_provider.h"
 #include "content/art/item_art.h"
 #include "content/screens/shop_screen.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_scaler.h"
 #include "engine/input/input.h"
+#include "engine/input/synthetic_input.h"
 #include "engine/math/rotation.h"
 #include "tests/app/app_fixture.h"
 #include "ui/ui_manager.h"
@@ -66,10 +69,13 @@ TEST(ShopTabContentTest, ItemsAreGroupedByClaimTypeAndPagesFitTheLongestGroup) {
 }
 
 struct ShopUIManager : UI::AUIManager {};
+struct ShopHome : UI::AUIPanel {};  // the panel under the shop, as the home screen is
 
 // The shop as the game lays it out, over the game's own catalog and item models.
 struct ShopTest : AppFixture {
     ShopUIManager* ui = nullptr;
+    bool withHome = false;
+    ShopHome* home = nullptr;
     ShopPanel* shop = nullptr;
 
     void Start(bool ads, std::uint64_t coins) {
@@ -88,12 +94,22 @@ struct ShopTest : AppFixture {
                                ui = &root.AddComponent<ShopUIManager>();
                                shop = &Content::Screens::BuildShopScreen(rt);
                                ui->m_panels = {shop};
+                               if (withHome) {
+                                   home = &engine::CreateUiObject(rt, "Home").object().AddComponent<ShopHome>();
+                                   ui->m_panels = {home, shop};
+                               }
                            }};
         world->Instantiate(t);
         Frames(2);
         Open();
     }
     void Open() {
+        if (home != nullptr) {
+            ui->OpenPanel<ShopHome>(0.f, true);
+            ui->OpenPanel<ShopPanel>(0.f, false, true, /*additive=*/true);
+            Seconds(1.f);
+            return;
+        }
         ui->OpenPanel<ShopPanel>();
         Seconds(1.f);
     }
@@ -155,10 +171,39 @@ TEST_F(ShopTest, RandomUnlockChargesThePriceUnlocksALockedCoinItemAndEquipsIt) {
         << "the animation equips";
     EXPECT_EQ(shop->currentPrice(), paints.classicBuyPrice) << "two unlocked: the classic price";
     EXPECT_FALSE(Buy().isInteractable());
-    EXPECT_TRUE(shop->m_freeMoneyRVBtn->object().activeSelf());
+    EXPECT_FALSE(shop->m_freeMoneyRVBtn->object().activeSelf()) << "no free coins without a video to watch";
+    EXPECT_FALSE(Press("FreeMoneyRVBtn"));
+    EXPECT_EQ(datas->softCurrency(), 0u);
+}
 
-    ASSERT_TRUE(Press("FreeMoneyRVBtn"));
-    EXPECT_EQ(datas->softCurrency(), config->ui.softGainWithFreeRV);
+TEST_F(ShopTest, FreeCoinsArePaidOnlyForAWatchedVideo) {
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> failCall;
+        std::uint64_t paid;
+    };
+    for (const Case& c : {Case{"watched", std::nullopt, 250u}, Case{"failed", 1, 0u}}) {
+        SCOPED_TRACE(c.name);
+        Content::TestAdProvider& ads =
+            Content::AttachTestAds(*world, {.videoSeconds = 2.f, .failCall = c.failCall});
+        Start(/*ads=*/true, 0);
+        ASSERT_TRUE(shop->m_freeMoneyRVBtn->object().activeSelf());
+        ASSERT_TRUE(Press("FreeMoneyRVBtn"));
+        EXPECT_TRUE(ads.playing());
+        EXPECT_EQ(datas->softCurrency(), 0u) << "nothing before the video ends";
+        EXPECT_FALSE(engine::IsReachable(*shop->m_freeMoneyRVBtn)) << "the card takes the touches";
+        Seconds(2.5f);
+        EXPECT_FALSE(ads.playing());
+        EXPECT_EQ(datas->softCurrency(), c.paid);
+        EXPECT_TRUE(shop->CanClick()) << "the shop takes clicks again either way";
+        ASSERT_EQ(ads.videos().size(), 1u);
+        EXPECT_EQ(ads.videos()[0].placement, "ShopPanel/FreeMoneyRVBtn");
+        ApplicationManager::SetRewardedVideoProvider(nullptr);
+        world = std::make_unique<engine::World>();
+        config = std::make_shared<GameConfig>();
+        datas = std::make_shared<GameDatas>();
+        ResetPlatform();
+    }
 }
 
 TEST_F(ShopTest, ClicksEquipOwnedItemsUnlockRewardedOnesAndIgnoreLockedOthers) {
@@ -324,6 +369,26 @@ TEST_P(ComingSoonTabTest, ShowsWhenAskedAfterEveryRealTab) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, ComingSoonTabTest, ::testing::Bool());
+
+// The back key is one more button: pressed during the unlock it waits like the others,
+// so the bought item is equipped and the shop stays until the animation is over.
+TEST_F(ShopTest, BackDuringTheUnlockWaitsForItsEnd) {
+    withHome = true;  // back from the shop goes to the panel under it
+    Start(/*ads=*/false, 250);
+    ASSERT_TRUE(Press("Shop_UnlockRndBtn_TYPE1"));
+    const std::int32_t bought = datas->unlockableContentDataArray()[0].unlockedContentList.back();
+    world->Get<engine::SyntheticInput>().Back();
+    Frames(2);
+    EXPECT_TRUE(shop->object().activeSelf());
+    EXPECT_FALSE(shop->isHiding());
+    Seconds(1.7f);
+    EXPECT_EQ(datas->unlockableContentDataArray()[0].currentUnlockableContentID, bought);
+    EXPECT_TRUE(shop->CanClick());
+    world->Get<engine::SyntheticInput>().Back();
+    Seconds(1.f);
+    EXPECT_FALSE(shop->object().activeSelf()) << "once it takes clicks, back leaves the shop";
+    EXPECT_EQ(ui->currentPanel(), home);
+}
 
 }  // namespace
 }  // namespace Zorvan::test

@@ -97,5 +97,41 @@ TEST_F(LosePopupTest, AVIPPlayerGetsTheVIPOfferAndTheGiveUpAtOnce) {
     EXPECT_EQ(ShownButtons(), (std::vector<std::string>{"RetryVIPBtn", "NoThanksBtn"}));
 }
 
+// A popup opened while another is up waits in the queue, inactive; its late give-up
+// button must still come once it is shown.
+TEST_F(LosePopupTest, AQueuedPopupStillGetsItsLateGiveUpButton) {
+    struct Case {
+        const char* name;
+        bool loseFirst;
+    };
+    for (const Case& c : {Case{"the lose popup behind the item popup", false},
+                          Case{"the item popup behind the lose popup", true}}) {
+        SCOPED_TRACE(c.name);
+        Start([](GameConfig& cfg) { cfg.application.enableAds = true; });
+        const UnlockableContent& content = *assets->unlockableContentInfoArray[0]->unlockableContentArray[2];
+        game->SetGameState(GameManager::GameState::EndGame);
+        const auto openLose = [&] { ui->OpenPopup<LosePopup>(0.f, false).Init(false); };
+        const auto openItem = [&] {
+            ui->OpenPopup<ItemUnlockPopup>().Init(ClaimType::Shop, &content, ui, false, false);
+        };
+        c.loseFirst ? openLose() : openItem();
+        Seconds(0.5f);
+        c.loseFirst ? openItem() : openLose();
+        ASSERT_EQ(ui->succesivePopups().size(), 1u);
+        ui->CloseActivePopup(true);
+        Seconds(1.f);
+        Zorvan::UI::AUIPopup& queued = c.loseFirst ? static_cast<Zorvan::UI::AUIPopup&>(*item)
+                                                   : static_cast<Zorvan::UI::AUIPopup&>(*lose);
+        ASSERT_TRUE(queued.object().activeSelf()) << "the queued popup is shown";
+        Seconds(4.f);
+        const engine::Ref<PushButton>& late = c.loseFirst ? item->m_loseItBtn : lose->m_noThanksBtn;
+        EXPECT_TRUE(late->object().activeSelf()) << "its give-up button came after the delay";
+        world = std::make_unique<engine::World>();
+        config = std::make_shared<GameConfig>();
+        datas = std::make_shared<GameDatas>();
+        ResetPlatform();
+    }
+}
+
 }  // namespace
 }  // namespace Zorvan::test

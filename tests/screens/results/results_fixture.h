@@ -150,6 +150,7 @@ struct ResultsFixture : AppFixture {
         PushButton& normal = AddButton(buttonsRt, "NormalCollectBtn", {0.f, 0.f});
         PushButton& rv = AddButton(buttonsRt, "RVMultiplyCollectBtn", {0.f, 120.f});
         PushButton& fake = AddButton(buttonsRt, "FakeRVMultiplyCollectBtn", {0.f, -120.f});
+        rv.m_adButton = true;  // as the game's layout marks it
         PushButton& vip = AddButton(buttonsRt, "VIPCollectBtn", {-180.f, 0.f});
         PushButton& noThanks = AddButton(buttonsRt, "NoThanksBtn", {0.f, -300.f});
         multiplier.m_rewardPushBtnArray = {&rv, &fake};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,37 +52,93 @@ TEST_F(MultiplierTest, TheCursorSweepsBackAndForthAndTheButtonsFollowItsZone) {
     EXPECT_EQ(gauge().currentMultiplier, 3);
 }
 
-TEST_F(MultiplierTest, WithoutAClickableButtonTheCursorWaitsAndTheVeilShows) {
+TEST_F(MultiplierTest, WithoutAVideoTheCursorWaitsAndTheVeilShowsUntilOneIsAvailable) {
+    rewardedAvailable = false;  // ads on, but no video to watch
     Start([](GameConfig& c) { c.application.enableAds = true; });
     saved().SetFakeRVclaimMultiplierUsed(true);
-    WinPanel& panel = ui->OpenPanel<WinPanel>();
-    win->m_RVMultiplyCollectBtn->SetIsInteractable(false);  // no video to watch
-    panel.Init();
-    Seconds(10.f);
+    OpenWin();
+    EXPECT_TRUE(win->m_RVMultiplyCollectBtn->isInteractable()) << "the panel wants the button";
+    EXPECT_FALSE(win->m_RVMultiplyCollectBtn->interactable()) << "but it has no video to offer";
     EXPECT_FALSE(gauge().isLooping());
     EXPECT_TRUE(gauge().m_blackVeilGO->activeSelf());
     const float waiting = cursorX();
     Seconds(0.5f);
     EXPECT_EQ(cursorX(), waiting);
 
-    win->m_RVMultiplyCollectBtn->SetIsInteractable(true);
-    Frames(2);
+    // A video becomes available: the availability poll tells the button within a second.
+    ApplicationManager::singleton()->m_isRewardedAvailable = true;
+    for (int i = 0; i < 70 && !gauge().isLooping(); ++i) {
+        Frames(1);
+    }
+    Frames(1);
     EXPECT_TRUE(gauge().isLooping());
     EXPECT_FALSE(gauge().m_blackVeilGO->activeSelf());
     EXPECT_NEAR(cursorX(), 200.f, 20.f) << "the sweep starts from the start position";
 }
 
 TEST_F(MultiplierTest, TheFreeOfferSweepsEvenWithoutAVideo) {
+    rewardedAvailable = false;
     Start([](GameConfig& c) {
         c.application.enableAds = true;
         c.application.enableFakeRV = true;
     });
-    WinPanel& panel = ui->OpenPanel<WinPanel>();
-    win->m_RVMultiplyCollectBtn->SetIsInteractable(false);
-    panel.Init();
-    Seconds(10.f);
+    OpenWin();
     EXPECT_TRUE(win->m_FakeRVMultiplyCollectBtn->object().activeSelf());
     EXPECT_TRUE(gauge().isLooping());
+}
+
+// An ad provider whose videos end when the test says.
+struct ScriptedAds : AdsManagement::RewardedVideoProvider {
+    std::vector<std::string> placements;
+    AdsManagement::RewardedVideoResult pending;
+
+    bool IsRewardedVideoAvailable() const override { return true; }
+    void ShowRewardedVideo(const std::string& placement,
+                           AdsManagement::RewardedVideoResult onResult) override {
+        placements.push_back(placement);
+        pending = std::move(onResult);
+        pending(AdsManagement::RewardedVideoEvent::Opened);
+    }
+    void End(AdsManagement::RewardedVideoEvent result) {
+        AdsManagement::RewardedVideoResult onResult = std::move(pending);
+        pending = nullptr;
+        onResult(result);
+        if (result == AdsManagement::RewardedVideoEvent::Rewarded) {
+            onResult(AdsManagement::RewardedVideoEvent::Closed);
+        }
+    }
+};
+
+TEST_F(MultiplierTest, TheMultipliedCollectPaysOnlyForAWatchedVideo) {
+    ScriptedAds ads;
+    ApplicationManager::SetRewardedVideoProvider(&ads);
+    rewardedAvailable = false;  // the provider alone has the videos
+    Start([](GameConfig& c) { c.application.enableAds = true; });
+    saved().SetFakeRVclaimMultiplierUsed(true);
+    OpenWin();
+    ASSERT_TRUE(gauge().isLooping());
+    const std::uint64_t before = saved().softCurrency();
+
+    Tap(*win->m_RVMultiplyCollectBtn);
+    ASSERT_EQ(ads.placements, std::vector<std::string>{"WinPanel/RVMultiplyCollectBtn"});
+    EXPECT_FALSE(gauge().isLooping()) << "the cursor stops where it was tapped";
+    EXPECT_FALSE(win->CanClick());
+    Seconds(2.f);
+    EXPECT_EQ(saved().softCurrency(), before) << "nothing while the video plays";
+
+    ads.End(AdsManagement::RewardedVideoEvent::Failed);
+    Frames(2);
+    EXPECT_TRUE(win->CanClick());
+    EXPECT_TRUE(gauge().isLooping()) << "another try";
+    EXPECT_EQ(saved().softCurrency(), before);
+
+    Tap(*win->m_RVMultiplyCollectBtn);
+    const int multiplier = gauge().currentMultiplier;
+    ads.End(AdsManagement::RewardedVideoEvent::Rewarded);
+    Seconds(3.f);
+    EXPECT_EQ(saved().softCurrency(), before + 100u * static_cast<std::uint64_t>(multiplier));
+    EXPECT_EQ(ads.placements.size(), 2u);
+    ApplicationManager::SetRewardedVideoProvider(nullptr);
 }
 
 }  // namespace
