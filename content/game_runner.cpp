@@ -117,7 +117,8 @@ bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) 
 // medians and tails; taken from the world's frame profile after every frame.
 class PlayFrameTimes {
   public:
-    void Add(const engine::FrameProfile& profile, double canvasSeconds, bool inPlay) {
+    // `waitSeconds`: how long the frame's swap waited for its drawing to finish (headless).
+    void Add(const engine::FrameProfile& profile, double canvasSeconds, double waitSeconds, bool inPlay) {
         const double canvas = canvasSeconds - lastCanvas_;
         lastCanvas_ = canvasSeconds;
         double phase[engine::FrameProfile::Count];
@@ -132,6 +133,7 @@ class PlayFrameTimes {
         }
         whole_.push_back(whole);
         canvas_.push_back(canvas);
+        wait_.push_back(waitSeconds);
         for (int s = 0; s < engine::FrameProfile::Count; ++s) {
             phases_[s].push_back(phase[s]);
         }
@@ -149,6 +151,10 @@ class PlayFrameTimes {
             phases[engine::FrameProfile::kNames[s]] = Percentile(phases_[s], 0.5);
         }
         out["phaseMedianMicroseconds"] = phases;
+        // Wall time from the swap to the frame drawn, outside the thread CPU above: what
+        // the rasteriser still had to do once the render stage had issued the frame.
+        out["frameWaitMedianMicroseconds"] = Percentile(wait_, 0.5);
+        out["frameWaitP99Microseconds"] = Percentile(wait_, 0.99);
         return out;
     }
 
@@ -164,7 +170,7 @@ class PlayFrameTimes {
 
     double last_[engine::FrameProfile::Count] = {};
     double lastCanvas_ = 0.0;
-    std::vector<double> whole_, canvas_;
+    std::vector<double> whole_, canvas_, wait_;
     std::vector<double> phases_[engine::FrameProfile::Count];
 };
 
@@ -500,7 +506,8 @@ int RunGame(const std::vector<std::string>& args) {
                 engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
             }
             if (world.profile().enabled) {
-                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(), InPlay());
+                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(),
+                              window ? window->lastFrameWaitSeconds() : 0.0, InPlay());
             }
             for (ScreenShot& shot : shots) {
                 if (screenPilot && shot.frame == world.time().frameCount) {
