@@ -234,6 +234,8 @@ std::unique_ptr<engine::RenderHost> SetUpRunWorld(engine::World& world, engine::
     auto host = window ? std::make_unique<engine::RenderHost>(world, *window)
                        : std::make_unique<engine::RenderHost>(world);
     host->system().deviceTier = tier;
+    // Without a window nothing is ever shown: no frame is gathered or drawn at all.
+    host->system().renderEachFrame = window != nullptr;
     world.Get<Art::ViewBridge>().SetMeshSource(
         [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
             const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
