@@ -128,6 +128,8 @@ class PlayFrameTimes {
             last_[s] = profile.seconds[s];
             whole += phase[s];
         }
+        previousWhole_ = lastWhole_;
+        lastWhole_ = whole;
         if (!inPlay) {
             return;
         }
@@ -158,6 +160,10 @@ class PlayFrameTimes {
         return out;
     }
 
+    // The whole CPU time of the last frame and of the one before it, in seconds.
+    double lastWhole() const { return lastWhole_; }
+    double previousWhole() const { return previousWhole_; }
+
   private:
     static double Percentile(std::vector<double> values, double q) {
         if (values.empty()) {
@@ -170,6 +176,7 @@ class PlayFrameTimes {
 
     double last_[engine::FrameProfile::Count] = {};
     double lastCanvas_ = 0.0;
+    double lastWhole_ = 0.0, previousWhole_ = 0.0;
     std::vector<double> whole_, canvas_, wait_;
     std::vector<double> phases_[engine::FrameProfile::Count];
 };
@@ -357,6 +364,7 @@ int RunGame(const std::vector<std::string>& args) {
     std::string pilotFailure;
     std::optional<bool> screenshotWritten;
     PlayFrameTimes playTimes;
+    double mostLoadSeconds = 0.0;              // the dearest frame of any level load
     double firstWorldFrameMilliseconds = 0.0;  // the game's own first frame (the home screen)
     // The screens to capture on the bot's way, and what was on them.
     std::vector<ScreenShot> shots;
@@ -490,6 +498,10 @@ int RunGame(const std::vector<std::string>& args) {
         int winsAnnounced = 0;
         engine::Subscription countWins =
             GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
+        // A level is announced the frame after the one that built it: each load's cost is
+        // the dearer of the two frames, the first physics step with its colliders included.
+        bool levelLoaded = false;
+        engine::Subscription countLoads = GameManager::onLevelLoaded.Subscribe([&] { levelLoaded = true; });
         loopOptions.afterFrame = [&](std::int64_t frame) {
             if (frame == 1) {
                 firstWorldFrameMilliseconds = MillisecondsSinceStart();
@@ -510,7 +522,12 @@ int RunGame(const std::vector<std::string>& args) {
             if (world.profile().enabled) {
                 playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(),
                               window ? window->lastFrameWaitSeconds() : 0.0, InPlay());
+                if (levelLoaded) {
+                    mostLoadSeconds =
+                        std::max({mostLoadSeconds, playTimes.lastWhole(), playTimes.previousWhole()});
+                }
             }
+            levelLoaded = false;
             for (ScreenShot& shot : shots) {
                 if (screenPilot && shot.frame == world.time().frameCount) {
                     shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
@@ -594,6 +611,7 @@ int RunGame(const std::vector<std::string>& args) {
         report["cpuSecondsPerFramePhase"] = phases;
         report["cpuMicrosecondsPerFrame"] = frameMicros;
         report["framesInPlay"] = playTimes.ToJson();
+        report["levelLoadFrameMilliseconds"] = std::round(mostLoadSeconds * 1e4) / 10.0;
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},
