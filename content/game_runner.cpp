@@ -119,7 +119,8 @@ bool WriteReport(const std::string& path, const nlohmann::ordered_json& report) 
 // medians and tails; taken from the world's frame profile after every frame.
 class PlayFrameTimes {
   public:
-    void Add(const engine::FrameProfile& profile, double canvasSeconds, bool inPlay) {
+    // `waitSeconds`: how long the frame's swap waited for its drawing to finish (headless).
+    void Add(const engine::FrameProfile& profile, double canvasSeconds, double waitSeconds, bool inPlay) {
         const double canvas = canvasSeconds - lastCanvas_;
         lastCanvas_ = canvasSeconds;
         double phase[engine::FrameProfile::Count];
@@ -129,11 +130,14 @@ class PlayFrameTimes {
             last_[s] = profile.seconds[s];
             whole += phase[s];
         }
+        previousWhole_ = lastWhole_;
+        lastWhole_ = whole;
         if (!inPlay) {
             return;
         }
         whole_.push_back(whole);
         canvas_.push_back(canvas);
+        wait_.push_back(waitSeconds);
         for (int s = 0; s < engine::FrameProfile::Count; ++s) {
             phases_[s].push_back(phase[s]);
         }
@@ -151,8 +155,16 @@ class PlayFrameTimes {
             phases[engine::FrameProfile::kNames[s]] = Percentile(phases_[s], 0.5);
         }
         out["phaseMedianMicroseconds"] = phases;
+        // Wall time from the swap to the frame drawn, outside the thread CPU above: what
+        // the rasteriser still had to do once the render stage had issued the frame.
+        out["frameWaitMedianMicroseconds"] = Percentile(wait_, 0.5);
+        out["frameWaitP99Microseconds"] = Percentile(wait_, 0.99);
         return out;
     }
+
+    // The whole CPU time of the last frame and of the one before it, in seconds.
+    double lastWhole() const { return lastWhole_; }
+    double previousWhole() const { return previousWhole_; }
 
   private:
     static double Percentile(std::vector<double> values, double q) {
@@ -166,7 +178,8 @@ class PlayFrameTimes {
 
     double last_[engine::FrameProfile::Count] = {};
     double lastCanvas_ = 0.0;
-    std::vector<double> whole_, canvas_;
+    double lastWhole_ = 0.0, previousWhole_ = 0.0;
+    std::vector<double> whole_, canvas_, wait_;
     std::vector<double> phases_[engine::FrameProfile::Count];
 };
 
@@ -246,6 +259,8 @@ std::unique_ptr<engine::RenderHost> SetUpRunWorld(engine::World& world, engine::
     auto host = window ? std::make_unique<engine::RenderHost>(world, *window)
                        : std::make_unique<engine::RenderHost>(world);
     host->system().deviceTier = tier;
+    // Without a window nothing is ever shown: no frame is gathered or drawn at all.
+    host->system().renderEachFrame = window != nullptr;
     world.Get<Art::ViewBridge>().SetMeshSource(
         [&world](std::string_view name) -> std::shared_ptr<const engine::MeshData> {
             const ModelShape* shape = world.Get<ModelCatalog>().Find(name);
@@ -373,6 +388,7 @@ int RunGame(const std::vector<std::string>& args) {
     std::string pilotFailure;
     std::optional<bool> screenshotWritten;
     PlayFrameTimes playTimes;
+    double mostLoadSeconds = 0.0;              // the dearest frame of any level load
     double firstWorldFrameMilliseconds = 0.0;  // the game's own first frame (the home screen)
     // The screens to capture on the bot's way, and what was on them.
     std::vector<ScreenShot> shots;
@@ -514,6 +530,10 @@ int RunGame(const std::vector<std::string>& args) {
         int winsAnnounced = 0;
         engine::Subscription countWins =
             GameManager::onLevelEnd.Subscribe([&](bool won) { winsToAnnounce += won ? 1 : 0; });
+        // A level is announced the frame after the one that built it: each load's cost is
+        // the dearer of the two frames, the first physics step with its colliders included.
+        bool levelLoaded = false;
+        engine::Subscription countLoads = GameManager::onLevelLoaded.Subscribe([&] { levelLoaded = true; });
         loopOptions.afterFrame = [&](std::int64_t frame) {
             if (frame == 1) {
                 firstWorldFrameMilliseconds = MillisecondsSinceStart();
@@ -532,8 +552,14 @@ int RunGame(const std::vector<std::string>& args) {
                 engine::Log::Info("level won and saved (" + std::to_string(winsAnnounced + 1) + " this run)");
             }
             if (world.profile().enabled) {
-                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(), InPlay());
+                playTimes.Add(world.profile(), world.Get<engine::CanvasSystem>().profiledSeconds(),
+                              window ? window->lastFrameWaitSeconds() : 0.0, InPlay());
+                if (levelLoaded) {
+                    mostLoadSeconds =
+                        std::max({mostLoadSeconds, playTimes.lastWhole(), playTimes.previousWhole()});
+                }
             }
+            levelLoaded = false;
             for (ScreenShot& shot : shots) {
                 if (screenPilot && shot.frame == world.time().frameCount) {
                     shot.widgets = WidgetsOnScreen(*screenPilot, shot.screen);
@@ -614,6 +640,7 @@ int RunGame(const std::vector<std::string>& args) {
         report["cpuSecondsPerFramePhase"] = phases;
         report["cpuMicrosecondsPerFrame"] = frameMicros;
         report["framesInPlay"] = playTimes.ToJson();
+        report["levelLoadFrameMilliseconds"] = std::round(mostLoadSeconds * 1e4) / 10.0;
         report["peakMemoryKilobytes"] = PeakMemoryKilobytes();
         report["drawCallsPerFrame"] = {
             {"mean", drawCalls.frames ? static_cast<double>(drawCalls.total) / drawCalls.frames : 0.0},

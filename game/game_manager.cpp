@@ -1,12 +1,14 @@
 #include "game/game_manager.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "app/application_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/template.h"
 #include "engine/platform/milestones.h"
 #include "engine/platform/platform.h"
 #include "game/level/level.h"
@@ -82,12 +84,20 @@ void GameManager::FailLoad(std::int32_t levelIndex, const std::string& reason) {
 }
 
 engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
+    const auto& levels = ApplicationManager::assets().gameLevels;
+    const auto count = static_cast<std::int32_t>(levels.size());
+    // The level's geometry is worked out off the main thread, usually started while the
+    // previous level was played; the build below takes it from there, waiting only if it
+    // is not done yet, so a load takes as many frames however fast the worker is.
+    if (count > 0 && levelIndex >= 0) {
+        if (const engine::TemplateRef& level = levels[static_cast<std::size_t>(levelIndex % count)]) {
+            engine::TemplatePrepared(*level);
+        }
+    }
     RemoveCurrentLevel();
     m_levelLeft = false;
     co_await engine::NextFrame();
 
-    const auto& levels = ApplicationManager::assets().gameLevels;
-    const auto count = static_cast<std::int32_t>(levels.size());
     if (count == 0 || levelIndex < 0) {
         FailLoad(levelIndex, count == 0 ? "the catalog has no level"
                                         : "the index is outside 0.." + std::to_string(count - 1));
@@ -109,6 +119,11 @@ engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
 
     m_inLoading = false;
     onLevelLoaded.Invoke();
+    // The level most likely to come next, ready before the player asks for it.
+    if (const engine::TemplateRef& next =
+            levels[static_cast<std::size_t>((std::int64_t{levelIndex} + 1) % count)]) {
+        engine::TemplatePrepared(*next);
+    }
 }
 
 void GameManager::StartGame() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/config/json_fields.h"
@@ -233,9 +234,17 @@ std::unique_ptr<GameConfig> ParseGameConfig(const nlohmann::json& json, const st
         r.Read("cohortGameplayVersion", a.cohortGameplayVersion);
         ReadEnumField(r, "outlineQuality", a.outlineQuality, kOutlineQualities);
         ReadEnumField(r, "lowEndOutlineQuality", a.lowEndOutlineQuality, kOutlineQualities);
+        r.Read("renderScale", a.renderScale);
+        r.Read("lowEndRenderScale", a.lowEndRenderScale);
         r.Finish();
         if (a.targetFrameRate <= 0) {
             r.Fail(r.FieldPath("targetFrameRate"), "must be above 0");
+        }
+        for (const auto& [name, scale] :
+             {std::pair{"renderScale", a.renderScale}, std::pair{"lowEndRenderScale", a.lowEndRenderScale}}) {
+            if (!(scale >= 0.25f && scale <= 1.0f)) {
+                r.Fail(r.FieldPath(name), "must be between 0.25 and 1");
+            }
         }
     }
     {

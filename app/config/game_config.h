@@ -46,10 +46,17 @@ struct ApplicationConfig {
     // "InPass", "FullScreen"; engine/render/render_quality.h).
     engine::OutlineQuality outlineQuality = engine::OutlineQuality::InPass;
     engine::OutlineQuality lowEndOutlineQuality = engine::OutlineQuality::Off;
+    // Share of the screen's resolution the 3D scene is drawn at, per device class
+    // (0.25..1; the HUD and menus are always drawn at full resolution).
+    float renderScale = 1.0f;
+    float lowEndRenderScale = 0.5f;
     std::int32_t levelArrayUse = 0;  // derived at initialisation
 
     engine::OutlineQuality OutlineQualityFor(engine::DeviceTier tier) const {
         return tier == engine::DeviceTier::Low ? lowEndOutlineQuality : outlineQuality;
+    }
+    float RenderScaleFor(engine::DeviceTier tier) const {
+        return tier == engine::DeviceTier::Low ? lowEndRenderScale : renderScale;
     }
 };
 

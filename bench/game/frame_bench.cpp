@@ -14,7 +14,7 @@
 // floor's; the render's thread CPU, its process CPU (with the rasteriser's threads) and
 // its wall time against the GL floor's; and the ratios of the medians.
 //
-//   bench_frame [--frames N] [--level K] [--stretch N] [--json PATH] [--screenshot PREFIX]
+//   bench_frame [--frames N] [--level K] [--stretch N] [--low-end] [--json PATH] [--screenshot PREFIX]
 // N: frames in play to measure (default 1500, fewer if the level ends first); K: the
 // level's index (default the longest); S: the level's course laid S times end to end
 // (bench/support/stretched_level.h), for the cost's growth with length; PREFIX-game.png and PREFIX-floor.png:
@@ -126,7 +126,8 @@ bool InPlay() {
 struct Options {
     int frames = 1500;
     std::optional<int> level;
-    int stretch = 1;  // the level's course laid this many times end to end
+    int stretch = 1;      // the level's course laid this many times end to end
+    bool lowEnd = false;  // the low-end device tier's drawing quality
     std::optional<std::string> json;
     std::optional<std::string>
         screenshot;  // PREFIX: PREFIX-game.png and PREFIX-floor.png of one frame in play
@@ -143,6 +144,8 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.level = std::atoi(argv[++i]);
         } else if (arg == "--stretch" && hasValue) {
             o.stretch = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--low-end") {
+            o.lowEnd = true;
         } else if (arg == "--json" && hasValue) {
             o.json = argv[++i];
         } else if (arg == "--screenshot" && hasValue) {
@@ -190,8 +193,9 @@ int main(int argc, char** argv) {
         world.profile().enabled = true;
         world.random().Seed(1);
         bench::StepRecorder recorder(world);
-        std::unique_ptr<engine::RenderHost> host =
-            Zorvan::Content::SetUpRunWorld(world, window.get(), data.path());
+        std::unique_ptr<engine::RenderHost> host = Zorvan::Content::SetUpRunWorld(
+            world, window.get(), data.path(),
+            options->lowEnd ? engine::DeviceTier::Low : engine::DeviceTier::Standard);
         world.Get<engine::Input>().SetScreenSize(window->drawableSize());
         Zorvan::Content::GameContent content = Zorvan::Content::LoadGameContent(engine::AssetFolder());
         const int level = options->level.value_or(LongestLevel(content));

@@ -91,11 +91,23 @@ void Spinner::OnStart() {
 }
 
 void Spinner::OnFrame() {
-    angle_ = std::fmod(angle_ + degreesPerSecond * time().deltaTime(), 360.f);
+    if (!renderer_) {
+        renderer_ =
+            engine::Ref<engine::MeshRenderer>(object().GetComponentInChildren<engine::MeshRenderer>());
+    }
+    const std::int64_t frame = time().frameCount;
+    if (renderer_ && renderer_->lastSeenFrame() < frame - 1) {
+        return;
+    }
+    // Whole turns taken off in double precision, so a long session keeps its float angle exact.
+    const double t = time().time;
+    const double turns = phase_ + degreesPerSecond * t / 360.0;
+    angle_ = static_cast<float>((turns - std::floor(turns)) * 360.0);
     transform().SetLocalRotation(engine::AngleAxis(angle_, engine::kUp));
     if (bobHeight > 0.f) {
-        const float t = static_cast<float>(time().time);
-        const float s = std::sin((t * bobPerSecond + phase_) * 2.f * std::numbers::pi_v<float>);
+        const double bobs = t * bobPerSecond + phase_;
+        const float s =
+            std::sin(static_cast<float>(bobs - std::floor(bobs)) * 2.f * std::numbers::pi_v<float>);
         transform().SetLocalPosition(rest_ + Vec3(0.f, bobHeight * s, 0.f));
     }
 }

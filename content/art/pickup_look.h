@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/render/fwd.h"
 
 namespace Zorvan::Content::Art {
@@ -33,9 +34,12 @@ class Spinner : public engine::Component {
     bool staggered = false;
 
     void OnStart() override;
+    // Turns and bobs only while the model was in view on the last frame drawn: the pose
+    // is a function of the clock, so a pick-up coming into view shows where it should be.
     void OnFrame() override;
 
   private:
+    engine::Ref<engine::MeshRenderer> renderer_;
     engine::Vec3 rest_{0.f};
     float phase_ = 0.f;  // of a whole turn and bob, in [0, 1)
     float angle_ = 0.f;

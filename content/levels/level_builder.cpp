@@ -2,8 +2,11 @@
 #include "content/levels/revive_point.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "content/templates/police_car_template.h"
 #include "content/templates/ragdoll_template.h"
 #include "content/templates/visuals.h"
+#include "content/templates/world_music.h"
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/box_collider.h"
@@ -515,24 +519,59 @@ std::string LevelTemplateName(const std::string& file) {
 
 namespace {
 
-std::int64_t g_geometryBuilds = 0;
+std::atomic<std::int64_t> g_geometryBuilds = 0;
 
-// The level's geometry, worked out on the first instantiation and kept for the next ones:
-// a campaign holds many levels and a session plays a few of them.
+// The level's geometry, worked out once and kept for the next instantiations: a campaign
+// holds many levels and a session plays a few of them. `Start` works it out on a worker
+// thread (the game starts the next level's while the player is still on a menu); the
+// first instantiation takes it from there, or works it out itself if nobody started it.
+// The geometry is plain data (meshes, collision trees, model shapes) that touches no world.
 class LazyPrepared {
   public:
     explicit LazyPrepared(std::shared_ptr<const LevelDesc> desc) : desc_(std::move(desc)) {}
+    ~LazyPrepared() {
+        if (pending_.valid()) {
+            pending_.wait();
+        }
+    }
+    LazyPrepared(const LazyPrepared&) = delete;
+    LazyPrepared& operator=(const LazyPrepared&) = delete;
+
+    // Starts the work if nothing has; true once the geometry is ready.
+    bool Start() {
+        if (prepared_) {
+            return true;
+        }
+        if (!pending_.valid()) {
+#ifdef __EMSCRIPTEN__
+            Get();  // no worker threads in the browser build: done now, on the menu's frame
+            return true;
+#else
+            pending_ = std::async(std::launch::async, [desc = desc_] { return Build(desc); });
+#endif
+        }
+        return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
 
     const Prepared& Get() {
         if (!prepared_) {
-            prepared_ = Prepare(std::move(desc_));
-            ++g_geometryBuilds;
+            // A failure on the worker (a malformed level) is thrown here, to the loader.
+            prepared_ = pending_.valid() ? pending_.get() : Build(desc_);
+            desc_.reset();
         }
         return *prepared_;
     }
 
   private:
+    static std::shared_ptr<const Prepared> Build(std::shared_ptr<const LevelDesc> desc) {
+        WorldMusic(desc->theme);  // synthesised once per world, and dear: ahead of the level too
+        std::shared_ptr<const Prepared> p = Prepare(std::move(desc));
+        ++g_geometryBuilds;
+        return p;
+    }
+
     std::shared_ptr<const LevelDesc> desc_;
+    std::future<std::shared_ptr<const Prepared>> pending_;
     std::shared_ptr<const Prepared> prepared_;
 };
 
@@ -541,8 +580,9 @@ class LazyPrepared {
 engine::TemplateRef BuildLevelTemplate(std::shared_ptr<const LevelDesc> level) {
     std::string name = LevelTemplateName(level->file);
     auto lazy = std::make_shared<LazyPrepared>(std::move(level));
-    return engine::MakeTemplate(std::move(name),
-                                [lazy](engine::Object& root) { BuildLevel(root, lazy->Get()); });
+    return engine::MakeTemplate(
+        std::move(name), [lazy](engine::Object& root) { BuildLevel(root, lazy->Get()); },
+        [lazy] { return lazy->Start(); });
 }
 
 std::int64_t LevelGeometryBuilds() {

@@ -29,7 +29,8 @@ namespace Zorvan::Content {
 std::string LevelTemplateName(const std::string& file);
 
 // The level's template. Its geometry (centreline, collision meshes, models) is worked out
-// when it is first instantiated, so making a template for every level at launch is cheap.
+// when it is first needed, so making a template for every level at launch is cheap: the
+// template's `prepare` works it out on a worker thread, else the first instantiation does.
 engine::TemplateRef BuildLevelTemplate(std::shared_ptr<const LevelDesc> level);
 
 // How many level geometries this process has worked out so far.

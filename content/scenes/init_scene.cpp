@@ -23,6 +23,7 @@ void BuildInitScene(engine::World& world, GameContent& content) {
     auto& render = world.Get<engine::RenderSystem>();
     if (content.config) {
         render.SetOutlineQuality(content.config->application.OutlineQualityFor(render.deviceTier));
+        render.SetRenderScale(content.config->application.RenderScaleFor(render.deviceTier));
     }
     auto& camera = world.CreateObject("LaunchCamera").AddComponent<engine::CameraComponent>();
     camera.clearFlags = engine::ClearFlags::SolidColor;

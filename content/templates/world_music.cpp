@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -112,8 +113,11 @@ std::vector<float> Render(const Song& song) {
 }  // namespace
 
 engine::ClipPtr WorldMusic(std::string_view theme) {
+    static std::mutex mutex;
     static std::map<std::string, engine::ClipPtr, std::less<>> made;
     const std::string_view key = theme == "sunset" || theme == "night" || theme == "snow" ? theme : "day";
+    // A level's preparation may synthesise its loop on a worker while the game plays.
+    const std::lock_guard lock(mutex);
     auto it = made.find(key);
     if (it == made.end()) {
         const std::string name = "music-" + std::string(key);

@@ -1,4 +1,5 @@
-// The music of the four worlds: a short loop per theme, synthesised when first asked for.
+// The music of the four worlds: a short loop per theme, synthesised when first asked for
+// (on any thread; a level's preparation asks for its world's ahead of the level).
 //
 // Each loop is four bars of a chord progression in the world's key and tempo: a bass on
 // the beat, a plucked or bell-like arpeggio over it and a soft pad, every note enveloped

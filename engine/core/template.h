@@ -2,6 +2,9 @@
 //
 // World::Instantiate creates the root object, calls `build` on it, and only then runs
 // OnCreate/OnEnable of everything built, so a template may set component fields freely.
+// A template whose first build is costly may also give `prepare`: it starts that work
+// ahead (off the main thread where there are threads) and says whether it is done, so a
+// loader can start it early and instantiate only once it answers true.
 #pragma once
 
 #include <functional>
@@ -18,12 +21,19 @@ namespace engine {
 struct Template {
     std::string name;
     std::function<void(Object& root)> build;
+    std::function<bool()> prepare = {};  // optional; cheap to call again once started
 };
 
 using TemplateRef = std::shared_ptr<const Template>;
 
-inline TemplateRef MakeTemplate(std::string name, std::function<void(Object& root)> build) {
-    return std::make_shared<const Template>(Template{std::move(name), std::move(build)});
+inline TemplateRef MakeTemplate(std::string name, std::function<void(Object& root)> build,
+                                std::function<bool()> prepare = {}) {
+    return std::make_shared<const Template>(Template{std::move(name), std::move(build), std::move(prepare)});
+}
+
+// True when `t` has nothing to prepare or its preparation is done; starts it otherwise.
+inline bool TemplatePrepared(const Template& t) {
+    return !t.prepare || t.prepare();
 }
 
 class TemplateLibrary {

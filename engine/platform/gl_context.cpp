@@ -44,6 +44,29 @@ void GlContext::swapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
 
+double GlContext::waitForFrame() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (fence == nullptr) {
+        glFinish();
+    } else {
+        // The first wait flushes; later ones only wait. A lost context answers
+        // GL_WAIT_FAILED, after which nothing will ever complete.
+        constexpr GLuint64 kSliceNanoseconds = 100'000'000;
+        GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+        for (;;) {
+            const GLenum status = glClientWaitSync(fence, flags, kSliceNanoseconds);
+            if (status != GL_TIMEOUT_EXPIRED) {
+                break;
+            }
+            flags = 0;
+        }
+        glDeleteSync(fence);
+    }
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 bool GlContext::requestVsync(bool on) {
     if (!on) {
         return SDL_GL_SetSwapInterval(0) == 0;

@@ -39,6 +39,10 @@ class GlContext {
 
     void makeCurrent();
     void swapBuffers();
+    // Blocks until every command issued so far has been executed. Returns the seconds
+    // spent waiting. Offscreen surfaces are never paced by a display, so without this a
+    // headless loop queues frames faster than the rasteriser retires them.
+    double waitForFrame();
 
     // Asks for vertical sync (adaptive first when on, then plain). Returns whether the
     // driver accepted; offscreen surfaces usually refuse, which is harmless.

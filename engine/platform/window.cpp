@@ -152,6 +152,13 @@ void Window::setSize(glm::ivec2 size) {
     SDL_SetWindowSize(window_, size.x, size.y);
 }
 
+void Window::swapBuffers() {
+    context_->swapBuffers();
+    if (headless_) {
+        lastFrameWait_ = context_->waitForFrame();
+    }
+}
+
 void Window::presentColor(const Color& color) {
     const glm::ivec2 pixels = drawableSize();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -75,7 +75,11 @@ class Window {
     void setSize(glm::ivec2 size);
     void setTitle(std::string_view title);
 
-    void swapBuffers() { context_->swapBuffers(); }
+    // Presents the frame. A headless window then waits until the frame is drawn, so its
+    // memory and frame times are those of finished frames, not of a growing queue.
+    void swapBuffers();
+    // Seconds the last swap waited for its frame to finish drawing (0 with a display).
+    double lastFrameWaitSeconds() const { return lastFrameWait_; }
     // Clears the whole back buffer to `color` and presents it: the launch frame, shown
     // before the renderer or any content exists. Leaves the GL state as it found it
     // apart from the clear colour.
@@ -86,6 +90,7 @@ class Window {
     std::unique_ptr<GlContext> context_;
     bool headless_;
     std::string driver_;
+    double lastFrameWait_ = 0.0;
 };
 
 }  // namespace engine

@@ -40,12 +40,17 @@ class MeshRenderer : public Component {
 
     // The mesh's bounding box in world space (an empty box without a mesh).
     Bounds worldBounds() const;
+    // The world frame on which the render system last found this renderer inside some
+    // camera's view (-1: never). What only shows on screen can skip frames out of view.
+    std::int64_t lastSeenFrame() const { return lastSeenFrame_; }
 
     void OnEnable() override;
     void OnDisable() override;
 
   private:
+    friend class RenderSystem;
     MaterialInstance material_;
+    std::int64_t lastSeenFrame_ = -1;
 };
 
 }  // namespace engine

@@ -88,6 +88,15 @@ void RenderSystem::AttachDevice(Device& device) {
     device_ = &device;
     renderer_ = std::make_unique<Renderer>(device, shaders_);
     renderer_->setOutlineQuality(outlineQuality_);
+    renderer_->setRenderScale(renderScale_);
+}
+
+void RenderSystem::SetRenderScale(float scale) {
+    renderScale_ = scale;
+    if (renderer_ != nullptr) {
+        renderer_->setRenderScale(scale);
+        renderScale_ = renderer_->renderScale();
+    }
 }
 
 void RenderSystem::SetOutlineQuality(OutlineQuality quality) {
@@ -340,6 +349,7 @@ void RenderSystem::GatherRenderers() {
                 ++gatherCulled_;
                 continue;
             }
+            c->lastSeenFrame_ = world_.time().frameCount;
         }
         DrawItem item;
         item.mesh = mesh ? mesh->handle : MeshHandle{};

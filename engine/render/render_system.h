@@ -64,6 +64,9 @@ class RenderSystem final : public WorldService {
     // How cameras draw their outline effect (render_quality.h); kept across devices.
     void SetOutlineQuality(OutlineQuality quality);
     OutlineQuality outlineQuality() const { return outlineQuality_; }
+    // Resolution share of the 3D scene (Renderer::setRenderScale); kept across devices.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
     // The class of machine this runs on, as the executable decided; the game picks its
     // quality settings from it.
     DeviceTier deviceTier = DeviceTier::Standard;
@@ -163,6 +166,7 @@ class RenderSystem final : public WorldService {
     std::unique_ptr<Renderer> renderer_;
     IVec2 screenSize_{540, 960};
     OutlineQuality outlineQuality_ = OutlineQuality::InPass;
+    float renderScale_ = 1.0f;
     RenderFrame frame_;
     FrameStats stats_;
     int gatherCulled_ = 0;  // renderers no camera could see, left out of the frame

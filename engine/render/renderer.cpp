@@ -8,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -120,6 +121,25 @@ struct Renderer::State {
     std::unique_ptr<Material> overlay;
     std::unique_ptr<Material> shell;
     OutlineQuality outlineQuality = OutlineQuality::InPass;
+    float renderScale = 1.0f;
+
+    // Each item's normal matrix, worked out once a frame however many cameras and
+    // passes (surface, outline shell) draw it: `normalFrame[i]` says for which frame.
+    std::vector<glm::mat3> normalMatrices;
+    std::vector<std::uint64_t> normalFrame;
+    std::uint64_t frameNumber = 0;
+
+    const glm::mat3& normalMatrix(const RenderFrame& frame, std::uint32_t index) {
+        if (normalFrame.size() < frame.items.size()) {
+            normalFrame.resize(frame.items.size(), 0);
+            normalMatrices.resize(frame.items.size());
+        }
+        if (normalFrame[index] != frameNumber) {
+            normalFrame[index] = frameNumber;
+            normalMatrices[index] = glm::transpose(glm::inverse(glm::mat3(frame.items[index].world)));
+        }
+        return normalMatrices[index];
+    }
 
     // Per-camera scratch, kept to reuse storage.
     std::vector<Uniform> cameraUniforms;
@@ -371,17 +391,24 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         frame.settings.postProcess->shader().usage == ShaderUsage::ImageEffect) {
         effects.push_back(frame.settings.postProcess.get());
     }
-    const glm::ivec2 size{rect.width, rect.height};
+    // A scaled screen camera draws its scene small and has it stretched over its rectangle
+    // by the last full-screen pass (a plain copy when it has no effects).
+    const bool scaled = !camera.target && renderScale < 1.0f;
+    const glm::ivec2 size =
+        scaled ? glm::max(glm::ivec2(glm::round(glm::vec2(rect.width, rect.height) * renderScale)),
+                          glm::ivec2(1))
+               : glm::ivec2(rect.width, rect.height);
     // Only a full-screen pass reads the depth texture: without one the scene goes
     // straight to the camera's target, whatever its depth-texture flag asks.
-    bool offscreen = !effects.empty();
+    bool offscreen = !effects.empty() || scaled;
     RenderTargetHandle sceneTarget = offscreen ? acquire(size, true) : camera.target;
     if (offscreen && !sceneTarget) {
         // No intermediate target (the device refused it): draw directly, without effects.
         offscreen = false;
         sceneTarget = camera.target;
+        effects.clear();
     }
-    const TargetRect sceneRect = offscreen ? TargetRect{0, 0, rect.width, rect.height} : rect;
+    const TargetRect sceneRect = offscreen ? TargetRect{0, 0, size.x, size.y} : rect;
 
     PassDesc pass;
     pass.target = sceneTarget;
@@ -419,8 +446,8 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         {"u_fogParams", glm::vec4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0.0f)});
     if (outline != nullptr) {
         cameraUniforms.push_back(
-            {"u_outline", glm::vec4(rect.width, rect.height,
-                                    OutlinePixels(outline->getFloat("_Width"), rect.height), 0.0f)});
+            {"u_outline", glm::vec4(sceneRect.width, sceneRect.height,
+                                    OutlinePixels(outline->getFloat("_Width"), sceneRect.height), 0.0f)});
     }
     const float pixelFogEdge = kPixelFogEdgeShare * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
     setupLights(frame, camera);
@@ -522,10 +549,9 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             effects.push_back(blit.get());
         }
         const glm::mat4 clipToView = glm::inverse(projection);
-        const std::array<Uniform, 3> object{
-            Uniform{"_ScreenRes", glm::vec4(rect.width, rect.height, 0.0f, 0.0f)},
-            Uniform{"_ClipToView", clipToView},
-            Uniform{"u_texelSize", glm::vec2(1.0f / rect.width, 1.0f / rect.height)}};
+        const std::array<Uniform, 3> object{Uniform{"_ScreenRes", glm::vec4(size.x, size.y, 0.0f, 0.0f)},
+                                            Uniform{"_ClipToView", clipToView},
+                                            Uniform{"u_texelSize", glm::vec2(1.0f / size.x, 1.0f / size.y)}};
         RenderTargetHandle source = sceneTarget;
         TextureHandle sourceColor = scene->color;
         for (std::size_t i = 0; i < effects.size(); ++i) {
@@ -536,7 +562,7 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
             }
             PassDesc effectPass;
             effectPass.target = destination;
-            effectPass.viewport = last ? rect : TargetRect{0, 0, rect.width, rect.height};
+            effectPass.viewport = last ? rect : TargetRect{0, 0, size.x, size.y};
             device.beginPass(effectPass);
             const std::array<TextureBinding, 2> inputs{TextureBinding{"_MainTex", sourceColor},
                                                        TextureBinding{"_CameraDepthTexture", scene->depth}};
@@ -582,9 +608,8 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
         if (!item.outline || !item.material->shader().outlined) {
             continue;
         }
-        const std::array<Uniform, 2> object{
-            Uniform{"u_model", item.world},
-            Uniform{"u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.world)))}};
+        const std::array<Uniform, 2> object{Uniform{"u_model", item.world},
+                                            Uniform{"u_normalMatrix", normalMatrix(frame, entry.index)}};
         DrawCall call;
         call.program = handle;
         call.mesh = item.outline;
@@ -715,7 +740,7 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
             call.firstIndex = item.firstIndex;
             call.indexCount = item.indexCount;
             object = {Uniform{"u_model", item.world},
-                      Uniform{"u_normalMatrix", glm::transpose(glm::inverse(glm::mat3(item.world)))}};
+                      Uniform{"u_normalMatrix", normalMatrix(frame, entry.index)}};
         }
         prepareMaterial(*material);
         // A sprite's texture comes with the quad, not with its material.
@@ -848,6 +873,7 @@ FrameStats Renderer::render(const RenderFrame& frame, glm::ivec2 backBufferSize)
     State& s = *state_;
     const DeviceCounters before = s.device.counters();
     s.stats = {};
+    ++s.frameNumber;
     // Material uniforms are rebuilt per frame: a material may have been destroyed and
     // another allocated with different values since, and revisions never repeat.
     s.preparedRevision = 0;
@@ -914,6 +940,14 @@ void Renderer::setOutlineQuality(OutlineQuality quality) {
 
 OutlineQuality Renderer::outlineQuality() const {
     return state_->outlineQuality;
+}
+
+void Renderer::setRenderScale(float scale) {
+    state_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+float Renderer::renderScale() const {
+    return state_->renderScale;
 }
 
 const std::string& Renderer::shaderErrors() const {

@@ -67,6 +67,11 @@ class Renderer {
 
     void setOutlineQuality(OutlineQuality quality);
     OutlineQuality outlineQuality() const;
+    // Share of the back buffer's resolution the 3D scene of screen cameras is drawn at
+    // (clamped to 0.25..1): below 1 the scene goes to a smaller target that is then
+    // stretched over the camera's rectangle. The overlay is always drawn at full size.
+    void setRenderScale(float scale);
+    float renderScale() const;
     const std::string& shaderErrors() const;
 
     TextureHandle defaultTexture(DefaultTexture which) const;

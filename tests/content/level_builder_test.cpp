@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "app/application_manager.h"
 #include "content/levels/course_info.h"
@@ -56,7 +58,8 @@ std::size_t CountObjects(const LevelDesc& desc, ObjectKind kind) {
 }
 
 // Loading the campaign makes a template per level and works out no geometry; a level's
-// geometry is worked out when it is first played, and kept for its next instances.
+// geometry is worked out when it is first played, the next level's on a worker while it
+// is, and each is kept for its next instances.
 TEST(LevelTemplates, GeometryIsWorkedOutWhenALevelIsFirstPlayedAndOnlyThen) {
     const std::int64_t atStart = LevelGeometryBuilds();
     GameContent content = LoadGameContent("assets");
@@ -65,12 +68,17 @@ TEST(LevelTemplates, GeometryIsWorkedOutWhenALevelIsFirstPlayedAndOnlyThen) {
 
     GameWorld game(std::move(content));
     game.Frames(5);  // the game manager loads the saved level, the first, over a few frames
-    const std::int64_t played = LevelGeometryBuilds();
-    EXPECT_EQ(played, atStart + 1) << "only the level to play is built";
-
     const auto& levels = game.content.assets->gameLevels;
+    while (!engine::TemplatePrepared(*levels.at(1))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::int64_t played = LevelGeometryBuilds();
+    EXPECT_EQ(played, atStart + 2) << "only the level to play and the next one are built";
+
     game.world->Instantiate(*levels.at(0));
     EXPECT_EQ(LevelGeometryBuilds(), played) << "a level played again reuses its geometry";
+    game.world->Instantiate(*levels.at(1));
+    EXPECT_EQ(LevelGeometryBuilds(), played) << "the next level was made ready ahead";
     game.world->Instantiate(*levels.at(2));
     game.world->Instantiate(*levels.at(2));
     EXPECT_EQ(LevelGeometryBuilds(), played + 1);

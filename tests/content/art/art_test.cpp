@@ -87,6 +87,28 @@ TEST_F(ArtWorld, TheShowcaseLevelStaysWithinTheDrawCallBudget) {
     unbatched.Get<engine::RenderSystem>().DetachDevice();
 }
 
+// A pick-up turns only while it is in view: the many out of sight cost no transform work.
+TEST_F(ArtWorld, PickupsSpinOnlyWhileInView) {
+    world.CreateObject("Camera").AddComponent<engine::CameraComponent>();
+    engine::Object& ahead = world.CreateObject("Ahead");
+    ahead.transform().SetPosition({0, 0, 10});
+    engine::Object& behind = world.CreateObject("Behind");
+    behind.transform().SetPosition({0, 0, -30});
+    engine::Transform& aheadLook = AddCoinLook(ahead).transform();
+    engine::Transform& behindLook = AddCoinLook(behind).transform();
+    Frames(2);
+    const engine::Quat aheadBefore = aheadLook.localRotation();
+    const engine::Quat behindBefore = behindLook.localRotation();
+    Frames(3);
+    EXPECT_NE(aheadLook.localRotation(), aheadBefore);
+    EXPECT_EQ(behindLook.localRotation(), behindBefore);
+
+    // Once it comes into view it turns again, on the same clock as every other pick-up.
+    behind.transform().SetPosition({2, 0, 10});
+    Frames(3);
+    EXPECT_NE(behindLook.localRotation(), behindBefore);
+}
+
 TEST_F(ArtWorld, TheThemeSetsSkyFogAndSunAndTheCameraFollowsItWhicheverHeardItFirst) {
     Showcase s = BuildShowcase(world, Theme("day"));
     Frames();

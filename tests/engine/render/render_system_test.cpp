@@ -88,13 +88,17 @@ TEST_F(RenderScene, GathersEnabledRenderersOnTheirLayersAndTheCameraMaskCullsThe
     EXPECT_EQ(Draws("Lit"), 1) << "layer 9 is outside the culling mask";
     EXPECT_EQ(render.lastStats().culledItems, 1);
 
-    // Nor does one behind the camera; it comes back when it moves into view.
+    // Nor does one behind the camera; it comes back when it moves into view. Each renderer
+    // knows the last frame it was in view.
     Object& behind = Box("Behind", {0, 0, -30}).object();
     Frame();
     EXPECT_EQ(render.frame().items.size(), 1u);
+    EXPECT_EQ(behind.GetComponent<MeshRenderer>()->lastSeenFrame(), -1);
+    EXPECT_EQ(near.lastSeenFrame(), world.time().frameCount);
     behind.transform().SetPosition({0, 0, 30});
     Frame();
     EXPECT_EQ(render.frame().items.size(), 2u);
+    EXPECT_EQ(behind.GetComponent<MeshRenderer>()->lastSeenFrame(), world.time().frameCount);
     world.Destroy(behind);
 
     near.transform().SetPosition({0, 0, 20});

@@ -161,6 +161,37 @@ TEST_F(RendererTest, CamerasRenderInDepthOrderIntoTheirTargetsAndViewports) {
     EXPECT_EQ(device.counters().staleHandles, stale + 1);
 }
 
+// A scaled screen camera draws its scene into a smaller target that one copy stretches
+// over the camera's rectangle; cameras with a target of their own keep its size.
+TEST_F(RendererTest, RenderScaleDrawsScreenCamerasSmallAndStretchesThem) {
+    renderer.setRenderScale(0.5f);
+    const RenderTargetHandle preview = device.createRenderTarget({256, 128});
+    Camera previewCam;
+    previewCam.depth = -1;
+    previewCam.target = preview;
+    frame.cameras.push_back(previewCam);
+    frame.cameras[0].viewport = {0, 0.5f, 1, 0.5f};
+    addBox(lit, {0, 0, 10});
+    render();
+    const auto& passes = device.recordedPasses();
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[0].target, preview);
+    EXPECT_EQ(passes[0].viewport, (TargetRect{0, 0, 256, 128}));
+    EXPECT_TRUE(passes[1].target);
+    EXPECT_EQ(passes[1].viewport, (TargetRect{0, 0, 270, 240}));
+    EXPECT_FALSE(passes[2].target);
+    EXPECT_EQ(passes[2].viewport, (TargetRect{0, 480, 540, 480}));
+    EXPECT_EQ(programs().back(), "Hidden/Blit");
+
+    // Out-of-range scales are clamped; at 1 the scene goes straight to the screen.
+    renderer.setRenderScale(7.0f);
+    EXPECT_EQ(renderer.renderScale(), 1.0f);
+    render();
+    EXPECT_EQ(device.recordedPasses().size(), 2u);
+    renderer.setRenderScale(0.0f);
+    EXPECT_EQ(renderer.renderScale(), 0.25f);
+}
+
 TEST_F(RendererTest, ImageEffectsRunAfterTheSceneWithItsColourAndDepth) {
     renderer.setOutlineQuality(OutlineQuality::FullScreen);
     addBox(lit, {0, 0, 10});
