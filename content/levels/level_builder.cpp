@@ -429,6 +429,25 @@ engine::Object& DashboardPart(engine::Object& parent, const char* name, const Tr
     return o;
 }
 
+// The share of the way from the spawn to the (first) finish that a position has come.
+// The nearest point is searched around the last answer, so a course passing near itself
+// does not jump the gauge to its other stretch.
+std::function<float(const engine::Vec3&)> CourseProgress(const Prepared& p) {
+    float finishAt = p.line.length();
+    for (const EndDesc& e : p.desc->ends) {
+        if (e.kind == EndKind::Finish) {
+            finishAt = std::min(finishAt, e.place.at);
+        }
+    }
+    const float from = p.desc->car.at;
+    const float span = std::max(finishAt - from, 1.f);
+    return [line = p.shared, from, span, last = from](const engine::Vec3& at) mutable {
+        constexpr float kWindow = 40.f;
+        last = line->ClosestDistance(at, last, kWindow);
+        return std::clamp((last - from) / span, 0.f, 1.f);
+    };
+}
+
 void BuildLevel(engine::Object& root, const Prepared& p) {
     ConfigureLayerCollisions(root.world());
     auto& level = root.AddComponent<Level>();
@@ -440,6 +459,8 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
         const PathFrame frame = line->FrameAt(line->ClosestDistance(near));
         return RoadPose{frame.position, frame.Rotation()};
     };
+
+    level.m_courseProgressAt = CourseProgress(p);
 
     BuildCourse(root, p);
     BuildObjects(root, p);

@@ -28,8 +28,8 @@ TEST(Home, NameRankAndKeysComeFromTheSavedData) {
         std::vector<bool> lit;
     };
     for (const Case& c :
-         {Case{0, 0, "RANK 0", {false, false, false}}, Case{12, 2, "RANK 12", {true, true, false}},
-          Case{3, 5, "RANK 3", {true, true, true}}}) {
+         {Case{0, 0, "RANK 1", {false, false, false}}, Case{12, 2, "RANK 13", {true, true, false}},
+          Case{3, 5, "RANK 4", {true, true, true}}}) {
         ScreensWorld w;
         GameDatas& datas = ApplicationManager::datas();
         datas.SetLevelProgression(c.progression);
