@@ -61,11 +61,20 @@ const std::shared_ptr<const ModelShape>& BodyShape() {
             Part(ShapeKind::Box, {0.7f, 0.16f, 0.05f}, {0.f, 0.82f, 1.96f}, dark),
             Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {-0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
             Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
-            Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {-0.6f, 0.85f, -1.96f}, Palette::kLampRed),
-            Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {0.6f, 0.85f, -1.96f}, Palette::kLampRed),
             // Wheel arches.
             Part(ShapeKind::Box, {1.86f, 0.12f, 0.95f}, {0.f, D::kWheelRadius + 0.42f, D::kFrontAxle}, dark),
             Part(ShapeKind::Box, {1.86f, 0.12f, 0.95f}, {0.f, D::kWheelRadius + 0.42f, D::kRearAxle}, dark)};
+        return s;
+    }();
+    return shape;
+}
+
+// A model of their own, so the braking glow lights the lamps and not the whole body.
+const std::shared_ptr<const ModelShape>& RearLightShape() {
+    static const std::shared_ptr<const ModelShape> shape = [] {
+        auto s = std::make_shared<ModelShape>();
+        s->parts = {Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {-0.6f, 0.85f, -1.96f}, Palette::kLampRed),
+                    Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {0.6f, 0.85f, -1.96f}, Palette::kLampRed)};
         return s;
     }();
     return shape;
@@ -121,7 +130,8 @@ PlayerController& BuildCar(engine::Object& rig) {
     engine::Object& cabin = Child(car, "Cabin", Vec3(0.f));
     // Over the cabin and the front of the bed: the car's handling over jumps was tuned on it.
     AddBox(cabin, {0.f, 1.27f, -0.25f}, {1.5f, 0.5f, 1.9f}, kBodySurface);
-    ModelRenderer& bodyModel = AddModel(car, "Model", "car/body", BodyShape(), "car_paint");
+    AddModel(car, "Model", "car/body", BodyShape());
+    ModelRenderer& rearLights = AddModel(car, "RearLights", "car/rear_lights", RearLightShape(), "car_paint");
 
     engine::Object& centre = Child(car, "CenterOfMass", D::kCenterOfMass);
     body.SetCenterOfMass(D::kCenterOfMass);
@@ -149,7 +159,7 @@ PlayerController& BuildCar(engine::Object& rig) {
 
     auto& controller = car.AddComponent<PlayerController>();
     controller.m_rb = &body;
-    controller.m_bodyRenderer = &bodyModel;
+    controller.m_bodyRenderer = &rearLights;
     controller.m_centerOfMassTransform = &centre;
     controller.m_frontWheelCoupleArray.push_back(couple("WheelFL", "WheelFR", D::kFrontAxle));
     controller.m_backWheelCoupleArray.push_back(couple("WheelRL", "WheelRR", D::kRearAxle));

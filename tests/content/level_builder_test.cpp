@@ -167,6 +167,25 @@ TEST_F(LevelBuild, EveryShippedLevelIsWiredAsTheGameExpects) {
     }
 }
 
+// The braking glow goes on the renderer the controller was given: that must be the rear
+// lamps alone, at the back of the car, and not the painted body.
+TEST_F(LevelBuild, TheBrakingGlowLightsOnlyTheRearLamps) {
+    engine::Object& root = Build(0);
+    const PlayerController* player = root.GetComponent<Level>()->player();
+    const ModelShape* lit = game.world->Get<ModelCatalog>().Find(player->m_bodyRenderer->mesh);
+    ASSERT_NE(lit, nullptr);
+    ASSERT_FALSE(lit->parts.empty());
+    for (const ShapePart& part : lit->parts) {
+        EXPECT_LT(part.position.z, -1.8f) << "a lamp at the rear";
+        EXPECT_LT(part.size.x * part.size.y, 0.1f) << "a lamp, not a panel";
+    }
+    for (const ModelRenderer* r : player->object().GetComponentsInChildren<ModelRenderer>(true)) {
+        if (r != player->m_bodyRenderer.get()) {
+            EXPECT_NE(r->sharedMaterial, player->m_bodyRenderer->sharedMaterial) << r->mesh << " glows too";
+        }
+    }
+}
+
 // The car waits on the road with all four probes touching it; the road surface rises
 // along the ramp as its file says.
 TEST_F(LevelBuild, TheRoadCarriesTheCarAndTheRamp) {
