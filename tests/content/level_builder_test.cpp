@@ -186,6 +186,35 @@ TEST_F(LevelBuild, TheBrakingGlowLightsOnlyTheRearLamps) {
     }
 }
 
+// Seen by the driver coming up the road, level 1's "arrowRight" sign points to the
+// road's right: its arrow head lies right of the shaft.
+TEST_F(LevelBuild, AnArrowSignPointsTheWayItsFileSays) {
+    engine::Object& root = Build(0);
+    const CourseInfo& course = *root.GetComponent<CourseInfo>();
+    const ModelCatalog& models = game.world->Get<ModelCatalog>();
+    int signs = 0;
+    for (const ModelRenderer* r : root.GetComponentsInChildren<ModelRenderer>(true)) {
+        const bool right = r->mesh == "sign/arrowRight";
+        if (!right && r->mesh != "sign/arrowLeft") {
+            continue;
+        }
+        ++signs;
+        const ModelShape* shape = models.Find(r->mesh);
+        ASSERT_NE(shape, nullptr);
+        const engine::Transform& icon = r->object().transform();
+        const engine::Vec3 roadRight = course.line->FrameAt(course.line->ClosestDistance(icon.position())).right;
+        // The head's two strokes are the parts turned about the plate's normal.
+        float head = 0.f;
+        for (const ShapePart& part : shape->parts) {
+            if (part.rotation.z != 0.f) {
+                head += glm::dot(icon.TransformPoint(part.position) - icon.position(), roadRight);
+            }
+        }
+        EXPECT_EQ(head > 0.f, right) << r->mesh;
+    }
+    EXPECT_GE(signs, 1);
+}
+
 // The car waits on the road with all four probes touching it; the road surface rises
 // along the ramp as its file says.
 TEST_F(LevelBuild, TheRoadCarriesTheCarAndTheRamp) {
