@@ -5,7 +5,9 @@
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+#include "content/templates/car_effects.h"
 #include "game/fx/fx_manager.h"
+#include "game/fx/launch_game_fade.h"
 #include "game/fx/screen_shake_helper.h"
 #include "game/input/touch_manager.h"
 #include "screens/hud/hud_parts.h"
@@ -105,6 +107,13 @@ Scene::MainScene::UI::MainSceneUIManager& BuildScreenHost(engine::World& world,
                             curtain.object().SetActive(false);
                             auto& fx = host.overlays().object().AddComponent<FXManager>();
                             fx.m_fadeImg = &curtain;
+                            fx.m_confettiPSPrefab = ConfettiBurstTemplate();
+                            // Start-up shows nothing until the first level is in place.
+                            engine::UiImage& launch = engine::CreateImage(host.overlays(), "LaunchFade", "",
+                                                                          engine::Color::Black());
+                            launch.rectTransform().StretchToParent();
+                            launch.raycastTarget = false;  // it hides the start, it never blocks a press
+                            launch.object().AddComponent<LaunchGameFade>().m_img = &launch;
                             if (cameraObject != nullptr) {
                                 fx.m_screenShakeHelper =
                                     cameraObject->GetComponent<Helpers::ScreenShakeHelper>();

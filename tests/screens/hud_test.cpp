@@ -9,7 +9,11 @@
 #include "content/levels/course_info.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/render/camera_component.h"
+#include "game/fx/fx_manager.h"
+#include "game/fx/launch_game_fade.h"
 #include "game/input/input_manager.h"
+#include "game/view/particle_effect.h"
 #include "game/level/level.h"
 #include "game/objects/collectible_key.h"
 #include "game/vehicle/player_controller.h"
@@ -196,6 +200,31 @@ TEST(Hud, CoinsScoresAndTheProgressGaugeFollowThePlay) {
     EXPECT_EQ(hud.shownCoins(), 0u);
     EXPECT_EQ(hud.shownRivalScore(), 0);
     EXPECT_LT(hud.shownProgress(), 0.02f);
+}
+
+TEST(Effects, TheStartIsHiddenUntilTheLevelIsInPlace) {
+    GameWorld start;
+    const LaunchGameFade* fade = start.world->FindObjectOfType<LaunchGameFade>();
+    ASSERT_NE(fade, nullptr) << "the main scene holds the launch fade";
+    EXPECT_TRUE(fade->object().activeInHierarchy());
+    EXPECT_FLOAT_EQ(fade->m_img->color().a, 1.f);
+    start.Frames(90);
+    EXPECT_NE(GameManager::Instance()->level(), nullptr);
+    EXPECT_FALSE(fade->object().activeSelf()) << "gone once the level is loaded";
+}
+
+TEST(Effects, AWinRainsConfettiBeforeTheCamera) {
+    ScreensWorld w;
+    w.Play();
+    engine::Object& camera = engine::CameraComponent::main(*w.world)->object();
+    EXPECT_EQ(camera.Find("ConfettiBurst"), nullptr);
+    w.game().LevelWon();
+    w.Frames(2);
+    engine::Object* burst = camera.Find("ConfettiBurst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->GetComponent<ParticleEffect>()->isPlaying());
+    w.Seconds(FXManager::kConfettiLifetime + 0.5f);
+    EXPECT_EQ(camera.Find("ConfettiBurst"), nullptr) << "removed once it has rained down";
 }
 
 TEST(Nicknames, OneNamePerLineAndAFallbackForAMissingOrEmptyList) {
