@@ -48,6 +48,7 @@ void GamePanel::OnCreate() {
     m_keyCollected = CollectibleKey::onKeyCollected.Subscribe([this] { OnKeyCollected(); });
     m_coinCollected =
         CollectibleSoftCurrency::onSoftCurrencyCollected.Subscribe([this] { OnCoinCollected(); });
+    m_revived = GameManager::onRevive.Subscribe([this] { OnReviveRestartTutorial(); });
     const bool tutorial = m_timeWithoutInputToTutorial != -1.f && Active(m_tutorialFade.get());
     const bool finisher =
         m_timeWithoutInputToTutorialFinisher != -1.f && Active(m_finisherTutorialFade.get());
@@ -62,6 +63,7 @@ void GamePanel::OnDestroy() {
     m_levelEnd.Reset();
     m_keyCollected.Reset();
     m_coinCollected.Reset();
+    m_revived.Reset();
     m_homeClicked.Reset();
     m_slidePressed.Reset();
     AUIPanel::OnDestroy();
@@ -355,7 +357,29 @@ void GamePanel::OnCoinCollected() {
     UpdateFeverGauge();
 }
 
+void GamePanel::HideTutorials() {
+    for (auto [hint, routine] : {std::pair{m_tutorialFade.get(), &m_showTutorialCoroutine},
+                                 std::pair{m_finisherTutorialFade.get(), &m_showFinisherTutorialCoroutine}}) {
+        if (*routine) {
+            StopRoutine(*routine);
+            *routine = {};
+        }
+        if (Active(hint) && hint->IsVisible()) {
+            hint->SetVisible(false, true);
+        }
+    }
+}
+
+void GamePanel::OnReviveRestartTutorial() {
+    if (Active(m_tutorialFade.get()) && m_timeWithoutInputToTutorial != -1.f && !m_showTutorialCoroutine) {
+        m_tutorialTimer = m_timeWithoutInputToTutorial;
+        m_showTutorialCoroutine = StartRoutine(TutorialCR(false));
+    }
+}
+
 void GamePanel::OnLevelEnd(bool win) {
+    // Play has stopped: the hint to steer would only sit over the end screens.
+    HideTutorials();
     if (!m_playerAtWheel) {
         return;
     }

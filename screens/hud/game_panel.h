@@ -110,6 +110,8 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     void ComputeWheelPosition();
     // The progress gauge and the opponent's score follow the car along the course.
     void FollowTheCourse();
+    void HideTutorials();
+    void OnReviveRestartTutorial();
     void StartTheRace();
     bool Active(const engine::Component* part) const;
     engine::Routine TutorialCR(bool finisher);
@@ -128,6 +130,7 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     engine::Subscription m_levelEnd;
     engine::Subscription m_keyCollected;
     engine::Subscription m_coinCollected;
+    engine::Subscription m_revived;
     engine::Subscription m_homeClicked;
     engine::Subscription m_slidePressed;
 };

@@ -13,10 +13,10 @@
 #include "game/fx/fx_manager.h"
 #include "game/fx/launch_game_fade.h"
 #include "game/input/input_manager.h"
-#include "game/view/particle_effect.h"
 #include "game/level/level.h"
 #include "game/objects/collectible_key.h"
 #include "game/vehicle/player_controller.h"
+#include "game/view/particle_effect.h"
 #include "screens/hud/circular_fever_gauge.h"
 #include "screens/hud/versus.h"
 #include "tests/screens/screens_fixture.h"
@@ -88,6 +88,23 @@ TEST(Hud, TheTutorialShowsAfterTheIdleTimeInPlayOnly) {
     paused.Seconds(idle + 1.f);
     EXPECT_FLOAT_EQ(Hud(paused).tutorialTimer(), left);
     EXPECT_FALSE(Hud(paused).m_tutorialFade->IsVisible());
+}
+
+TEST(Hud, TheTutorialLeavesWithTheLevelEndAndComesBackAfterARevive) {
+    ScreensWorld w;
+    w.Play();
+    GamePanel& hud = Hud(w);
+    const float idle = hud.m_timeWithoutInputToTutorial;
+    w.Seconds(idle);
+    ASSERT_TRUE(hud.m_tutorialFade->IsVisible());
+    w.game().LevelFailed();
+    w.Frames(2);
+    EXPECT_FALSE(hud.m_tutorialFade->IsVisible()) << "not over the lose popup";
+    w.Seconds(idle + 1.f);
+    EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
+    hud.Revive();
+    w.Seconds(idle + 1.f);
+    EXPECT_TRUE(hud.m_tutorialFade->IsVisible()) << "idle again in play";
 }
 
 // A finger pressed on the right of `centre`, then moving three quarters of a turn around it.
