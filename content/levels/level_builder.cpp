@@ -385,13 +385,16 @@ engine::VirtualCamera& BuildCamera(engine::Object& parent, const Prepared& p, Ca
 const std::shared_ptr<const ModelShape>& SteeringWheelShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
-        // Facing the camera: the rim lies in the XY plane.
+        // Facing the camera: the rim lies in the XY plane. Each layer stands clear of the
+        // one behind it on both faces (rim 0.1 deep, face 0.14, spokes 0.2, hub 0.24), so
+        // no two faces share a depth and fight over the pixels as the wheel turns.
         s->parts = {
-            Part(ShapeKind::Cylinder, {0.9f, 0.08f, 0.9f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
-            Part(ShapeKind::Cylinder, {0.7f, 0.1f, 0.7f}, Vec3(0.f), Palette::kStone, {90.f, 0.f, 0.f}),
-            Part(ShapeKind::Box, {0.75f, 0.1f, 0.1f}, Vec3(0.f), Palette::kCarDark),
-            Part(ShapeKind::Box, {0.1f, 0.38f, 0.1f}, {0.f, -0.19f, 0.f}, Palette::kCarDark),
-            Part(ShapeKind::Box, {0.12f, 0.1f, 0.12f}, {0.f, 0.42f, 0.f}, Palette::kCarRed)};
+            Part(ShapeKind::Cylinder, {0.9f, 0.1f, 0.9f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Cylinder, {0.7f, 0.14f, 0.7f}, Vec3(0.f), Palette::kStone, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Box, {0.75f, 0.1f, 0.2f}, Vec3(0.f), Palette::kCarDark),
+            Part(ShapeKind::Box, {0.1f, 0.38f, 0.2f}, {0.f, -0.19f, 0.f}, Palette::kCarDark),
+            Part(ShapeKind::Cylinder, {0.2f, 0.24f, 0.2f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Box, {0.12f, 0.1f, 0.16f}, {0.f, 0.42f, 0.f}, Palette::kCarRed)};
         return s;
     }();
     return shape;
