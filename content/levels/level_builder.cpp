@@ -27,6 +27,9 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/vcam/virtual_camera.h"
+#include "game/camera/camera_resizers.h"
+#include "game/camera/dashboard_view.h"
+#include "game/camera/ui3d_resizer.h"
 #include "game/level/finisher.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
@@ -217,6 +220,12 @@ engine::Object& Child(engine::Object& parent, const std::string& name) {
     return parent.world().CreateObject(name, &parent);
 }
 
+engine::Object& Child(engine::Object& parent, const std::string& name, const Vec3& at) {
+    engine::Object& o = Child(parent, name);
+    o.transform().SetLocalPosition(at);
+    return o;
+}
+
 // An object at a placement on the road, turned with the road (banks and slopes included).
 engine::Object& OnRoad(engine::Object& parent, const std::string& name, const Centerline& line,
                        const Placement& at) {
@@ -362,6 +371,10 @@ engine::VirtualCamera& BuildCamera(engine::Object& parent, const Prepared& p, Ca
     o.transform().SetLocalRotation(f.LevelRotation(c.place.yaw));
     auto& camera = o.AddComponent<engine::VirtualCamera>();
     camera.lens.fieldOfView = c.fieldOfView;
+    // Framed at 9:16: a taller phone widens the view so the sides stay in it.
+    auto& fit = o.AddComponent<VCamera3DResizer>();
+    fit.camera = &camera;
+    fit.targetFieldOfView = c.fieldOfView;
     camera.followSpace = engine::FollowSpace::TargetYaw;
     camera.followOffset = c.followOffset;
     camera.followDamping = c.followDamping;
@@ -451,6 +464,47 @@ std::function<float(const engine::Vec3&)> CourseProgress(const Prepared& p) {
     };
 }
 
+// The dashboard rides on the driving camera, so it stays in view while that camera is
+// live, and shows only then. Its origin is the middle of its parts, about which the fit
+// scales it until the wheel's rim meets the screen's left edge and its lowest part the
+// bottom; on a wide screen it stops growing before its top passes kDashboardTopShare of
+// the screen's height.
+void BuildDashboard(engine::VirtualCamera& driving, const DashboardDesc& d, Level& level) {
+    constexpr float kWheelRadius = 0.47f;  // SteeringWheelShape's rim, and a little room
+    constexpr float kWheelTop = 0.48f;     // its marker's top
+    constexpr float kWheelFront = 0.12f;   // its hub's front face
+    constexpr float kLeverTop = 0.61f;     // LeverShape's knob
+    constexpr float kArrowRadius = 0.25f;  // SpeedArrowShape's dial
+    constexpr float kDashboardTopShare = 0.4f;
+    const Vec3 pivot = (d.steeringWheel.position + d.lever.position + d.speedArrow.position) / 3.f;
+    engine::Object& dashboard = Child(driving.object(), "Dashboard");
+    dashboard.transform().SetLocalPosition(pivot);
+    const auto part = [&](const char* name, TransformDesc t, const char* model,
+                          const std::shared_ptr<const ModelShape>& shape) -> engine::Object& {
+        t.position -= pivot;
+        return DashboardPart(dashboard, name, t, model, shape);
+    };
+    level.wheelTransform = &part("SteeringWheel", d.steeringWheel, "dashboard/wheel", SteeringWheelShape());
+    level.leverTransform = &part("Lever", d.lever, "dashboard/lever", LeverShape());
+    level.speedArrowTransform = &part("SpeedArrow", d.speedArrow, "dashboard/arrow", SpeedArrowShape());
+
+    const Vec3 wheel = d.steeringWheel.position - pivot;
+    const float rim = kWheelRadius * d.steeringWheel.scale.x;
+    const float bottom =
+        std::min(wheel.y - rim, d.speedArrow.position.y - pivot.y - kArrowRadius * d.speedArrow.scale.y);
+    const float top = std::max(wheel.y + kWheelTop * d.steeringWheel.scale.y,
+                               d.lever.position.y - pivot.y + kLeverTop * d.lever.scale.y);
+    // The marks lie on the wheel's front face, the nearest to the camera and so the widest seen.
+    const float front = wheel.z - kWheelFront * d.steeringWheel.scale.z;
+    auto& fit = dashboard.AddComponent<UI3DResizer>();
+    fit.m_leftPoint = &Child(dashboard, "LeftPoint", {wheel.x - rim, wheel.y, front});
+    fit.m_downPoint = &Child(dashboard, "DownPoint", {wheel.x, bottom, front});
+    fit.m_topPoint = &Child(dashboard, "TopPoint", {wheel.x, top, front});
+    fit.m_maxTopScreenShare = kDashboardTopShare;
+    fit.m_viewCamera = &driving;
+    dashboard.AddComponent<DashboardView>().m_viewCamera = &driving;
+}
+
 void BuildLevel(engine::Object& root, const Prepared& p) {
     ConfigureLayerCollisions(root.world());
     auto& level = root.AddComponent<Level>();
@@ -504,14 +558,7 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     level.m_levelWonVirtualCamera = &BuildCamera(cameras, p, CameraRole::Won, car);
     level.m_levelFailedVirtualCamera = &BuildCamera(cameras, p, CameraRole::Failed, car);
 
-    // The dashboard rides on the driving camera, so it stays in view while that camera is live.
-    engine::Object& dashboard = Child(driving.object(), "Dashboard");
-    const DashboardDesc& d = p.desc->dashboard;
-    level.wheelTransform =
-        &DashboardPart(dashboard, "SteeringWheel", d.steeringWheel, "dashboard/wheel", SteeringWheelShape());
-    level.leverTransform = &DashboardPart(dashboard, "Lever", d.lever, "dashboard/lever", LeverShape());
-    level.speedArrowTransform =
-        &DashboardPart(dashboard, "SpeedArrow", d.speedArrow, "dashboard/arrow", SpeedArrowShape());
+    BuildDashboard(driving, p.desc->dashboard, level);
 
     if (const std::optional<FinisherDesc>& f = p.desc->finisher) {
         float finishAt = p.line.length();

@@ -17,6 +17,7 @@
 #include "game/objects/collectible_soft_currency.h"
 #include "game/vehicle/player_controller.h"
 #include "screens/hud/circular_fever_gauge.h"
+#include "screens/hud/dashboard_touch_areas.h"
 #include "screens/hud/versus.h"
 #include "screens/results/lose_popup.h"
 #include "screens/results/win_panel.h"
@@ -105,6 +106,14 @@ void GamePanel::ComputeWheelPosition() {
     }
     const engine::Vec3 screen = camera->WorldToScreenPoint(level->wheelTransform->transform().position());
     m_steering.SetWheelScreenPosition(engine::Vec2(screen.x, screen.y));
+    InputControllers::InputManager* input = InputControllers::InputManager::singleton();
+    if (level->leverTransform && input != nullptr && input->m_slideArea && input->m_leverArea) {
+        const engine::Vec3 lever = camera->WorldToScreenPoint(level->leverTransform->transform().position());
+        FitTouchAreasToDashboard(screen.x, lever.x,
+                                 static_cast<float>(world().Get<engine::Input>().screenSize().x),
+                                 engine::RequireRectTransform(input->m_slideArea->object()),
+                                 engine::RequireRectTransform(input->m_leverArea->object()));
+    }
     engine::RectTransform* anchor = m_tutorialAnchor.get();
     const engine::RectTransform* parent = anchor != nullptr ? anchor->parentRect() : nullptr;
     engine::Vec2 local{0.f};
