@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "content/templates/car_effects.h"
 #include "content/art/car_outfit.h"
+#include "content/templates/car_effects.h"
 #include "content/templates/layers.h"
 #include "content/templates/motion.h"
 #include "content/templates/visuals.h"
@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/vehicle/player_controller.h"
+#include "game/vehicle/win_brake.h"
 #include "game/view/trail_emitter.h"
 
 namespace Zorvan::Content {
@@ -175,6 +176,8 @@ PlayerController& BuildCar(engine::Object& rig) {
             }
         }
     }
+    // A won car stops on the road, in the win shot, instead of coasting off its end.
+    car.AddComponent<WinBrake>().m_rb = &body;
     AddBlobShadow(car, 2.3f, 4.4f);
     BuildCarEffects(car, controller);
 
