@@ -17,7 +17,7 @@ namespace Zorvan {
 class WinBrake : public engine::Component {
   public:
     engine::Ref<engine::Rigidbody> m_rb;
-    float m_stopDistance = 8.f;  // metres
+    float m_stopDistance = 4.f;  // metres: the win shot stands a few metres past the finish
 
     bool braking() const { return braking_; }
 
