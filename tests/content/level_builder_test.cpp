@@ -202,7 +202,8 @@ TEST_F(LevelBuild, AnArrowSignPointsTheWayItsFileSays) {
         const ModelShape* shape = models.Find(r->mesh);
         ASSERT_NE(shape, nullptr);
         const engine::Transform& icon = r->object().transform();
-        const engine::Vec3 roadRight = course.line->FrameAt(course.line->ClosestDistance(icon.position())).right;
+        const engine::Vec3 roadRight =
+            course.line->FrameAt(course.line->ClosestDistance(icon.position())).right;
         // The head's two strokes are the parts turned about the plate's normal.
         float head = 0.f;
         for (const ShapePart& part : shape->parts) {
