@@ -32,6 +32,9 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/vcam/virtual_camera.h"
+#include "game/camera/camera_resizers.h"
+#include "game/camera/dashboard_view.h"
+#include "game/camera/ui3d_resizer.h"
 #include "game/level/finisher.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
@@ -222,6 +225,12 @@ engine::Object& Child(engine::Object& parent, const std::string& name) {
     return parent.world().CreateObject(name, &parent);
 }
 
+engine::Object& Child(engine::Object& parent, const std::string& name, const Vec3& at) {
+    engine::Object& o = Child(parent, name);
+    o.transform().SetLocalPosition(at);
+    return o;
+}
+
 // An object at a placement on the road, turned with the road (banks and slopes included).
 engine::Object& OnRoad(engine::Object& parent, const std::string& name, const Centerline& line,
                        const Placement& at) {
@@ -367,6 +376,10 @@ engine::VirtualCamera& BuildCamera(engine::Object& parent, const Prepared& p, Ca
     o.transform().SetLocalRotation(f.LevelRotation(c.place.yaw));
     auto& camera = o.AddComponent<engine::VirtualCamera>();
     camera.lens.fieldOfView = c.fieldOfView;
+    // Framed at 9:16: a taller phone widens the view so the sides stay in it.
+    auto& fit = o.AddComponent<VCamera3DResizer>();
+    fit.camera = &camera;
+    fit.targetFieldOfView = c.fieldOfView;
     camera.followSpace = engine::FollowSpace::TargetYaw;
     camera.followOffset = c.followOffset;
     camera.followDamping = c.followDamping;
@@ -390,13 +403,16 @@ engine::VirtualCamera& BuildCamera(engine::Object& parent, const Prepared& p, Ca
 const std::shared_ptr<const ModelShape>& SteeringWheelShape() {
     static const std::shared_ptr<const ModelShape> shape = [] {
         auto s = std::make_shared<ModelShape>();
-        // Facing the camera: the rim lies in the XY plane.
+        // Facing the camera: the rim lies in the XY plane. Each layer stands clear of the
+        // one behind it on both faces (rim 0.1 deep, face 0.14, spokes 0.2, hub 0.24), so
+        // no two faces share a depth and fight over the pixels as the wheel turns.
         s->parts = {
-            Part(ShapeKind::Cylinder, {0.9f, 0.08f, 0.9f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
-            Part(ShapeKind::Cylinder, {0.7f, 0.1f, 0.7f}, Vec3(0.f), Palette::kStone, {90.f, 0.f, 0.f}),
-            Part(ShapeKind::Box, {0.75f, 0.1f, 0.1f}, Vec3(0.f), Palette::kCarDark),
-            Part(ShapeKind::Box, {0.1f, 0.38f, 0.1f}, {0.f, -0.19f, 0.f}, Palette::kCarDark),
-            Part(ShapeKind::Box, {0.12f, 0.1f, 0.12f}, {0.f, 0.42f, 0.f}, Palette::kCarRed)};
+            Part(ShapeKind::Cylinder, {0.9f, 0.1f, 0.9f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Cylinder, {0.7f, 0.14f, 0.7f}, Vec3(0.f), Palette::kStone, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Box, {0.75f, 0.1f, 0.2f}, Vec3(0.f), Palette::kCarDark),
+            Part(ShapeKind::Box, {0.1f, 0.38f, 0.2f}, {0.f, -0.19f, 0.f}, Palette::kCarDark),
+            Part(ShapeKind::Cylinder, {0.2f, 0.24f, 0.2f}, Vec3(0.f), Palette::kCarDark, {90.f, 0.f, 0.f}),
+            Part(ShapeKind::Box, {0.12f, 0.1f, 0.16f}, {0.f, 0.42f, 0.f}, Palette::kCarRed)};
         return s;
     }();
     return shape;
@@ -434,6 +450,66 @@ engine::Object& DashboardPart(engine::Object& parent, const char* name, const Tr
     return o;
 }
 
+// The share of the way from the spawn to the (first) finish that a position has come.
+// The nearest point is searched around the last answer, so a course passing near itself
+// does not jump the gauge to its other stretch.
+std::function<float(const engine::Vec3&)> CourseProgress(const Prepared& p) {
+    float finishAt = p.line.length();
+    for (const EndDesc& e : p.desc->ends) {
+        if (e.kind == EndKind::Finish) {
+            finishAt = std::min(finishAt, e.place.at);
+        }
+    }
+    const float from = p.desc->car.at;
+    const float span = std::max(finishAt - from, 1.f);
+    return [line = p.shared, from, span, last = from](const engine::Vec3& at) mutable {
+        constexpr float kWindow = 40.f;
+        last = line->ClosestDistance(at, last, kWindow);
+        return std::clamp((last - from) / span, 0.f, 1.f);
+    };
+}
+
+// The dashboard rides on the driving camera, so it stays in view while that camera is
+// live, and shows only then. Its origin is the middle of its parts, about which the fit
+// scales it until the wheel's rim meets the screen's left edge and its lowest part the
+// bottom; on a wide screen it stops growing before its top passes kDashboardTopShare of
+// the screen's height.
+void BuildDashboard(engine::VirtualCamera& driving, const DashboardDesc& d, Level& level) {
+    constexpr float kWheelRadius = 0.47f;  // SteeringWheelShape's rim, and a little room
+    constexpr float kWheelTop = 0.48f;     // its marker's top
+    constexpr float kWheelFront = 0.12f;   // its hub's front face
+    constexpr float kLeverTop = 0.61f;     // LeverShape's knob
+    constexpr float kArrowRadius = 0.25f;  // SpeedArrowShape's dial
+    constexpr float kDashboardTopShare = 0.4f;
+    const Vec3 pivot = (d.steeringWheel.position + d.lever.position + d.speedArrow.position) / 3.f;
+    engine::Object& dashboard = Child(driving.object(), "Dashboard");
+    dashboard.transform().SetLocalPosition(pivot);
+    const auto part = [&](const char* name, TransformDesc t, const char* model,
+                          const std::shared_ptr<const ModelShape>& shape) -> engine::Object& {
+        t.position -= pivot;
+        return DashboardPart(dashboard, name, t, model, shape);
+    };
+    level.wheelTransform = &part("SteeringWheel", d.steeringWheel, "dashboard/wheel", SteeringWheelShape());
+    level.leverTransform = &part("Lever", d.lever, "dashboard/lever", LeverShape());
+    level.speedArrowTransform = &part("SpeedArrow", d.speedArrow, "dashboard/arrow", SpeedArrowShape());
+
+    const Vec3 wheel = d.steeringWheel.position - pivot;
+    const float rim = kWheelRadius * d.steeringWheel.scale.x;
+    const float bottom =
+        std::min(wheel.y - rim, d.speedArrow.position.y - pivot.y - kArrowRadius * d.speedArrow.scale.y);
+    const float top = std::max(wheel.y + kWheelTop * d.steeringWheel.scale.y,
+                               d.lever.position.y - pivot.y + kLeverTop * d.lever.scale.y);
+    // The marks lie on the wheel's front face, the nearest to the camera and so the widest seen.
+    const float front = wheel.z - kWheelFront * d.steeringWheel.scale.z;
+    auto& fit = dashboard.AddComponent<UI3DResizer>();
+    fit.m_leftPoint = &Child(dashboard, "LeftPoint", {wheel.x - rim, wheel.y, front});
+    fit.m_downPoint = &Child(dashboard, "DownPoint", {wheel.x, bottom, front});
+    fit.m_topPoint = &Child(dashboard, "TopPoint", {wheel.x, top, front});
+    fit.m_maxTopScreenShare = kDashboardTopShare;
+    fit.m_viewCamera = &driving;
+    dashboard.AddComponent<DashboardView>().m_viewCamera = &driving;
+}
+
 void BuildLevel(engine::Object& root, const Prepared& p) {
     ConfigureLayerCollisions(root.world());
     auto& level = root.AddComponent<Level>();
@@ -446,6 +522,8 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
         const PathFrame frame = line->FrameAt(ReviveDistance(*desc, line->ClosestDistance(near)));
         return RoadPose{frame.position, frame.Rotation()};
     };
+
+    level.m_courseProgressAt = CourseProgress(p);
 
     BuildCourse(root, p);
     BuildObjects(root, p);
@@ -486,14 +564,7 @@ void BuildLevel(engine::Object& root, const Prepared& p) {
     level.m_levelWonVirtualCamera = &BuildCamera(cameras, p, CameraRole::Won, car);
     level.m_levelFailedVirtualCamera = &BuildCamera(cameras, p, CameraRole::Failed, car);
 
-    // The dashboard rides on the driving camera, so it stays in view while that camera is live.
-    engine::Object& dashboard = Child(driving.object(), "Dashboard");
-    const DashboardDesc& d = p.desc->dashboard;
-    level.wheelTransform =
-        &DashboardPart(dashboard, "SteeringWheel", d.steeringWheel, "dashboard/wheel", SteeringWheelShape());
-    level.leverTransform = &DashboardPart(dashboard, "Lever", d.lever, "dashboard/lever", LeverShape());
-    level.speedArrowTransform =
-        &DashboardPart(dashboard, "SpeedArrow", d.speedArrow, "dashboard/arrow", SpeedArrowShape());
+    BuildDashboard(driving, p.desc->dashboard, level);
 
     if (const std::optional<FinisherDesc>& f = p.desc->finisher) {
         float finishAt = p.line.length();

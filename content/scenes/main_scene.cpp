@@ -52,6 +52,7 @@ void BuildMainScene(engine::World& world, GameContent& content) {
     // Created in this order, so the UI manager has registered every screen when the scene
     // manager links itself, and the scene manager opens the home panel at its start.
     engine::Object& camera = BuildMainCamera(world, *content.config);
+    ApplicationManager::singleton()->m_mainCamera = &camera;
     UI::AUIManager& ui = BuildScreenHost(world, &camera);
     auto& game = world.CreateObject("GameManager").AddComponent<GameManager>();
     world.CreateObject("ThemeManager").AddComponent<ThemeManager>();

@@ -120,6 +120,9 @@ CircularFeverGauge& Fever(engine::RectTransform& parent, const engine::UiPalette
     fever.m_feverTMP = &title;
     fever.m_feverAddTxt = &burst;
     fever.m_feverAddTxtColor = c.coin;
+    // Every coin is a step: a run of coins picked up close together starts a fever.
+    fever.m_gaugeDecreaseOnTime = true;
+    fever.m_gaugeDecreaseSpeed = 0.08f;
     return fever;
 }
 }  // namespace

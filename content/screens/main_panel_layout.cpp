@@ -6,6 +6,9 @@
 #include "engine/canvas/layout_element.h"
 #include "engine/canvas/linear_layout_group.h"
 #include "engine/core/world.h"
+#include "engine/vcam/virtual_camera.h"
+#include "game/camera/camera_resizers.h"
+#include "game/camera/menu_camera_rig.h"
 #include "screens/menu/main_panel.h"
 #include "ui/kit/screen_kit.h"
 
@@ -13,6 +16,19 @@ namespace Zorvan::Content {
 
 namespace {
 using namespace UI::Kit;
+
+// The home screen's shot of the level's car, live while the home screen shows.
+engine::VirtualCamera& MainMenuCamera(engine::World& world) {
+    engine::Object& o = world.CreateObject("MainMenuCamera");
+    auto& camera = o.AddComponent<engine::VirtualCamera>();
+    camera.lens.fieldOfView = 50.f;
+    camera.SetPriority(0);
+    auto& fit = o.AddComponent<VCamera3DResizer>();
+    fit.camera = &camera;
+    fit.targetFieldOfView = camera.lens.fieldOfView;
+    o.AddComponent<MenuCameraRig>().m_camera = &camera;
+    return camera;
+}
 using Scene::MainScene::UI::MainPanel;
 constexpr int kDefaultWorldSize = 4;
 
@@ -79,6 +95,7 @@ void BuildMainPanel(ScreenHost& host) {
     const engine::UiPalette& c = style.palette;
     MainPanel& home = MakePanel<MainPanel>(host.panels(), "MainPanel");
     host.ui().m_homePanel = &home;
+    home.m_mainMenuVCam = &MainMenuCamera(home.world());
     engine::RectTransform& root = engine::RequireRectTransform(home.object());
 
     engine::UiImage& backdrop =

@@ -1,11 +1,13 @@
 #include "content/screens/screen_host.h"
 
+#include "content/templates/car_effects.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_scaler.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "game/fx/fx_manager.h"
+#include "game/fx/launch_game_fade.h"
 #include "game/fx/screen_shake_helper.h"
 #include "game/input/touch_manager.h"
 #include "screens/hud/hud_parts.h"
@@ -77,39 +79,46 @@ void ScreenHost::Register(UI::AUIPopup& popup) {
 Scene::MainScene::UI::MainSceneUIManager& BuildScreenHost(engine::World& world,
                                                           engine::Object* cameraObject) {
     Scene::MainScene::UI::MainSceneUIManager* manager = nullptr;
-    engine::Template ui{"UI", [&](engine::Object& object) {
-                            engine::RectTransform& root = engine::RequireRectTransform(object);
-                            object.AddComponent<engine::Canvas>();
-                            object.AddComponent<engine::CanvasScaler>().matchByAspect = true;
-                            manager = &object.AddComponent<Scene::MainScene::UI::MainSceneUIManager>();
-                            // Single instances each on their own object: a duplicate destroys
-                            // only its own.
-                            auto& input = engine::CreateUiObject(root, "InputManager")
-                                              .object()
-                                              .AddComponent<InputControllers::InputManager>();
-                            engine::CreateUiObject(root, "TouchManager")
-                                .object()
-                                .AddComponent<InputControllers::TouchManager>();
-                            engine::CreateUiObject(root, "UISounds").object().AddComponent<UI::UISounds>();
+    engine::Template ui{
+        "UI", [&](engine::Object& object) {
+            engine::RectTransform& root = engine::RequireRectTransform(object);
+            object.AddComponent<engine::Canvas>();
+            object.AddComponent<engine::CanvasScaler>().matchByAspect = true;
+            manager = &object.AddComponent<Scene::MainScene::UI::MainSceneUIManager>();
+            // Single instances each on their own object: a duplicate destroys
+            // only its own.
+            auto& input = engine::CreateUiObject(root, "InputManager")
+                              .object()
+                              .AddComponent<InputControllers::InputManager>();
+            engine::CreateUiObject(root, "TouchManager")
+                .object()
+                .AddComponent<InputControllers::TouchManager>();
+            engine::CreateUiObject(root, "UISounds").object().AddComponent<UI::UISounds>();
 
-                            ScreenHost host(root, *manager, input);
-                            for (const ScreenBuilder& build : RegisteredScreens()) {
-                                build(host);
-                            }
-                            manager->m_processingPopup = &BuildBusyOverlay(host.overlays());
+            ScreenHost host(root, *manager, input);
+            for (const ScreenBuilder& build : RegisteredScreens()) {
+                build(host);
+            }
+            manager->m_processingPopup = &BuildBusyOverlay(host.overlays());
 
-                            // The fade curtain covers everything, the busy overlay too.
-                            engine::UiImage& curtain = engine::CreateImage(host.overlays(), "FadeCurtain", "",
-                                                                           engine::Color::Black());
-                            curtain.rectTransform().StretchToParent();
-                            curtain.object().SetActive(false);
-                            auto& fx = host.overlays().object().AddComponent<FXManager>();
-                            fx.m_fadeImg = &curtain;
-                            if (cameraObject != nullptr) {
-                                fx.m_screenShakeHelper =
-                                    cameraObject->GetComponent<Helpers::ScreenShakeHelper>();
-                            }
-                        }};
+            // The fade curtain covers everything, the busy overlay too.
+            engine::UiImage& curtain =
+                engine::CreateImage(host.overlays(), "FadeCurtain", "", engine::Color::Black());
+            curtain.rectTransform().StretchToParent();
+            curtain.object().SetActive(false);
+            auto& fx = host.overlays().object().AddComponent<FXManager>();
+            fx.m_fadeImg = &curtain;
+            fx.m_confettiPSPrefab = ConfettiBurstTemplate();
+            // Start-up shows nothing until the first level is in place.
+            engine::UiImage& launch =
+                engine::CreateImage(host.overlays(), "LaunchFade", "", engine::Color::Black());
+            launch.rectTransform().StretchToParent();
+            launch.raycastTarget = false;  // it hides the start, it never blocks a press
+            launch.object().AddComponent<LaunchGameFade>().m_img = &launch;
+            if (cameraObject != nullptr) {
+                fx.m_screenShakeHelper = cameraObject->GetComponent<Helpers::ScreenShakeHelper>();
+            }
+        }};
     world.Instantiate(ui);
     return *manager;
 }

@@ -4,6 +4,7 @@
 
 #include "app/application_manager.h"
 #include "engine/core/world.h"
+#include "game/fx/fx_manager.h"
 #include "game/game_manager.h"
 #include "game/vehicle/player_controller.h"
 #include "game/view/particle_effect.h"
@@ -35,8 +36,14 @@ void PlayWhile(ParticleEffect* e, bool on) {
 
 void CarEffects::OnCreate() {
     end_ = GameManager::onLevelEnd.Subscribe([this](bool won) {
-        if (won && confetti) {
+        if (!won) {
+            return;
+        }
+        if (confetti) {
             confetti->Play();
+        }
+        if (FXManager* fx = FXManager::Instance()) {
+            fx->SpawnConffetiOnCameraPos();
         }
     });
 }
@@ -74,6 +81,16 @@ CarEffects& BuildCarEffects(engine::Object& car, PlayerController& controller) {
     }
     effects.blast = &Emitter(car, "Blast", "blast", {0.f, 0.8f, 0.f});
     return effects;
+}
+
+const engine::TemplateRef& ConfettiBurstTemplate() {
+    static const engine::TemplateRef burst = engine::MakeTemplate("ConfettiBurst", [](engine::Object& root) {
+        root.transform().SetLocalPosition({0.f, -2.f, 7.f});
+        auto& confetti = root.AddComponent<ParticleEffect>();
+        confetti.effect = "confetti";
+        confetti.playOnEnable = true;
+    });
+    return burst;
 }
 
 }  // namespace Zorvan::Content

@@ -1,5 +1,6 @@
 // The car's particles: dust behind it at speed, tyre smoke while it drifts, fire and
-// smoke when a blast ends the run, and the confetti over the finish when it is won.
+// smoke when a blast ends the run, and the confetti over the finish and before the camera
+// when it is won.
 //
 // Sits on the car beside its PlayerController; BuildCarEffects makes the emitters.
 #pragma once
@@ -10,6 +11,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/core/template.h"
 
 namespace Zorvan {
 class ParticleEffect;
@@ -39,5 +41,9 @@ class CarEffects : public engine::Component {
 
 // Makes the emitters on `car` and the component that drives them.
 CarEffects& BuildCarEffects(engine::Object& car, PlayerController& controller);
+
+// The confetti burst the effects manager spawns on the main camera for a won level: it
+// bursts upwards a few metres in front of the lens and rains down across the view.
+const engine::TemplateRef& ConfettiBurstTemplate();
 
 }  // namespace Zorvan::Content

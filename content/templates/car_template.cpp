@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "content/templates/car_effects.h"
 #include "content/art/car_outfit.h"
+#include "content/templates/car_effects.h"
 #include "content/templates/layers.h"
 #include "content/templates/motion.h"
 #include "content/templates/visuals.h"
@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/vehicle/player_controller.h"
+#include "game/vehicle/win_brake.h"
 #include "game/view/trail_emitter.h"
 
 namespace Zorvan::Content {
@@ -61,11 +62,20 @@ const std::shared_ptr<const ModelShape>& BodyShape() {
             Part(ShapeKind::Box, {0.7f, 0.16f, 0.05f}, {0.f, 0.82f, 1.96f}, dark),
             Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {-0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
             Part(ShapeKind::Box, {0.35f, 0.14f, 0.06f}, {0.6f, 0.85f, 1.96f}, Palette::kLampWhite),
-            Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {-0.6f, 0.85f, -1.96f}, Palette::kLampRed),
-            Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {0.6f, 0.85f, -1.96f}, Palette::kLampRed),
             // Wheel arches.
             Part(ShapeKind::Box, {1.86f, 0.12f, 0.95f}, {0.f, D::kWheelRadius + 0.42f, D::kFrontAxle}, dark),
             Part(ShapeKind::Box, {1.86f, 0.12f, 0.95f}, {0.f, D::kWheelRadius + 0.42f, D::kRearAxle}, dark)};
+        return s;
+    }();
+    return shape;
+}
+
+// A model of their own, so the braking glow lights the lamps and not the whole body.
+const std::shared_ptr<const ModelShape>& RearLightShape() {
+    static const std::shared_ptr<const ModelShape> shape = [] {
+        auto s = std::make_shared<ModelShape>();
+        s->parts = {Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {-0.6f, 0.85f, -1.96f}, Palette::kLampRed),
+                    Part(ShapeKind::Box, {0.4f, 0.14f, 0.06f}, {0.6f, 0.85f, -1.96f}, Palette::kLampRed)};
         return s;
     }();
     return shape;
@@ -121,7 +131,8 @@ PlayerController& BuildCar(engine::Object& rig) {
     engine::Object& cabin = Child(car, "Cabin", Vec3(0.f));
     // Over the cabin and the front of the bed: the car's handling over jumps was tuned on it.
     AddBox(cabin, {0.f, 1.27f, -0.25f}, {1.5f, 0.5f, 1.9f}, kBodySurface);
-    ModelRenderer& bodyModel = AddModel(car, "Model", "car/body", BodyShape(), "car_paint");
+    AddModel(car, "Model", "car/body", BodyShape());
+    ModelRenderer& rearLights = AddModel(car, "RearLights", "car/rear_lights", RearLightShape(), "car_paint");
 
     engine::Object& centre = Child(car, "CenterOfMass", D::kCenterOfMass);
     body.SetCenterOfMass(D::kCenterOfMass);
@@ -149,7 +160,7 @@ PlayerController& BuildCar(engine::Object& rig) {
 
     auto& controller = car.AddComponent<PlayerController>();
     controller.m_rb = &body;
-    controller.m_bodyRenderer = &bodyModel;
+    controller.m_bodyRenderer = &rearLights;
     controller.m_centerOfMassTransform = &centre;
     controller.m_frontWheelCoupleArray.push_back(couple("WheelFL", "WheelFR", D::kFrontAxle));
     controller.m_backWheelCoupleArray.push_back(couple("WheelRL", "WheelRR", D::kRearAxle));
@@ -165,6 +176,8 @@ PlayerController& BuildCar(engine::Object& rig) {
             }
         }
     }
+    // A won car stops on the road, in the win shot, instead of coasting off its end.
+    car.AddComponent<WinBrake>().m_rb = &body;
     AddBlobShadow(car, 2.3f, 4.4f);
     BuildCarEffects(car, controller);
 

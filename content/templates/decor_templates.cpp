@@ -68,7 +68,9 @@ const std::shared_ptr<const ModelShape>& HouseShape() {
 std::vector<ShapePart> IconParts(std::string_view icon) {
     const engine::Color c = Palette::kCarDark;
     if (icon == "arrowLeft" || icon == "arrowRight") {
-        const float s = icon == "arrowRight" ? 1.f : -1.f;
+        // The plate is turned to face the oncoming driver, so its +X is on the driver's
+        // left: the arrow for "right" points to -X.
+        const float s = icon == "arrowRight" ? -1.f : 1.f;
         return {
             Part(ShapeKind::Box, {0.6f, 0.16f, 0.04f}, {-0.1f * s, 0.f, 0.f}, c),
             Part(ShapeKind::Box, {0.36f, 0.14f, 0.04f}, {0.18f * s, 0.11f, 0.f}, c, {0.f, 0.f, -40.f * s}),

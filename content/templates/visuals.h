@@ -1,6 +1,6 @@
 // Helpers the templates use to give objects their look, and the game's palette.
 //
-//   AddModel(car, "Model", "car/body", CarBodyShape(), "car_paint");
+//   AddModel(car, "RearLights", "car/rear_lights", RearLightShape(), "car_paint");
 //
 // A model is a child object carrying a ModelRenderer that names a model of the world's
 // ModelCatalog; the shape is registered under that name the first time it is used.

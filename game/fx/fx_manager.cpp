@@ -126,7 +126,8 @@ void FXManager::SpawnConffetiOnCameraPos() {
     if (!m_confettiPSPrefab || camera == nullptr) {
         return;
     }
-    world().Instantiate(*m_confettiPSPrefab, camera);
+    engine::Object& burst = world().Instantiate(*m_confettiPSPrefab, camera);
+    world().Destroy(burst, kConfettiLifetime);
 }
 
 void FXManager::ShakeScreen(Helpers::ShakePreset preset) {

@@ -57,7 +57,8 @@ class FXManager : public engine::Component {
     void LaunchVibrationOnFrame(engine::HapticType type);
     void LaunchVibrationOnPhysicsStep(engine::HapticType type);
 
-    // The confetti burst, as a child of the main camera.
+    // The confetti burst, as a child of the main camera; it is removed once it has rained down.
+    static constexpr float kConfettiLifetime = 4.f;
     void SpawnConffetiOnCameraPos();
     void ShakeScreen(Helpers::ShakePreset preset);
 

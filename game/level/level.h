@@ -50,6 +50,9 @@ class Level : public engine::Component {
     // a position, facing along the road. Without it a revived car goes back exactly
     // where it last stood on its wheels.
     std::function<RoadPose(const engine::Vec3& near)> m_roadPoseNear;
+    // Optional, set by the level's content: how far along the course a position lies,
+    // 0 at the car's spawn and 1 at the finish. The HUD's progress gauge shows it.
+    std::function<float(const engine::Vec3& at)> m_courseProgressAt;
 
     // ---- this run ----
     std::int32_t softCurrencyCollected = 0;

@@ -55,6 +55,8 @@ class CircularFeverGauge : public engine::Component {
     bool fillTweenActive() const { return m_maskFillTweenActive; }
     float targetFillAmount() const { return m_targetFillAmount; }
     bool inCancelAnimation() const { return m_inCancelAnimation; }
+    // The ring's fill as drawn, 0 to 1.
+    float shownFill() const;
 
     void ResetAll();
     void UpdateGaugeFill(float newFillAmount, bool instant, bool playFillFX);
@@ -70,7 +72,6 @@ class CircularFeverGauge : public engine::Component {
     void EndFever();
     void SetFeverFX(bool active, bool playFX);
     void SetFillColor();
-    float shownFill() const;
     void KillEffects();
 
     float m_feverIncreaseValue = 0.2f;

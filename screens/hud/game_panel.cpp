@@ -14,7 +14,10 @@
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
 #include "game/objects/collectible_key.h"
+#include "game/objects/collectible_soft_currency.h"
+#include "game/vehicle/player_controller.h"
 #include "screens/hud/circular_fever_gauge.h"
+#include "screens/hud/dashboard_touch_areas.h"
 #include "screens/hud/versus.h"
 #include "screens/results/lose_popup.h"
 #include "screens/results/win_panel.h"
@@ -44,6 +47,9 @@ void GamePanel::OnCreate() {
     }
     m_levelEnd = GameManager::onLevelEnd.Subscribe([this](bool win) { OnLevelEnd(win); });
     m_keyCollected = CollectibleKey::onKeyCollected.Subscribe([this] { OnKeyCollected(); });
+    m_coinCollected =
+        CollectibleSoftCurrency::onSoftCurrencyCollected.Subscribe([this] { OnCoinCollected(); });
+    m_revived = GameManager::onRevive.Subscribe([this] { OnReviveRestartTutorial(); });
     const bool tutorial = m_timeWithoutInputToTutorial != -1.f && Active(m_tutorialFade.get());
     const bool finisher =
         m_timeWithoutInputToTutorialFinisher != -1.f && Active(m_finisherTutorialFade.get());
@@ -57,6 +63,8 @@ void GamePanel::OnCreate() {
 void GamePanel::OnDestroy() {
     m_levelEnd.Reset();
     m_keyCollected.Reset();
+    m_coinCollected.Reset();
+    m_revived.Reset();
     m_homeClicked.Reset();
     m_slidePressed.Reset();
     AUIPanel::OnDestroy();
@@ -98,6 +106,14 @@ void GamePanel::ComputeWheelPosition() {
     }
     const engine::Vec3 screen = camera->WorldToScreenPoint(level->wheelTransform->transform().position());
     m_steering.SetWheelScreenPosition(engine::Vec2(screen.x, screen.y));
+    InputControllers::InputManager* input = InputControllers::InputManager::singleton();
+    if (level->leverTransform && input != nullptr && input->m_slideArea && input->m_leverArea) {
+        const engine::Vec3 lever = camera->WorldToScreenPoint(level->leverTransform->transform().position());
+        FitTouchAreasToDashboard(screen.x, lever.x,
+                                 static_cast<float>(world().Get<engine::Input>().screenSize().x),
+                                 engine::RequireRectTransform(input->m_slideArea->object()),
+                                 engine::RequireRectTransform(input->m_leverArea->object()));
+    }
     engine::RectTransform* anchor = m_tutorialAnchor.get();
     const engine::RectTransform* parent = anchor != nullptr ? anchor->parentRect() : nullptr;
     engine::Vec2 local{0.f};
@@ -135,7 +151,10 @@ engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
     }
     if (LevelGaugeProgression* gauge = m_levelGaugeProgression.get(); Active(gauge)) {
         gauge->UpdateGauge(0.f);
+        const std::int32_t level = datas.totalLevelDoneCount() + 1;
+        gauge->SetTexts(std::to_string(level), std::to_string(level + 1));
     }
+    StartTheRace();
     SetContainerVisible(true, instant);
     if (Active(m_tutorialFade.get())) {
         if (m_showTutorialOnShowPanel) {
@@ -196,8 +215,37 @@ engine::Routine GamePanel::HidePanelCR(float delay, bool instant) {
     OnHideFinished();
 }
 
+void GamePanel::StartTheRace() {
+    m_levelCoins = 0;
+    for (const CollectibleSoftCurrency* coin : world().FindObjectsOfType<CollectibleSoftCurrency>()) {
+        m_levelCoins += coin->m_collected ? 0 : 1;
+    }
+    m_rivalShare = world().random().Range(m_rivalShareMin, m_rivalShareMax);
+}
+
+void GamePanel::FollowTheCourse() {
+    const GameManager* game = GameManager::Instance();
+    const Level* level = game != nullptr ? game->level() : nullptr;
+    if (level == nullptr || !level->m_courseProgressAt || level->player() == nullptr) {
+        return;
+    }
+    const float progress = level->m_courseProgressAt(level->player()->transform().position());
+    if (LevelGaugeProgression* gauge = m_levelGaugeProgression.get(); Active(gauge)) {
+        gauge->UpdateGauge(progress);
+    }
+    // The opponent picks up its share of the coins as the player comes along the course.
+    const auto rival = static_cast<std::int32_t>(static_cast<float>(m_levelCoins) * m_rivalShare * progress);
+    if (rival > m_scores[1]) {
+        OnScoreChanged(false, rival - m_scores[1]);
+    }
+}
+
 void GamePanel::OnFrame() {
-    if (!m_playerAtWheel || State() != GameManager::GameState::InGame ||
+    const GameManager::GameState state = State();
+    if (state == GameManager::GameState::InGame || state == GameManager::GameState::InFinisher) {
+        FollowTheCourse();
+    }
+    if (!m_playerAtWheel || state != GameManager::GameState::InGame ||
         InputControllers::InputManager::singleton() == nullptr) {
         return;
     }
@@ -312,7 +360,36 @@ engine::Routine GamePanel::KeyCollectedCR() {
     }
 }
 
+// The level counts the same notification, so the counter always equals the coins paid.
+void GamePanel::OnCoinCollected() {
+    OnCurrencyUpdate(static_cast<std::uint64_t>(ApplicationManager::config().meta.softGainPerCollectible));
+    OnScoreChanged(true, 1);
+    UpdateFeverGauge();
+}
+
+void GamePanel::HideTutorials() {
+    for (auto [hint, routine] : {std::pair{m_tutorialFade.get(), &m_showTutorialCoroutine},
+                                 std::pair{m_finisherTutorialFade.get(), &m_showFinisherTutorialCoroutine}}) {
+        if (*routine) {
+            StopRoutine(*routine);
+            *routine = {};
+        }
+        if (Active(hint) && hint->IsVisible()) {
+            hint->SetVisible(false, true);
+        }
+    }
+}
+
+void GamePanel::OnReviveRestartTutorial() {
+    if (Active(m_tutorialFade.get()) && m_timeWithoutInputToTutorial != -1.f && !m_showTutorialCoroutine) {
+        m_tutorialTimer = m_timeWithoutInputToTutorial;
+        m_showTutorialCoroutine = StartRoutine(TutorialCR(false));
+    }
+}
+
 void GamePanel::OnLevelEnd(bool win) {
+    // Play has stopped: the hint to steer would only sit over the end screens.
+    HideTutorials();
     if (!m_playerAtWheel) {
         return;
     }
@@ -382,6 +459,41 @@ void GamePanel::UpdateFeverGauge() {
     if (CircularFeverGauge* fever = m_circularFeverGauge.get()) {
         fever->UpdateGaugeFill(-1.f, false, true);
     }
+}
+
+std::uint64_t GamePanel::shownCoins() const {
+    const CurrencyCounter* coins = m_currencyCounter.get();
+    return coins != nullptr ? static_cast<std::uint64_t>(coins->currentCurrency()) : 0;
+}
+
+float GamePanel::shownProgress() const {
+    const LevelGaugeProgression* gauge = m_levelGaugeProgression.get();
+    return gauge != nullptr && gauge->m_gaugeImg ? gauge->m_gaugeImg->fillAmount() : 0.f;
+}
+
+std::string GamePanel::shownProgressFrom() const {
+    const LevelGaugeProgression* gauge = m_levelGaugeProgression.get();
+    return gauge != nullptr && gauge->m_levelTextArray[0] ? gauge->m_levelTextArray[0]->text() : "";
+}
+
+std::string GamePanel::shownProgressTo() const {
+    const LevelGaugeProgression* gauge = m_levelGaugeProgression.get();
+    return gauge != nullptr && gauge->m_levelTextArray[1] ? gauge->m_levelTextArray[1]->text() : "";
+}
+
+std::int32_t GamePanel::shownPlayerScore() const {
+    const VsPlayerInfo* plates = m_vsPlayerInfo.get();
+    return plates != nullptr ? plates->scores()[0] : m_scores[0];
+}
+
+std::int32_t GamePanel::shownRivalScore() const {
+    const VsPlayerInfo* plates = m_vsPlayerInfo.get();
+    return plates != nullptr ? plates->scores()[1] : m_scores[1];
+}
+
+float GamePanel::shownFeverFill() const {
+    const CircularFeverGauge* fever = m_circularFeverGauge.get();
+    return fever != nullptr ? fever->shownFill() : 0.f;
 }
 
 }  // namespace Zorvan::Scene::MainScene::UI

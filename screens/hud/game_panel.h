@@ -68,11 +68,25 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     std::uint64_t currentCurrencyGained() const { return m_currentCurrencyGained; }
     const std::array<std::int32_t, 2>& scores() const { return m_scores; }
 
+    // What each widget of the HUD shows now, read from the widget itself.
+    std::uint64_t shownCoins() const;
+    float shownProgress() const;  // the progress gauge's fill, 0 to 1
+    std::string shownProgressFrom() const;
+    std::string shownProgressTo() const;
+    std::int32_t shownPlayerScore() const;
+    std::int32_t shownRivalScore() const;
+    float shownFeverFill() const;
+
+    // The opponent's share of the level's coins, drawn for each level in [min, max].
+    float m_rivalShareMin = 0.45f;
+    float m_rivalShareMax = 0.9f;
+
     void Init();
     void Revive();
 
     void OnLevelEnd(bool win);
     void OnKeyCollected();
+    void OnCoinCollected();
     void OnClickHomeBtn();
     void OnInputDoneResetTutorialTimer();
 
@@ -94,6 +108,11 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     void UpdateFeverGauge();
     void OnReachFinisher();
     void ComputeWheelPosition();
+    // The progress gauge and the opponent's score follow the car along the course.
+    void FollowTheCourse();
+    void HideTutorials();
+    void OnReviveRestartTutorial();
+    void StartTheRace();
     bool Active(const engine::Component* part) const;
     engine::Routine TutorialCR(bool finisher);
     engine::Routine KeyCollectedCR();
@@ -105,9 +124,13 @@ class GamePanel : public Zorvan::UI::AUIPanel {
     engine::RoutineHandle m_showFinisherTutorialCoroutine;
     float m_tutorialTimer = 0.f;
     float m_tutorialFinisherTimer = 0.f;
+    std::int32_t m_levelCoins = 0;  // coins lying on the course when the level showed
+    float m_rivalShare = 0.f;
     bool m_tutorialInputSubscribed = false;
     engine::Subscription m_levelEnd;
     engine::Subscription m_keyCollected;
+    engine::Subscription m_coinCollected;
+    engine::Subscription m_revived;
     engine::Subscription m_homeClicked;
     engine::Subscription m_slidePressed;
 };

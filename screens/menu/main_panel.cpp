@@ -126,7 +126,8 @@ void MainPanel::UpdatePlayerInfos() {
         name->SetText(datas.playerName());
     }
     if (engine::Text* rank = m_playerRankText.get()) {
-        rank->SetText("RANK " + std::to_string(datas.levelProgression()));
+        // Ranks count from 1, as the HUD's name plate shows them.
+        rank->SetText("RANK " + std::to_string(datas.levelProgression() + 1));
     }
 }
 

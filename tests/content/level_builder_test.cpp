@@ -175,6 +175,55 @@ TEST_F(LevelBuild, EveryShippedLevelIsWiredAsTheGameExpects) {
     }
 }
 
+// The braking glow goes on the renderer the controller was given: that must be the rear
+// lamps alone, at the back of the car, and not the painted body.
+TEST_F(LevelBuild, TheBrakingGlowLightsOnlyTheRearLamps) {
+    engine::Object& root = Build(0);
+    const PlayerController* player = root.GetComponent<Level>()->player();
+    const ModelShape* lit = game.world->Get<ModelCatalog>().Find(player->m_bodyRenderer->mesh);
+    ASSERT_NE(lit, nullptr);
+    ASSERT_FALSE(lit->parts.empty());
+    for (const ShapePart& part : lit->parts) {
+        EXPECT_LT(part.position.z, -1.8f) << "a lamp at the rear";
+        EXPECT_LT(part.size.x * part.size.y, 0.1f) << "a lamp, not a panel";
+    }
+    for (const ModelRenderer* r : player->object().GetComponentsInChildren<ModelRenderer>(true)) {
+        if (r != player->m_bodyRenderer.get()) {
+            EXPECT_NE(r->sharedMaterial, player->m_bodyRenderer->sharedMaterial) << r->mesh << " glows too";
+        }
+    }
+}
+
+// Seen by the driver coming up the road, level 1's "arrowRight" sign points to the
+// road's right: its arrow head lies right of the shaft.
+TEST_F(LevelBuild, AnArrowSignPointsTheWayItsFileSays) {
+    engine::Object& root = Build(0);
+    const CourseInfo& course = *root.GetComponent<CourseInfo>();
+    const ModelCatalog& models = game.world->Get<ModelCatalog>();
+    int signs = 0;
+    for (const ModelRenderer* r : root.GetComponentsInChildren<ModelRenderer>(true)) {
+        const bool right = r->mesh == "sign/arrowRight";
+        if (!right && r->mesh != "sign/arrowLeft") {
+            continue;
+        }
+        ++signs;
+        const ModelShape* shape = models.Find(r->mesh);
+        ASSERT_NE(shape, nullptr);
+        const engine::Transform& icon = r->object().transform();
+        const engine::Vec3 roadRight =
+            course.line->FrameAt(course.line->ClosestDistance(icon.position())).right;
+        // The head's two strokes are the parts turned about the plate's normal.
+        float head = 0.f;
+        for (const ShapePart& part : shape->parts) {
+            if (part.rotation.z != 0.f) {
+                head += glm::dot(icon.TransformPoint(part.position) - icon.position(), roadRight);
+            }
+        }
+        EXPECT_EQ(head > 0.f, right) << r->mesh;
+    }
+    EXPECT_GE(signs, 1);
+}
+
 // The car waits on the road with all four probes touching it; the road surface rises
 // along the ramp as its file says.
 TEST_F(LevelBuild, TheRoadCarriesTheCarAndTheRamp) {

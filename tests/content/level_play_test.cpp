@@ -10,6 +10,8 @@
 #include "content/levels/course_info.h"
 #include "content/levels/revive_point.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/render_system.h"
 #include "engine/vcam/virtual_camera.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
@@ -176,6 +178,29 @@ TEST_F(LevelPlay, ARevivePutsTheCarOnPlainRoadShortOfTheRampAndTheGap) {
     EXPECT_GE(car().backWheelCount, 1);
     const PathFrame road = course.line->FrameAt(course.line->ClosestDistance(t.position()));
     EXPECT_LT(std::abs(glm::dot(t.position() - road.position, road.up)), 0.6f) << "on the road's surface";
+}
+
+// Level 1 driven to the finish: the car stops on the road past the line, where the win
+// shot films it through the win panel, and the dashboard is put away.
+TEST_F(LevelPlay, AWonCarStopsOnTheRoadInTheWinShot) {
+    Start();
+    Level& level = *manager().level();
+    PlayUntilTheEnd(60.f);
+    ASSERT_EQ(manager().gameState(), State::EndGame);
+    ASSERT_EQ(manager().currentVirtualCamera(), level.m_levelWonVirtualCamera.get()) << "won";
+    game.Frames(240);  // the win panel shows
+    const CourseInfo& course = *level.object().GetComponent<CourseInfo>();
+    const engine::Vec3 at = car().transform().position();
+    const PathFrame road = course.line->FrameAt(course.line->ClosestDistance(at));
+    EXPECT_LT(std::abs(glm::dot(at - road.position, road.right)), road.width * 0.5f) << "on the road";
+    EXPECT_LT(glm::dot(at - road.position, road.up), 1.5f) << "on it, not below it";
+    const engine::Vec3 v = car().m_rb->velocity();
+    EXPECT_LT(std::hypot(v.x, v.z), 0.5f) << "stopped";
+    const engine::Vec3 seen = engine::CameraComponent::main(*game.world)->WorldToScreenPoint(at);
+    const engine::IVec2 screen = game.world->Get<engine::RenderSystem>().screenSize();
+    EXPECT_GT(seen.z, 0.f);
+    EXPECT_TRUE(seen.x > 0.f && seen.x < screen.x && seen.y > 0.f && seen.y < screen.y)
+        << "in the picture at " << seen.x << "," << seen.y;
 }
 
 }  // namespace

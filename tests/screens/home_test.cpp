@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include "engine/render/camera_component.h"
+#include "engine/vcam/camera_brain.h"
+#include "game/camera/dashboard_view.h"
+#include "game/level/level.h"
+#include "game/vehicle/player_controller.h"
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
@@ -21,6 +26,33 @@ void Reshow(ScreensWorld& w) {
     ASSERT_EQ(w.ui().currentPanel(), &w.ui().GetPanel<MainPanel>());
 }
 
+// The home screen films the level's car with its own shot; play hands over to the
+// level's driving camera, which alone shows the dashboard.
+TEST(Home, TheMenuCameraFramesTheCarAndPlayHandsOverToTheDrivingCamera) {
+    ScreensWorld w;
+    w.Frames(120);
+    MainPanel& home = Home(w);
+    ASSERT_NE(home.m_mainMenuVCam.get(), nullptr);
+    const engine::CameraComponent& camera = *engine::CameraComponent::main(*w.world);
+    const engine::CameraBrain& brain = *camera.object().GetComponent<engine::CameraBrain>();
+    EXPECT_EQ(brain.liveCamera(), home.m_mainMenuVCam.get());
+    const Level& level = *w.game().level();
+    const engine::Vec3 car =
+        camera.WorldToScreenPoint(level.player()->transform().position() + engine::Vec3(0.f, 1.f, 0.f));
+    std::printf("car at %f %f of %d %d\n", car.x, car.y, 540, 960);
+    EXPECT_GT(car.z, 0.f) << "in front of the camera";
+    const DashboardView& dashboard = *level.wheelTransform->parent()->GetComponent<DashboardView>();
+    EXPECT_FALSE(dashboard.shown()) << "no dashboard beside the title";
+
+    w.Play();
+    w.Seconds(3.f);
+    EXPECT_EQ(brain.liveCamera(), level.m_levelVirtualCamera.get());
+    EXPECT_TRUE(dashboard.shown());
+    w.game().LevelWon();
+    w.Frames(2);
+    EXPECT_FALSE(dashboard.shown()) << "the win shot does not look through it";
+}
+
 TEST(Home, NameRankAndKeysComeFromTheSavedData) {
     struct Case {
         std::int32_t progression, keys;
@@ -28,8 +60,8 @@ TEST(Home, NameRankAndKeysComeFromTheSavedData) {
         std::vector<bool> lit;
     };
     for (const Case& c :
-         {Case{0, 0, "RANK 0", {false, false, false}}, Case{12, 2, "RANK 12", {true, true, false}},
-          Case{3, 5, "RANK 3", {true, true, true}}}) {
+         {Case{0, 0, "RANK 1", {false, false, false}}, Case{12, 2, "RANK 13", {true, true, false}},
+          Case{3, 5, "RANK 4", {true, true, true}}}) {
         ScreensWorld w;
         GameDatas& datas = ApplicationManager::datas();
         datas.SetLevelProgression(c.progression);

@@ -7,12 +7,18 @@
 #include <set>
 #include "app/application_manager.h"
 #include "app/save/game_datas.h"
+#include "content/levels/course_info.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/render/camera_component.h"
+#include "game/fx/fx_manager.h"
+#include "game/fx/launch_game_fade.h"
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
 #include "game/objects/collectible_key.h"
 #include "game/vehicle/player_controller.h"
+#include "game/view/particle_effect.h"
+#include "screens/hud/circular_fever_gauge.h"
 #include "screens/hud/versus.h"
 #include "tests/screens/screens_fixture.h"
 
@@ -89,6 +95,23 @@ TEST(Hud, TheTutorialShowsAfterTheIdleTimeInPlayOnly) {
     EXPECT_FALSE(Hud(paused).m_tutorialFade->IsVisible());
 }
 
+TEST(Hud, TheTutorialLeavesWithTheLevelEndAndComesBackAfterARevive) {
+    ScreensWorld w;
+    w.Play();
+    GamePanel& hud = Hud(w);
+    const float idle = hud.m_timeWithoutInputToTutorial;
+    w.Seconds(idle);
+    ASSERT_TRUE(hud.m_tutorialFade->IsVisible());
+    w.game().LevelFailed();
+    w.Frames(2);
+    EXPECT_FALSE(hud.m_tutorialFade->IsVisible()) << "not over the lose popup";
+    w.Seconds(idle + 1.f);
+    EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
+    hud.Revive();
+    w.Seconds(idle + 1.f);
+    EXPECT_TRUE(hud.m_tutorialFade->IsVisible()) << "idle again in play";
+}
+
 // A finger pressed on the right of `centre`, then moving three quarters of a turn around it.
 void Circle(ScreensWorld& w, engine::Vec2 centre, bool counterClockwise) {
     constexpr int kSteps = 12;
@@ -147,6 +170,83 @@ TEST(Hud, APressOnTheSteeringAreaHidesTheTutorialAndRestartsTheIdleTime) {
     EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
     w.Seconds(1.f);
     EXPECT_TRUE(hud.m_tutorialFade->IsVisible());
+}
+
+// The car drives itself at the start speed down level 1's opening straight, through its
+// first run of coins.
+TEST(Hud, CoinsScoresAndTheProgressGaugeFollowThePlay) {
+    ScreensWorld w;
+    ApplicationManager::datas().SetTotalLevelDoneCount(3);
+    w.Play();
+    GamePanel& hud = Hud(w);
+    EXPECT_EQ(hud.m_levelText->text(), "LEVEL 4");
+    EXPECT_EQ(hud.shownProgressFrom(), "4");
+    EXPECT_EQ(hud.shownProgressTo(), "5");
+    EXPECT_EQ(hud.shownCoins(), 0u);
+    EXPECT_EQ(hud.shownPlayerScore(), 0);
+    EXPECT_EQ(hud.shownRivalScore(), 0);
+
+    const Level& level = *w.game().level();
+    const CourseInfo& course = *level.object().GetComponent<CourseInfo>();
+    float finish = course.line->length();
+    for (const EndDesc& e : course.desc->ends) {
+        if (e.kind == EndKind::Finish) {
+            finish = std::min(finish, e.place.at);
+        }
+    }
+    const float spawn = course.desc->car.at;
+    float lastProgress = 0.f;
+    for (int second = 0; second < 4; ++second) {
+        w.Seconds(1.f);
+        ASSERT_EQ(w.game().gameState(), GameManager::GameState::InGame);
+        const float along = course.line->ClosestDistance(level.m_player->transform().position());
+        EXPECT_NEAR(hud.shownProgress(), (along - spawn) / (finish - spawn), 0.01f)
+            << "after " << second + 1 << " s";
+        EXPECT_GE(hud.shownProgress(), lastProgress);
+        lastProgress = hud.shownProgress();
+    }
+    EXPECT_GT(lastProgress, 0.05f);
+    w.Seconds(1.5f);  // the counter counts up to the last coin
+    ASSERT_GT(level.softCurrencyCollected, 0) << "the opening straight's coins were picked up";
+    EXPECT_EQ(hud.shownCoins(), static_cast<std::uint64_t>(level.softCurrencyCollected));
+    const std::int32_t gain = ApplicationManager::config().meta.softGainPerCollectible;
+    EXPECT_EQ(hud.shownPlayerScore(), level.softCurrencyCollected / gain) << "a point per coin";
+    EXPECT_GT(hud.shownRivalScore(), 0) << "the opponent scores along the course too";
+    EXPECT_GT(hud.shownFeverFill() + (hud.m_circularFeverGauge->feverModeActive() ? 1.f : 0.f), 0.f)
+        << "coins fill the fever ring";
+
+    // A new level starts the widgets from nothing.
+    hud.OnClickHomeBtn();
+    w.Seconds(3.f);
+    w.Play();
+    EXPECT_EQ(hud.shownCoins(), 0u);
+    EXPECT_EQ(hud.shownRivalScore(), 0);
+    EXPECT_LT(hud.shownProgress(), 0.02f);
+}
+
+TEST(Effects, TheStartIsHiddenUntilTheLevelIsInPlace) {
+    GameWorld start;
+    const LaunchGameFade* fade = start.world->FindObjectOfType<LaunchGameFade>();
+    ASSERT_NE(fade, nullptr) << "the main scene holds the launch fade";
+    EXPECT_TRUE(fade->object().activeInHierarchy());
+    EXPECT_FLOAT_EQ(fade->m_img->color().a, 1.f);
+    start.Frames(90);
+    EXPECT_NE(GameManager::Instance()->level(), nullptr);
+    EXPECT_FALSE(fade->object().activeSelf()) << "gone once the level is loaded";
+}
+
+TEST(Effects, AWinRainsConfettiBeforeTheCamera) {
+    ScreensWorld w;
+    w.Play();
+    engine::Object& camera = engine::CameraComponent::main(*w.world)->object();
+    EXPECT_EQ(camera.Find("ConfettiBurst"), nullptr);
+    w.game().LevelWon();
+    w.Frames(2);
+    engine::Object* burst = camera.Find("ConfettiBurst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->GetComponent<ParticleEffect>()->isPlaying());
+    w.Seconds(FXManager::kConfettiLifetime + 0.5f);
+    EXPECT_EQ(camera.Find("ConfettiBurst"), nullptr) << "removed once it has rained down";
 }
 
 TEST(Nicknames, OneNamePerLineAndAFallbackForAMissingOrEmptyList) {

@@ -305,10 +305,10 @@ TEST_F(ArtWorld, TheDashboardIsFittedIntoTheBottomLeftCorner) {
     }
     const engine::Vec3 left = camera.WorldToScreenPoint(look.leftPoint->transform().position());
     const engine::Vec3 down = camera.WorldToScreenPoint(look.downPoint->transform().position());
-    EXPECT_LE(left.x, 0.f);
-    EXPECT_GT(left.x, -30.f);
-    EXPECT_LE(down.y, 0.f);
-    EXPECT_GT(down.y, -40.f);
+    EXPECT_GE(left.x, 0.f) << "just inside the left edge";
+    EXPECT_LT(left.x, 30.f);
+    EXPECT_GE(down.y, 0.f) << "just above the bottom edge";
+    EXPECT_LT(down.y, 40.f);
     const engine::Vec3 lever = camera.WorldToScreenPoint(look.lever->transform().position());
     EXPECT_GT(lever.x, 900.f * 0.6f) << "the lever stays on the right";
     EXPECT_LT(lever.x, 900.f);

@@ -339,11 +339,26 @@ TEST(UI3DResizer, ScalesUntilTheLeftPointTouchesTheLeftEdgeThenDropsToTheBottom)
     EXPECT_LT(scale, 1.f);
     EXPECT_EQ(dash.transform().localScale(), engine::Vec3(scale)) << "scaled uniformly";
     const float leftX = w.camera->WorldToScreenPoint(left.transform().position()).x;
-    EXPECT_LE(leftX, 0.f) << "at or just past the left edge";
-    EXPECT_GT(leftX, -20.f);
+    EXPECT_GE(leftX, 0.f) << "just inside the left edge";
+    EXPECT_LT(leftX, 20.f);
     const float downY = w.camera->WorldToScreenPoint(down.transform().position()).y;
-    EXPECT_LE(downY, 0.f) << "at or just below the bottom edge";
-    EXPECT_GT(downY, -20.f);
+    EXPECT_GE(downY, 0.f) << "just above the bottom edge";
+    EXPECT_LT(downY, 20.f);
+
+    // Turned to landscape, it fits again; a top point keeps it from growing over the view.
+    engine::Object& top = w.world.CreateObject("Top", &dash);
+    top.transform().SetLocalPosition({0.f, 1.f, 0.f});
+    fit.m_topPoint = &top;
+    fit.m_maxTopScreenShare = 0.4f;
+    w.render.SetScreenSize({960, 540});
+    w.Frames();
+    for (int i = 0; i < 2000 && fit.fitting(); ++i) {
+        w.Frames();
+    }
+    EXPECT_LE(w.camera->WorldToScreenPoint(top.transform().position()).y, 0.4f * 540.f + 1.f);
+    EXPECT_GE(w.camera->WorldToScreenPoint(left.transform().position()).x, 0.f);
+    EXPECT_GE(w.camera->WorldToScreenPoint(down.transform().position()).y, 0.f);
+    EXPECT_LT(w.camera->WorldToScreenPoint(down.transform().position()).y, 20.f);
 }
 
 }  // namespace
