@@ -75,6 +75,7 @@ class AppLoop {
 
   private:
     bool PumpEvents();
+    void FollowPage();
     void RunQueuedTransitions();
     // Applies the game's display requests (Platform::display); returns the frame's
     // minimum duration.
@@ -85,8 +86,9 @@ class AppLoop {
     SdlInput* input_;
     unsigned long loopThread_;
     bool paused_ = false;
-    bool resumed_ = false;   // the next frame's duration restarts from now
-    int appliedVSync_ = -1;  // the vertical-sync request last passed to the window
+    bool resumed_ = false;     // the next frame's duration restarts from now
+    bool pageHidden_ = false;  // the web page is hidden (always false on the desktop)
+    int appliedVSync_ = -1;    // the vertical-sync request last passed to the window
 
     // Transitions posted from other threads, and how many of them the loop has run.
     std::mutex queueMutex_;

@@ -5,13 +5,25 @@
 #include <emscripten.h>
 
 #include <initializer_list>
+
+extern "C" {
+// engine/platform/web/library_page.js
+void zorvan_wait_next_frame();
+int zorvan_page_holds_game();
+}
 #endif
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+double g_busySeconds = 0.0;
+double g_lastWake = -1.0;  // milliseconds on the page's clock; < 0 until the first wait
+}  // namespace
+#endif
+
 void FlushPersistentStorage() {
 #ifdef __EMSCRIPTEN__
-    // The page's loader owns the IndexedDB mount; it coalesces flushes that overlap.
     EM_ASM({
         if (Module.flushPersistentStorage)
             Module.flushPersistentStorage();
@@ -27,6 +39,52 @@ void PublishPageEvent([[maybe_unused]] const char* name) {
                 Module.onPageEvent(UTF8ToString($0));
         },
         name);
+#endif
+}
+
+void PublishPageValue([[maybe_unused]] const char* name, [[maybe_unused]] double value) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM(
+        {
+            if (Module.onPageValue)
+                Module.onPageValue(UTF8ToString($0), $1);
+        },
+        name, value);
+#endif
+}
+
+bool BrowserPacesFrames() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+void WaitForBrowserFrame() {
+#ifdef __EMSCRIPTEN__
+    const double now = emscripten_get_now();
+    if (g_lastWake >= 0.0) {
+        g_busySeconds += (now - g_lastWake) / 1000.0;
+    }
+    zorvan_wait_next_frame();
+    g_lastWake = emscripten_get_now();
+#endif
+}
+
+bool PageHoldsGame() {
+#ifdef __EMSCRIPTEN__
+    return zorvan_page_holds_game() != 0;
+#else
+    return false;
+#endif
+}
+
+double BrowserBusySeconds() {
+#ifdef __EMSCRIPTEN__
+    return g_busySeconds;
+#else
+    return 0.0;
 #endif
 }
 
