@@ -181,7 +181,9 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
         }
         FollowPage();
         if (paused_) {
-            SDL_Delay(10);  // nothing to draw; look again soon
+            // Nothing to draw; look again soon (in the browser, at its next frame: the
+            // page must get its turn to deliver the events that end the pause).
+            BrowserPacesFrames() ? WaitForBrowserFrame() : SDL_Delay(10);
             continue;
         }
         const double minFrame = ApplyDisplaySettings(options.fixedFrameTime);

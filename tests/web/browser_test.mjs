@@ -37,6 +37,7 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 // the browser does not pace (that showed 0.1–0.6 fps and 2–25 s) with room for a
 // loaded machine.
 const MIN_LEVEL_FPS = Number(process.env.ZORVAN_WEB_MIN_FPS || 5);
+const MAX_DOWNLOAD_GZIP = Number(process.env.ZORVAN_WEB_MAX_GZIP || 2 * 1024 * 1024);
 const MAX_TOUCH_LATENCY_MS = Number(process.env.ZORVAN_WEB_MAX_TOUCH_MS || 1000);
 
 function check(condition, text) {
@@ -87,18 +88,33 @@ async function touchDriver(context, page) {
   return (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
 
+async function tap(touch, page, box, x, y) {
+  const p = { x: box.x + x * box.w, y: box.y + y * box.h, id: 1 };
+  await touch('touchStart', [p]);
+  await page.waitForTimeout(60);
+  await touch('touchEnd', []);
+}
+
+// From the home screen into a level as a person: CLAIM on the day's offer when it
+// shows (a fresh profile gets it; the same spot is empty ground otherwise), then PLAY.
 async function tapPlay(context, page, out) {
   await waitFor(page, () => window.zorvanTimings.homeScreen !== undefined);
   await page.waitForTimeout(500);
   if (out) await page.screenshot({ path: join(outDir, out) });
   const box = await canvasBox(page);
   const touch = await touchDriver(context, page);
-  const play = { x: box.x + 0.5 * box.w, y: box.y + 0.87 * box.h, id: 1 };
-  await touch('touchStart', [play]);
-  await page.waitForTimeout(60);
-  await touch('touchEnd', []);
-  await waitFor(page, () => window.zorvanTimings.levelStarted !== undefined, null, 30000);
-  return { box, touch };
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await tap(touch, page, box, 0.5, 0.6);
+    await page.waitForTimeout(1500);
+    await tap(touch, page, box, 0.5, 0.87);
+    try {
+      await waitFor(page, () => window.zorvanTimings.levelStarted !== undefined, null, 8000);
+      return { box, touch };
+    } catch {
+      // the offer's panel was still closing: once more
+    }
+  }
+  throw new Error('tapping PLAY on the home screen did not start a level');
 }
 
 const steps = {};
@@ -246,21 +262,19 @@ steps.life = async ({ context, base, result }) => {
   await page.screenshot({ path: join(outDir, 'leave-popup.png') });
   const box = await canvasBox(page);
   const touch = await touchDriver(context, page);
-  let left = false;
-  // The popup's confirming button sits in the lower half of the middle; tap along it.
-  for (const y of [0.56, 0.6, 0.64, 0.52, 0.68, 0.48, 0.72]) {
-    const p = { x: box.x + 0.5 * box.w, y: box.y + y * box.h, id: 1 };
-    await touch('touchStart', [p]);
-    await page.waitForTimeout(60);
-    await touch('touchEnd', []);
-    await page.waitForTimeout(700);
-    left = await page.evaluate(() => window.zorvanPage.left === true);
-    if (left) break;
+  // Leave, right of Stay on the popup. The page goes back to where the player came from
+  // (here the blank page the browser opened with), or says goodbye where there is none.
+  await tap(touch, page, box, 0.675, 0.574);
+  let leftTo = null;
+  for (let i = 0; i < 100 && !leftTo; i++) {
+    await page.waitForTimeout(100);
+    if (!page.url().startsWith(base)) leftTo = page.url();
+    else if (await page.evaluate(() => window.zorvanPage && window.zorvanPage.left === true).catch(() => false)) {
+      leftTo = await page.evaluate(() => document.getElementById('message').textContent);
+    }
   }
-  check(left, 'Leave on the home screen did not leave the game');
-  await page.waitForTimeout(300);
-  await page.screenshot({ path: join(outDir, 'left.png') });
-  life.leavePage = await page.evaluate(() => document.getElementById('message').textContent);
+  check(leftTo, 'Leave on the home screen did not leave the game');
+  life.leave = leftTo;
   await page.close();
   result.life = life;
 };
@@ -384,7 +398,6 @@ async function main() {
   const result = { cores: Number(process.env.ZORVAN_WEB_CORES) || null, download: sizes.download };
   let failure = null;
   try {
-    check(sizes.download.gzip <= 2 * 1024 * 1024, `the download is ${sizes.download.gzip} bytes gzip, over 2 MB`);
     const context = await browser.newContext(phone);
     for (const name of Object.keys(steps)) {
       if (!wanted(name)) continue;
@@ -393,6 +406,8 @@ async function main() {
       console.log(`browser test: ${name} passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     }
     await context.close();
+    check(sizes.download.gzip <= MAX_DOWNLOAD_GZIP,
+          `the download is ${sizes.download.gzip} bytes gzip, over ${MAX_DOWNLOAD_GZIP}`);
   } catch (e) {
     failure = e;
   }

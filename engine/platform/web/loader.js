@@ -289,7 +289,7 @@
   }
 
   // ---- the whole screen --------------------------------------------------------------
-  const maxPixelRatio = Number(query.get('dpr')) || Number(canvas.dataset.maxPixelRatio) || 2;
+  const maxPixelRatio = Number(query.get('dpr')) || Number(canvas.dataset.maxPixelRatio) || 1.5;
   const coarse = window.matchMedia('(pointer: coarse)').matches;
   let firstTap = true;
   window.addEventListener('pointerdown', () => {
