@@ -124,6 +124,7 @@ void AppLoop::FollowPage() {
     // holding it still (its pause screen, a lost graphics context).
     if (BrowserPacesFrames()) {
         pageHidden_ || PageHoldsGame() ? EnterBackground() : EnterForeground();
+        world_.Get<Platform>().safeArea = PageSafeArea();
     }
 }
 

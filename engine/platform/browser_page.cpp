@@ -1,5 +1,9 @@
 #include "engine/platform/browser_page.h"
 
+#include <algorithm>
+
+#include "engine/platform/platform.h"
+
 #ifdef __EMSCRIPTEN__
 #include <SDL.h>
 #include <emscripten.h>
@@ -19,8 +23,17 @@ namespace engine {
 namespace {
 double g_busySeconds = 0.0;
 double g_lastWake = -1.0;  // milliseconds on the page's clock; < 0 until the first wait
+SafeArea g_safeArea;
 }  // namespace
 #endif
+
+SafeArea PageSafeArea() {
+#ifdef __EMSCRIPTEN__
+    return g_safeArea;
+#else
+    return {};
+#endif
+}
 
 void FlushPersistentStorage() {
 #ifdef __EMSCRIPTEN__
@@ -91,6 +104,13 @@ double BrowserBusySeconds() {
 }  // namespace engine
 
 #ifdef __EMSCRIPTEN__
+// Called by the page with the screen's safe-area insets as shares of its size, at start
+// and whenever the page's shape changes. Shares outside 0 to 0.45 are clamped.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvan_set_safe_area(float top, float right, float bottom, float left) {
+    const auto share = [](float v) { return std::clamp(v, 0.f, 0.45f); };
+    engine::g_safeArea = {true, share(top), share(right), share(bottom), share(left)};
+}
+
 // Called by the page when the browser's back action fires (history popstate): the
 // game sees the same back key a phone's hardware button sends.
 extern "C" EMSCRIPTEN_KEEPALIVE void zorvan_browser_back() {

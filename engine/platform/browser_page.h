@@ -33,6 +33,11 @@ void WaitForBrowserFrame();
 // context is lost. The loop then treats the game as sent to the background.
 bool PageHoldsGame();
 
+// The safe area the page last reported (CSS env(safe-area-inset-*)); unknown on the
+// desktop and until the page reports.
+struct SafeArea;
+SafeArea PageSafeArea();
+
 // Seconds the game's thread has spent working (not waiting for the browser) since
 // start: in the browser the only CPU clock there is. 0 on the desktop.
 double BrowserBusySeconds();

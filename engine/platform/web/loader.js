@@ -140,6 +140,7 @@
     if (flushing) { flushAgain = true; return; }
     if (page.storage === 'none') {
       page.failedFlushes++;  // nothing is kept: every save is a lost one
+      runFlushWaiters();
       return;
     }
     flushing = true;
@@ -158,10 +159,13 @@
         flush();
         return;
       }
-      const waiting = whenFlushed;
-      whenFlushed = [];
-      waiting.forEach((callback) => callback());
+      runFlushWaiters();
     });
+  }
+  function runFlushWaiters() {
+    const waiting = whenFlushed;
+    whenFlushed = [];
+    waiting.forEach((callback) => callback());
   }
   // A database closed under the game (site data cleared) is opened afresh once.
   function syncWithRetry(done) {
@@ -305,6 +309,21 @@
   }, { capture: true, passive: true });
   window.addEventListener('keydown', () => { if (!Module.pageHoldsGame) setAudio(true); }, { capture: true });
 
+  // The notch, rounded corners and home bar, as the browser reports them, handed to the
+  // game as shares of the screen so its screens keep clear of them.
+  const safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;padding:' +
+    'env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safeProbe);
+  function reportSafeArea() {
+    if (!window.Module || !Module._zorvan_set_safe_area) return;
+    const s = getComputedStyle(safeProbe);
+    const w = window.innerWidth || 1, h = window.innerHeight || 1;
+    page.safeArea = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(parseFloat);
+    Module._zorvan_set_safe_area(page.safeArea[0] / h, page.safeArea[1] / w, page.safeArea[2] / h, page.safeArea[3] / w);
+  }
+  window.addEventListener('resize', reportSafeArea);
+
   // ---- the game ----------------------------------------------------------------------
   window.Module = {
     canvas: canvas,
@@ -355,6 +374,7 @@
         showNotice('This browser keeps no site data here (a private window?): ' +
                    'you can play, but your progress will not be kept.', 8);
       }
+      reportSafeArea();
       callMain(gameArguments());
     },
     onExit: (code) => {
