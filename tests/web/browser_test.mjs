@@ -13,8 +13,9 @@
 //   offline    after one visit, a reload with the network blocked plays a level;
 //   shapes     the page fills 412×915 and 768×1024 too (screenshots).
 // Usage: node browser_test.mjs BUILD_DIR OUT_DIR. ZORVAN_WEB_ONLY=touch,life runs a
-// subset. Writes OUT_DIR/browser-report.json (or the file ZORVAN_WEB_REPORT names) and
-// screenshots; exits 1 with a message on the first failed check.
+// subset. Writes OUT_DIR/browser-report.json and screenshots (with ZORVAN_WEB_SECTION=name
+// the figures go under that key of the existing report instead); exits 1 with a message
+// on the first failed check.
 import { chromium } from 'playwright-core';
 import { readFile, writeFile, mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -192,13 +193,14 @@ steps.touch = async ({ context, base, result }) => {
     await page.waitForTimeout(120);
   }
   await touch('touchEnd', []);
+  const wakeLock = await page.evaluate(() => window.zorvanPage.wakeLock === true);
   await page.close();
   latencies.sort((a, b) => a - b);
   const median = latencies[latencies.length >> 1];
   const worst = latencies[latencies.length - 1];
   result.touch = { onScreenFps: +fps.toFixed(1), latencyMedianMs: Math.round(median),
                    latencyWorstMs: Number.isFinite(worst) ? Math.round(worst) : null,
-                   moves: latencies.length };
+                   moves: latencies.length, wakeLockHeld: wakeLock };
   check(fps >= MIN_LEVEL_FPS, `the level showed ${fps.toFixed(1)} fps on screen (limit ${MIN_LEVEL_FPS})`);
   check(Number.isFinite(worst), 'a touch move on the wheel never steered the car');
   check(median <= MAX_TOUCH_LATENCY_MS,
@@ -412,8 +414,15 @@ async function main() {
     failure = e;
   }
   delete result.botLevel;
-  const reportPath = process.env.ZORVAN_WEB_REPORT || join(outDir, 'browser-report.json');
-  await writeFile(reportPath, JSON.stringify(result, null, 2));
+  const reportPath = join(outDir, 'browser-report.json');
+  const section = process.env.ZORVAN_WEB_SECTION;
+  let written = result;
+  if (section) {
+    // A second run (fewer cores, say) adds its figures beside the first run's.
+    written = JSON.parse(await readFile(reportPath, 'utf8').catch(() => '{}'));
+    written[section] = result;
+  }
+  await writeFile(reportPath, JSON.stringify(written, null, 2));
   console.log(JSON.stringify({ download: result.download, timings: result.timings, touch: result.touch }));
   await browser.close();
   server.close();

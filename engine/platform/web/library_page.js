@@ -39,7 +39,9 @@ mergeInto(LibraryManager.library, {
 
   // One pulse of the phone's vibration motor, where the browser has the Vibration API.
   zorvan_vibrate: function (milliseconds) {
-    if (typeof navigator !== 'undefined' && navigator.vibrate) {
+    // Browsers refuse (with a console warning) before the page's first touch.
+    var active = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (typeof navigator !== 'undefined' && navigator.vibrate && active) {
       try {
         navigator.vibrate(milliseconds);
       } catch (e) {
