@@ -47,6 +47,10 @@ function check(condition, text) {
   if (!condition) throw new Error(text);
 }
 
+// A second run (ZORVAN_WEB_SECTION) measures only; its screenshots would replace the
+// first run's, and on two cores a full-resolution capture can take the renderer down.
+const shot = (page, name) => (process.env.ZORVAN_WEB_SECTION ? null : page.screenshot({ path: join(outDir, name) }));
+
 const waitFor = (page, fn, arg, timeout = runTimeoutMs) =>
   page.waitForFunction(fn, arg, { timeout, polling: 50 });
 
@@ -103,7 +107,7 @@ async function tap(touch, page, box, x, y) {
 async function tapPlay(context, page, out) {
   await waitFor(page, () => window.zorvanTimings.homeScreen !== undefined);
   await page.waitForTimeout(500);
-  if (out) await page.screenshot({ path: join(outDir, out) });
+  if (out) await shot(page, out);
   const box = await canvasBox(page);
   const touch = await touchDriver(context, page);
   for (let attempt = 0; attempt < 3; attempt++) {
@@ -125,11 +129,11 @@ const steps = {};
 steps.bot = async ({ context, base, result }) => {
   const page = await open(context, base + '?autoplay=1&seed=1');
   await waitFor(page, () => window.zorvanTimings.firstFrame !== undefined);
-  await page.screenshot({ path: join(outDir, 'first-frame.png') });
+  await shot(page, 'first-frame.png');
   await waitFor(page, () => window.zorvanTimings.levelStarted !== undefined);
   await page.waitForTimeout(1500);
   const fps = await onScreenFps(page, 3000);
-  await page.screenshot({ path: join(outDir, 'in-play.png') });
+  await shot(page, 'in-play.png');
   const run = await report(page);
   const timings = await page.evaluate(() => window.zorvanTimings);
   await page.close();
@@ -165,7 +169,7 @@ steps.touch = async ({ context, base, result }) => {
   const page = await open(context, base + '?frames=100000');
   const { box, touch } = await tapPlay(context, page, 'home.png');
   await page.waitForTimeout(1200);  // the driving camera settles on the dashboard
-  await page.screenshot({ path: join(outDir, 'after-play.png') });
+  await shot(page, 'after-play.png');
   const fps = await onScreenFps(page, 3000);
   // The lever (bottom right) held by one thumb, the wheel (bottom left) turned by the
   // other, as separate touch points of the same gesture.
@@ -191,7 +195,7 @@ steps.touch = async ({ context, base, result }) => {
     } catch {
       latencies.push(Infinity);
     }
-    if (i === 4) await page.screenshot({ path: join(outDir, 'two-thumbs.png') });
+    if (i === 4) await shot(page, 'two-thumbs.png');
     await page.waitForTimeout(120);
   }
   await touch('touchEnd', []);
@@ -234,7 +238,7 @@ steps.life = async ({ context, base, result }) => {
   await setHidden(page, false);
   await waitFor(page, () => getComputedStyle(document.getElementById('pause')).display !== 'none', null, 5000);
   await page.waitForTimeout(300);
-  await page.screenshot({ path: join(outDir, 'pause.png') });
+  await shot(page, 'pause.png');
   const still = await page.evaluate(() => window.zorvanPage.steeringChanges || 0);
   await page.click('#continue');
   await page.waitForTimeout(500);
@@ -250,7 +254,7 @@ steps.life = async ({ context, base, result }) => {
     gl.getExtension('WEBGL_lose_context').loseContext();
   });
   await waitFor(page, () => getComputedStyle(document.getElementById('message')).display !== 'none', null, 5000);
-  await page.screenshot({ path: join(outDir, 'context-lost.png') });
+  await shot(page, 'context-lost.png');
   life.contextLossMessage = await page.evaluate(() => document.getElementById('message').textContent);
   check(/Reload/.test(life.contextLossMessage), 'the lost context gave no way back: ' + life.contextLossMessage);
   check(page.errors.length === 0, 'the lost context raised errors: ' + page.errors.slice(0, 2).join('; '));
@@ -263,7 +267,7 @@ steps.life = async ({ context, base, result }) => {
   await page.waitForTimeout(500);
   await page.goBack();  // the browser's back action is the game's back key
   await page.waitForTimeout(1500);
-  await page.screenshot({ path: join(outDir, 'leave-popup.png') });
+  await shot(page, 'leave-popup.png');
   const box = await canvasBox(page);
   const touch = await touchDriver(context, page);
   // Leave, right of Stay on the popup. The page goes back to where the player came from
@@ -291,7 +295,7 @@ steps.tabs = async ({ context, base, result }) => {
   second.on('request', (r) => fetched.push(new URL(r.url()).pathname));
   await second.goto(base);
   await waitFor(second, () => window.zorvanPage.blocked === true, null, 10000);
-  await second.screenshot({ path: join(outDir, 'second-tab.png') });
+  await shot(second, 'second-tab.png');
   const text = await second.evaluate(() => document.getElementById('message').textContent);
   check(!fetched.some((p) => /\.(wasm|data)$/.test(p)), 'the second tab downloaded the game: ' + fetched.join(' '));
   await second.close();
@@ -309,7 +313,7 @@ steps.storage = async ({ browser, base, result }) => {
   let page = await open(context, base + '?autoplay=1&seed=1');
   await waitFor(page, () => getComputedStyle(document.getElementById('notice')).display !== 'none', null, 60000);
   await page.waitForTimeout(300);
-  await page.screenshot({ path: join(outDir, 'no-storage.png') });
+  await shot(page, 'no-storage.png');
   storage.noIndexedDbNotice = await page.evaluate(() => document.getElementById('notice').textContent);
   let run = await report(page);
   check(run.saves.storage === 'none' && run.saves.failed > 0,
@@ -374,7 +378,7 @@ steps.shapes = async ({ browser, base, result }) => {
     const page = await open(context, base);
     await waitFor(page, () => window.zorvanTimings.homeScreen !== undefined);
     await page.waitForTimeout(800);
-    await page.screenshot({ path: join(outDir, `home-${name}.png`) });
+    await shot(page, `home-${name}.png`);
     const fill = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
