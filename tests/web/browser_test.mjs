@@ -32,16 +32,16 @@ const only = process.env.ZORVAN_WEB_ONLY ? process.env.ZORVAN_WEB_ONLY.split(','
 const wanted = (step) => !only || only.includes(step);
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-// Limits, from runs on the shared 15-core machine and under `taskset -c 0,1` (software
-// rendering at a 780×1688 backing store): on-screen frames in a level measured 9–25
-// fps, touch to the frame showing the wheel turned 60–400 ms. The limits catch a loop
-// the browser does not pace (that showed 0.1–0.6 fps and 2–25 s) with room for a
-// loaded machine.
-const MIN_LEVEL_FPS = Number(process.env.ZORVAN_WEB_MIN_FPS || 5);
+// Limits, from runs on the shared 15-core machine (heavily loaded by other builds) and
+// under `taskset -c 0,1`, software rendering at a 585×1266 backing store: on-screen
+// frames in a level 12–23 fps on 15 cores and 5–10 on two; touch to the frame showing
+// the wheel turned 180–360 ms median on 15 cores, 360–620 ms on two. The limits catch a
+// loop the browser does not pace (0.1–0.6 fps, 2–25 s) with room for a loaded machine.
+const MIN_LEVEL_FPS = Number(process.env.ZORVAN_WEB_MIN_FPS || 3);
+const MAX_TOUCH_LATENCY_MS = Number(process.env.ZORVAN_WEB_MAX_TOUCH_MS || 1500);
 // The download's goal is 2 MB gzip; the build is at 2.21 MB (1.57 MB brotli, what
 // browsers get from scripts/web), so the limit sits just above it and catches growth.
 const MAX_DOWNLOAD_GZIP = Number(process.env.ZORVAN_WEB_MAX_GZIP || 2.3 * 1024 * 1024);
-const MAX_TOUCH_LATENCY_MS = Number(process.env.ZORVAN_WEB_MAX_TOUCH_MS || 1000);
 
 function check(condition, text) {
   if (!condition) throw new Error(text);
