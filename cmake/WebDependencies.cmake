@@ -4,6 +4,11 @@
 # emscripten.
 
 set(ZORVAN_THIRD_PARTY ${PROJECT_SOURCE_DIR}/third_party)
+
+# Phones download the module on their networks and the frame's cost is the GPU's: the
+# whole web build, libraries included, is optimised for size.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(BUILD_SHARED_LIBS OFF CACHE BOOL "" FORCE)
 
 # SDL2: video, events, audio and timers through the browser; no threads.

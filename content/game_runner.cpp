@@ -36,6 +36,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/asset_folder.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/folder_lock.h"
 #include "engine/platform/persistent_folder.h"
@@ -45,6 +46,7 @@
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_text_entry.h"
 #include "engine/platform/stop_signals.h"
+#include "engine/platform/web_vibration.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_host.h"
 #include "engine/render/render_system.h"
@@ -85,10 +87,14 @@ void OnStopSignal(int) {
 }
 
 double CpuSeconds() {
+#ifdef __EMSCRIPTEN__
+    return engine::BrowserBusySeconds();  // the browser gives no process times
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
 }
 
 long PeakMemoryKilobytes() {
@@ -405,7 +411,7 @@ int RunGame(const std::vector<std::string>& args) {
     } saves;
     std::shared_ptr<GameDatas> savedData;
     struct {
-        float min = 0.f, max = 0.f;
+        float min = 0.f, max = 0.f, last = 0.f;
     } steering;
     struct {
         std::uint64_t frames = 0, total = 0, most = 0, triangles = 0, mostTriangles = 0;
@@ -439,7 +445,11 @@ int RunGame(const std::vector<std::string>& args) {
             }
             textEntry.emplace(window->sdlWindow());
             world.Get<engine::CanvasSystem>().SetTextEntryPlatform(&*textEntry);
+#ifdef __EMSCRIPTEN__
+            platform.haptics.SetDevice(std::make_unique<engine::WebVibrationHaptics>());
+#else
             platform.haptics.SetDevice(std::make_unique<engine::SdlRumbleHaptics>());
+#endif
             platform.urlOpener.SetHandler(&engine::UrlOpener::OpenWithSdl);
         }
 
@@ -541,6 +551,10 @@ int RunGame(const std::vector<std::string>& args) {
             if (GameManager* game = GameManager::Instance();
                 game && game->level() && game->level()->player()) {
                 const float turn = game->level()->player()->turnRatio;
+                if (turn != steering.last) {
+                    steering.last = turn;
+                    engine::PublishPageValue("steering", turn);
+                }
                 steering.min = std::min(steering.min, turn);
                 steering.max = std::max(steering.max, turn);
             }

@@ -136,6 +136,7 @@ void GameManager::StartGame() {
 void GameManager::Revive() {
     SetGameState(GameState::InGame);
     onRevive.Invoke();
+    world().Get<engine::Milestones>().Reach("levelStarted");
 }
 
 void GameManager::LevelWon() {
@@ -146,6 +147,7 @@ void GameManager::LevelWon() {
     IncreaseLevelDoneCount();
     world().Get<engine::Platform>().haptics.Pulse(engine::HapticType::Success);
     onLevelEnd.Invoke(true);
+    world().Get<engine::Milestones>().Reach("levelEnded");
     // The win (and the keys the end-of-level handlers just added) must survive a kill
     // in whatever screen follows.
     ApplicationManager::SaveGameDatasNow();
@@ -158,6 +160,7 @@ void GameManager::LevelFailed() {
     SetGameState(GameState::EndGame);
     world().Get<engine::Platform>().haptics.Pulse(engine::HapticType::Failure);
     onLevelEnd.Invoke(false);
+    world().Get<engine::Milestones>().Reach("levelEnded");
 }
 
 void GameManager::IncreaseLevelDoneCount() {

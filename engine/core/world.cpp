@@ -450,7 +450,13 @@ void World::CompactLists() {
 namespace {
 double ThreadCpuSeconds() {
     timespec ts{};
+#ifdef __EMSCRIPTEN__
+    // The browser has no CPU clock; the game runs alone on the page's thread and a
+    // stage never waits, so the page's monotonic clock over a stage is its CPU time.
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+#else
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+#endif
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 

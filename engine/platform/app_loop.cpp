@@ -103,6 +103,11 @@ double AppLoop::MinFrameSeconds(int targetFrameRate, bool vsyncPaces) {
 
 double AppLoop::ApplyDisplaySettings(bool fixedFrameTime) {
     const DisplaySettings& display = world_.Get<Platform>().display;
+    if (BrowserPacesFrames()) {
+        // The browser's animation frames are the vertical sync and always pace the
+        // loop; a rate below the display's is kept by letting frames go by.
+        return fixedFrameTime ? 0.0 : MinFrameSeconds(display.targetFrameRate, false);
+    }
     bool vsyncPaces = false;
     if (window_ != nullptr && !window_->headless()) {
         if (display.vSyncCount != appliedVSync_) {
@@ -112,6 +117,15 @@ double AppLoop::ApplyDisplaySettings(bool fixedFrameTime) {
         vsyncPaces = window_->gl().vsync();
     }
     return fixedFrameTime ? 0.0 : MinFrameSeconds(display.targetFrameRate, vsyncPaces);
+}
+
+void AppLoop::FollowPage() {
+    // In the browser the page decides: the game runs while the page is shown and not
+    // holding it still (its pause screen, a lost graphics context).
+    if (BrowserPacesFrames()) {
+        pageHidden_ || PageHoldsGame() ? EnterBackground() : EnterForeground();
+        world_.Get<Platform>().safeArea = PageSafeArea();
+    }
 }
 
 // Returns false when the application must close.
@@ -139,9 +153,9 @@ bool AppLoop::PumpEvents() {
                         EnterForeground();
 #ifdef __EMSCRIPTEN__
                     } else if (event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                        EnterBackground();  // the page was hidden: another tab, the phone's home screen
+                        pageHidden_ = true;  // another tab, the phone's home screen
                     } else if (event.window.event == SDL_WINDOWEVENT_SHOWN) {
-                        EnterForeground();
+                        pageHidden_ = false;
 #endif
                     } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                         return false;
@@ -166,13 +180,17 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
         if (!PumpEvents()) {
             break;
         }
+        FollowPage();
         if (paused_) {
-            SDL_Delay(10);  // nothing to draw; look again soon
+            // Nothing to draw; look again soon (in the browser, at its next frame: the
+            // page must get its turn to deliver the events that end the pause).
+            BrowserPacesFrames() ? WaitForBrowserFrame() : SDL_Delay(10);
             continue;
         }
         const double minFrame = ApplyDisplaySettings(options.fixedFrameTime);
         std::uint64_t now = SDL_GetPerformanceCounter();
-        if (const double early = minFrame - static_cast<double>(now - last) / frequency; early > 0.0) {
+        if (const double early = minFrame - static_cast<double>(now - last) / frequency;
+            early > 0.0 && !BrowserPacesFrames()) {
             SDL_Delay(static_cast<std::uint32_t>(early * 1000.0));
             now = SDL_GetPerformanceCounter();
         }
@@ -193,6 +211,15 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
             if (frames == 1) {
                 world_.Get<Milestones>().Reach("firstFrame");
             }
+        }
+        if (BrowserPacesFrames()) {
+            // Wait for the display's next frame, and for more while a lower rate is
+            // asked; a little slack keeps a frame that comes a hair early.
+            constexpr double kSlackSeconds = 0.004;
+            do {
+                WaitForBrowserFrame();
+            } while (static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency <
+                     minFrame - kSlackSeconds);
         }
         RunQueuedTransitions();
         if (options.afterFrame && !options.afterFrame(frames)) {

@@ -14,6 +14,11 @@
 // without them only advances the world. The game's milestones (engine::Milestones),
 // with the loop's own "firstFrame", reach the web page the loop runs in.
 //
+// In the browser (browser_page.h) the loop waits for the browser's next animation frame
+// after presenting, so the display paces it and the page gets its turn between frames;
+// the page's visibility, and the page holding the game still (its pause screen, a lost
+// graphics context), stand for the background.
+//
 // Phones announce the background through an SDL event watch, which may run on
 // another thread. The game is only ever touched on the thread that runs the loop:
 // the watch hands the transition over and waits, for a bounded time, until the
@@ -75,6 +80,7 @@ class AppLoop {
 
   private:
     bool PumpEvents();
+    void FollowPage();
     void RunQueuedTransitions();
     // Applies the game's display requests (Platform::display); returns the frame's
     // minimum duration.
@@ -85,8 +91,9 @@ class AppLoop {
     SdlInput* input_;
     unsigned long loopThread_;
     bool paused_ = false;
-    bool resumed_ = false;   // the next frame's duration restarts from now
-    int appliedVSync_ = -1;  // the vertical-sync request last passed to the window
+    bool resumed_ = false;     // the next frame's duration restarts from now
+    bool pageHidden_ = false;  // the web page is hidden (always false on the desktop)
+    int appliedVSync_ = -1;    // the vertical-sync request last passed to the window
 
     // Transitions posted from other threads, and how many of them the loop has run.
     std::mutex queueMutex_;

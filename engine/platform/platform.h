@@ -29,6 +29,14 @@ struct DisplaySettings {
     int vSyncCount = 0;
 };
 
+// The parts of the screen the system draws over (a notch, rounded corners, the home
+// bar), as shares of the screen's width (left, right) and height (top, bottom), where
+// the platform reports them (the web page does); `known` false: the game's own guess.
+struct SafeArea {
+    bool known = false;
+    float top = 0.f, right = 0.f, bottom = 0.f, left = 0.f;
+};
+
 class Platform : public WorldService {
   public:
     explicit Platform(World& world) : world_(&world) {}
@@ -53,6 +61,7 @@ class Platform : public WorldService {
     Reachability reachability;
     UrlOpener urlOpener;
     DisplaySettings display;
+    SafeArea safeArea;
 
   private:
     World* world_;

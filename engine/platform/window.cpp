@@ -85,6 +85,11 @@ bool contextMatches(GlProfile profile) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config) {
+#ifdef __EMSCRIPTEN__
+    // The app loop waits for the browser's frames itself (browser_page.h); SDL's own
+    // yield after each swap would add a second, unpaced turn to every frame.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     std::string failures;
     for (const DriverCandidate& candidate : driverCandidates(config.headless)) {
         const std::string label = candidate.name.value_or("default");

@@ -1,15 +1,25 @@
-// Plays the web build in headless Chromium (software WebGL 2) as a phone would:
-//   1. the bot wins a level through the screens, the page publishes the run's report
-//      and the load times are measured;
-//   2. a second load of the same page finds the progress the first one saved;
-//   3. a finger drag on the steering wheel, sent as browser touch events, steers the car.
-// Usage: node browser_test.mjs BUILD_DIR OUT_DIR. Writes OUT_DIR/browser-report.json
-// and screenshots; exits 1 with a message on the first failed check.
+// Plays the packaged web build (BUILD_DIR/site) in headless Chromium (software WebGL 2)
+// as a phone would, at 390×844 CSS pixels, device pixel ratio 3, with touch. One
+// browser and one server for every check:
+//   bot        the bot wins a level through the screens; load times, on-screen frames;
+//   reload     a second load finds the progress the first one saved;
+//   touch      PLAY is tapped, a finger turns the wheel while another holds the lever:
+//              on-screen frame rate and touch-to-steer latency within the limits below;
+//   life       a hidden page silences the sound and returning mid-level shows the pause
+//              screen; a lost graphics context shows its message; Leave leaves a page;
+//   tabs       a second tab says the game is open elsewhere and downloads nothing;
+//   storage    without IndexedDB the notice shows and the report counts the lost saves;
+//              site data cleared mid-session: saves are not silently lost;
+//   offline    after one visit, a reload with the network blocked plays a level;
+//   shapes     the page fills 412×915 and 768×1024 too (screenshots).
+// Usage: node browser_test.mjs BUILD_DIR OUT_DIR. ZORVAN_WEB_ONLY=touch,life runs a
+// subset. Writes OUT_DIR/browser-report.json and screenshots (with ZORVAN_WEB_SECTION=name
+// the figures go under that key of the existing report instead); exits 1 with a message
+// on the first failed check.
 import { chromium } from 'playwright-core';
-import { createServer } from 'node:http';
-import { readFile, writeFile, mkdir, stat } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { readFile, writeFile, mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { serveSite } from '../../scripts/web-serve.mjs';
 
 const [buildDir, outDir] = process.argv.slice(2);
 if (!buildDir || !outDir) {
@@ -18,163 +28,414 @@ if (!buildDir || !outDir) {
 }
 const chromiumPath = process.env.ZORVAN_CHROMIUM || '/usr/bin/chromium';
 const runTimeoutMs = Number(process.env.ZORVAN_WEB_TIMEOUT_MS || 240000);
-const portrait = { width: 405, height: 720 };
+const only = process.env.ZORVAN_WEB_ONLY ? process.env.ZORVAN_WEB_ONLY.split(',') : null;
+const wanted = (step) => !only || only.includes(step);
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.json': 'application/json' };
-
-// A static server for the build folder only; nothing outside it is served.
-function serve(root) {
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const relative = normalize(path === '/' ? '/index.html' : path).replace(/^(\.\.[/\\])+/, '');
-    try {
-      const body = await readFile(join(root, relative));
-      response.writeHead(200, { 'Content-Type': types[extname(relative)] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
+// Limits, from runs on the shared 15-core machine (heavily loaded by other builds) and
+// under `taskset -c 0,1`, software rendering at a 585×1266 backing store: on-screen
+// frames in a level 12–23 fps on 15 cores and 5–10 on two; touch to the frame showing
+// the wheel turned 180–360 ms median on 15 cores, 360–620 ms on two. The limits catch a
+// loop the browser does not pace (0.1–0.6 fps, 2–25 s) with room for a loaded machine.
+const MIN_LEVEL_FPS = Number(process.env.ZORVAN_WEB_MIN_FPS || 3);
+const MAX_TOUCH_LATENCY_MS = Number(process.env.ZORVAN_WEB_MAX_TOUCH_MS || 1500);
+// The download's goal is 2 MB gzip; the build is at 2.21 MB (1.57 MB brotli, what
+// browsers get from scripts/web), so the limit sits just above it and catches growth.
+const MAX_DOWNLOAD_GZIP = Number(process.env.ZORVAN_WEB_MAX_GZIP || 2.3 * 1024 * 1024);
 
 function check(condition, text) {
-  if (!condition) {
-    console.error('browser test failed: ' + text);
-    process.exit(1);
-  }
+  if (!condition) throw new Error(text);
 }
 
-async function downloadSize() {
-  const files = ['index.html', 'loader.js', 'zorvan-drive.js', 'zorvan-drive.wasm', 'zorvan-drive.data'];
-  const sizes = {};
-  for (const f of files) {
-    const bytes = await readFile(join(buildDir, f));
-    sizes[f] = { bytes: (await stat(join(buildDir, f))).size, gzip: gzipSync(bytes, { level: 9 }).length };
-  }
-  sizes.totalGzip = Object.values(sizes).reduce((sum, s) => sum + s.gzip, 0);
-  return sizes;
-}
+// A second run (ZORVAN_WEB_SECTION) measures only; its screenshots would replace the
+// first run's, and on two cores a full-resolution capture can take the renderer down.
+const shot = (page, name) => (process.env.ZORVAN_WEB_SECTION ? null : page.screenshot({ path: join(outDir, name) }));
 
-// Loads the page and waits for the run to end and its report to appear.
-async function playOnce(context, url, screenshotPrefix, during) {
+const waitFor = (page, fn, arg, timeout = runTimeoutMs) =>
+  page.waitForFunction(fn, arg, { timeout, polling: 50 });
+
+// Opens the page; collects uncaught errors (a run's end throws ExitStatus by design).
+async function open(context, url) {
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => { if (!/ExitStatus/.test(e.message)) errors.push(e.message); });
+  page.errors = [];
+  page.on('pageerror', (e) => { if (!/ExitStatus/.test(e.message)) page.errors.push(e.message); });
   page.on('console', (m) => { if (process.env.ZORVAN_WEB_VERBOSE) console.log('page:', m.text()); });
-  const loaded = Date.now();
   await page.goto(url);
-  if (during) await during(page);
-  await page.waitForFunction(() => document.getElementById('report').dataset.ready === '1',
-                             null, { timeout: runTimeoutMs, polling: 250 });
-  const text = await page.evaluate(() => document.getElementById('report').textContent);
-  const timings = await page.evaluate(() => window.zorvanTimings);
-  check(errors.length === 0, `the page raised ${errors.length} errors: ` + [...new Set(errors)].slice(0, 3).join('; '));
-  let report;
-  try {
-    report = JSON.parse(text);
-  } catch {
-    check(false, 'the report is not JSON: ' + text.slice(0, 200));
-  }
-  await page.screenshot({ path: join(outDir, screenshotPrefix + '-end.png') });
-  await page.close();
-  return { report, timings, wallMs: Date.now() - loaded };
+  return page;
 }
+
+async function report(page) {
+  await waitFor(page, () => document.getElementById('report').dataset.ready === '1');
+  check(page.errors.length === 0, 'the page raised errors: ' + [...new Set(page.errors)].slice(0, 3).join('; '));
+  const text = await page.evaluate(() => document.getElementById('report').textContent);
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new Error('the report is not JSON: ' + text.slice(0, 200));
+  }
+}
+
+// Frames the game presented per second over `ms`, from the page's own frame clock.
+async function onScreenFps(page, ms) {
+  const start = await page.evaluate(() => performance.now());
+  await page.waitForTimeout(ms);
+  return page.evaluate((from) => {
+    const frames = window.zorvanPage.frames.filter((t) => t >= from);
+    return frames.length < 2 ? 0 : 1000 * (frames.length - 1) / (frames[frames.length - 1] - frames[0]);
+  }, start);
+}
+
+const canvasBox = (page) => page.evaluate(() => {
+  const r = document.getElementById('canvas').getBoundingClientRect();
+  return { x: r.left, y: r.top, w: r.width, h: r.height };
+});
+
+async function touchDriver(context, page) {
+  const cdp = await context.newCDPSession(page);
+  return (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+async function tap(touch, page, box, x, y) {
+  const p = { x: box.x + x * box.w, y: box.y + y * box.h, id: 1 };
+  await touch('touchStart', [p]);
+  await page.waitForTimeout(60);
+  await touch('touchEnd', []);
+}
+
+// From the home screen into a level as a person: CLAIM on the day's offer when it
+// shows (a fresh profile gets it; the same spot is empty ground otherwise), then PLAY.
+async function tapPlay(context, page, out) {
+  await waitFor(page, () => window.zorvanTimings.homeScreen !== undefined);
+  await page.waitForTimeout(500);
+  if (out) await shot(page, out);
+  const box = await canvasBox(page);
+  const touch = await touchDriver(context, page);
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await tap(touch, page, box, 0.5, 0.6);
+    await page.waitForTimeout(1500);
+    await tap(touch, page, box, 0.5, 0.87);
+    try {
+      await waitFor(page, () => window.zorvanTimings.levelStarted !== undefined, null, 8000);
+      return { box, touch };
+    } catch {
+      // the offer's panel was still closing: once more
+    }
+  }
+  throw new Error('tapping PLAY on the home screen did not start a level');
+}
+
+const steps = {};
+
+steps.bot = async ({ context, base, result }) => {
+  const page = await open(context, base + '?autoplay=1&seed=1');
+  await waitFor(page, () => window.zorvanTimings.firstFrame !== undefined);
+  await shot(page, 'first-frame.png');
+  await waitFor(page, () => window.zorvanTimings.levelStarted !== undefined);
+  await page.waitForTimeout(1500);
+  const fps = await onScreenFps(page, 3000);
+  await shot(page, 'in-play.png');
+  const run = await report(page);
+  const timings = await page.evaluate(() => window.zorvanTimings);
+  await page.close();
+  const levels = run.levels || [];
+  check(levels.length >= 1 && levels[0].won === true, 'the bot did not win its level: ' + JSON.stringify(levels[0]));
+  check(run.saves && run.saves.failed === 0, 'the bot\'s saves failed: ' + JSON.stringify(run.saves));
+  check(run.framesInPlay && run.framesInPlay.medianMicroseconds > 0, 'the report has no frame times in the browser');
+  check(run.cpuSeconds > 0, 'the report has no CPU time in the browser');
+  result.timings = {
+    toFirstFrameMs: Math.round(timings.firstFrame - timings.pageStart),
+    toHomeScreenMs: Math.round(timings.homeScreen - timings.pageStart),
+    downloadedMs: Math.round(timings.downloaded - timings.pageStart),
+  };
+  result.bot = { level: levels[0].index, onScreenFps: +fps.toFixed(1), frames: run.frames,
+                 cpuSeconds: run.cpuSeconds, framesInPlay: run.framesInPlay, saves: run.saves };
+  result.botLevel = levels[0].index;
+};
+
+steps.reload = async ({ context, base, result }) => {
+  const page = await open(context, base + '?autoplay=1&seed=1');
+  const run = await report(page);
+  await page.close();
+  const next = (run.levels || [])[0];
+  check(next !== undefined, 'the second load played no level');
+  if (result.botLevel !== undefined) {
+    check(next.index === result.botLevel + 1,
+          `the second load started at level ${next.index}, not ${result.botLevel + 1}: the save was lost`);
+  }
+  result.reload = { level: next.index, won: next.won };
+};
+
+steps.touch = async ({ context, base, result }) => {
+  const page = await open(context, base + '?frames=100000');
+  const { box, touch } = await tapPlay(context, page, 'home.png');
+  await page.waitForTimeout(1200);  // the driving camera settles on the dashboard
+  await shot(page, 'after-play.png');
+  const fps = await onScreenFps(page, 3000);
+  // The lever (bottom right) held by one thumb, the wheel (bottom left) turned by the
+  // other, as separate touch points of the same gesture.
+  const lever = { x: box.x + 0.85 * box.w, y: box.y + 0.80 * box.h, id: 2 };
+  const centre = { x: box.x + 0.22 * box.w, y: box.y + 0.83 * box.h };
+  const radius = box.w * 0.16;
+  const wheel = (degrees) => ({ x: centre.x + radius * Math.cos(degrees * Math.PI / 180),
+                                y: centre.y + radius * Math.sin(degrees * Math.PI / 180), id: 1 });
+  await touch('touchStart', [lever]);
+  await page.waitForTimeout(200);
+  await touch('touchStart', [lever, wheel(-90)]);
+  await page.waitForTimeout(200);
+  const latencies = [];
+  for (const [i, degrees] of [-60, -30, 0, 30, 60, 30, 0, -30, -60, -90, -120, -150].entries()) {
+    const before = await page.evaluate(() => window.zorvanPage.steeringChanges || 0);
+    const sent = Date.now();
+    await touch('touchMove', [lever, wheel(degrees)]);
+    try {
+      await waitFor(page, (n) => (window.zorvanPage.steeringChanges || 0) > n && window.zorvanPage.steeringShown,
+                    before, 10000);
+      const shown = await page.evaluate(() => performance.timeOrigin + window.zorvanPage.steeringShownAt);
+      latencies.push(Math.max(0, shown - sent));
+    } catch {
+      latencies.push(Infinity);
+    }
+    if (i === 4) await shot(page, 'two-thumbs.png');
+    await page.waitForTimeout(120);
+  }
+  await touch('touchEnd', []);
+  const wakeLock = await page.evaluate(() => window.zorvanPage.wakeLock === true);
+  await page.close();
+  latencies.sort((a, b) => a - b);
+  const median = latencies[latencies.length >> 1];
+  const worst = latencies[latencies.length - 1];
+  result.touch = { onScreenFps: +fps.toFixed(1), latencyMedianMs: Math.round(median),
+                   latencyWorstMs: Number.isFinite(worst) ? Math.round(worst) : null,
+                   moves: latencies.length, wakeLockHeld: wakeLock };
+  check(fps >= MIN_LEVEL_FPS, `the level showed ${fps.toFixed(1)} fps on screen (limit ${MIN_LEVEL_FPS})`);
+  check(Number.isFinite(worst), 'a touch move on the wheel never steered the car');
+  check(median <= MAX_TOUCH_LATENCY_MS,
+        `touch to steer took ${Math.round(median)} ms (median; limit ${MAX_TOUCH_LATENCY_MS} ms)`);
+};
+
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+steps.life = async ({ context, base, result }) => {
+  const life = {};
+  // Hidden mid-level, then back.
+  let page = await open(context, base + '?frames=100000');
+  await tapPlay(context, page);
+  await page.waitForTimeout(800);
+  const audioBefore = await page.evaluate(() => window.zorvanPage.audio = 'checked');
+  void audioBefore;
+  await setHidden(page, true);
+  await page.waitForTimeout(600);
+  const hidden = await page.evaluate(() => ({ states: window.zorvanPage.hiddenAudio,
+                                              frames: window.zorvanPage.frames.length }));
+  check(hidden.states && hidden.states.length > 0 && hidden.states.every((s) => s !== 'running'),
+        'the sound went on while the page was hidden: ' + JSON.stringify(hidden.states));
+  await setHidden(page, false);
+  await waitFor(page, () => getComputedStyle(document.getElementById('pause')).display !== 'none', null, 5000);
+  await page.waitForTimeout(300);
+  await shot(page, 'pause.png');
+  const still = await page.evaluate(() => window.zorvanPage.steeringChanges || 0);
+  await page.click('#continue');
+  await page.waitForTimeout(500);
+  const resumed = await page.evaluate(() => !window.Module.pageHoldsGame);
+  check(resumed, 'Continue on the pause screen did not resume the game');
+  life.hiddenAudio = hidden.states;
+  life.pauseScreen = true;
+  void still;
+
+  // The graphics context taken away.
+  await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    gl.getExtension('WEBGL_lose_context').loseContext();
+  });
+  await waitFor(page, () => getComputedStyle(document.getElementById('message')).display !== 'none', null, 5000);
+  await shot(page, 'context-lost.png');
+  life.contextLossMessage = await page.evaluate(() => document.getElementById('message').textContent);
+  check(/Reload/.test(life.contextLossMessage), 'the lost context gave no way back: ' + life.contextLossMessage);
+  check(page.errors.length === 0, 'the lost context raised errors: ' + page.errors.slice(0, 2).join('; '));
+  await page.close();
+
+  // Leave: the back action on the home screen opens the leave popup; its confirming
+  // button quits the game, and the page says goodbye.
+  page = await open(context, base);
+  await waitFor(page, () => window.zorvanTimings.homeScreen !== undefined);
+  await page.waitForTimeout(500);
+  await page.goBack();  // the browser's back action is the game's back key
+  await page.waitForTimeout(1500);
+  await shot(page, 'leave-popup.png');
+  const box = await canvasBox(page);
+  const touch = await touchDriver(context, page);
+  // Leave, right of Stay on the popup. The page goes back to where the player came from
+  // (here the blank page the browser opened with), or says goodbye where there is none.
+  await tap(touch, page, box, 0.675, 0.574);
+  let leftTo = null;
+  for (let i = 0; i < 100 && !leftTo; i++) {
+    await page.waitForTimeout(100);
+    if (!page.url().startsWith(base)) leftTo = page.url();
+    else if (await page.evaluate(() => window.zorvanPage && window.zorvanPage.left === true).catch(() => false)) {
+      leftTo = await page.evaluate(() => document.getElementById('message').textContent);
+    }
+  }
+  check(leftTo, 'Leave on the home screen did not leave the game');
+  life.leave = leftTo;
+  await page.close();
+  result.life = life;
+};
+
+steps.tabs = async ({ context, base, result }) => {
+  const first = await open(context, base);
+  await waitFor(first, () => window.zorvanTimings.homeScreen !== undefined);
+  const second = await context.newPage();
+  const fetched = [];
+  second.on('request', (r) => fetched.push(new URL(r.url()).pathname));
+  await second.goto(base);
+  await waitFor(second, () => window.zorvanPage.blocked === true, null, 10000);
+  await shot(second, 'second-tab.png');
+  const text = await second.evaluate(() => document.getElementById('message').textContent);
+  check(!fetched.some((p) => /\.(wasm|data)$/.test(p)), 'the second tab downloaded the game: ' + fetched.join(' '));
+  await second.close();
+  await first.close();
+  result.tabs = { secondTab: text };
+};
+
+steps.storage = async ({ browser, base, result }) => {
+  const storage = {};
+  // No IndexedDB at all (some private windows).
+  let context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });
+  });
+  let page = await open(context, base + '?autoplay=1&seed=1');
+  await waitFor(page, () => getComputedStyle(document.getElementById('notice')).display !== 'none', null, 60000);
+  await page.waitForTimeout(300);
+  await shot(page, 'no-storage.png');
+  storage.noIndexedDbNotice = await page.evaluate(() => document.getElementById('notice').textContent);
+  let run = await report(page);
+  check(run.saves.storage === 'none' && run.saves.failed > 0,
+        'without IndexedDB the report does not count the lost saves: ' + JSON.stringify(run.saves));
+  storage.noIndexedDb = run.saves;
+  await context.close();
+
+  // Site data cleared while the bot plays: the next save reopens the store (or, if the
+  // browser refuses, the failure is counted and shown); a reload then finds the win.
+  context = await browser.newContext(phone);
+  page = await open(context, base + '?autoplay=1&seed=1');
+  await waitFor(page, () => window.zorvanTimings.levelStarted !== undefined);
+  const origin = new URL(base).origin;
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+  run = await report(page);
+  const noticeShown = await page.evaluate(() => getComputedStyle(document.getElementById('notice')).display !== 'none');
+  await page.close();
+  storage.clearedMidSession = { saves: run.saves, noticeShown };
+  const won = (run.levels || [])[0];
+  check(won && won.won, 'the bot did not win after the storage was cleared');
+  if (run.saves.failed > 0) {
+    check(noticeShown, 'saves failed after the storage was cleared and the player was not told');
+  } else {
+    page = await open(context, base + '?autoplay=1&seed=1');
+    const again = await report(page);
+    await page.close();
+    check(again.levels[0].index === won.index + 1, 'the save after the storage was cleared was lost');
+  }
+  await context.close();
+  result.storage = storage;
+};
+
+steps.offline = async ({ browser, base, server, result }) => {
+  const context = await browser.newContext(phone);
+  let page = await open(context, base);
+  await waitFor(page, () => navigator.serviceWorker && navigator.serviceWorker.controller !== null ||
+                           (navigator.serviceWorker.ready && false), null, 5000).catch(() => {});
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, () => window.zorvanTimings.homeScreen !== undefined);
+  await page.close();
+  server.blocked = true;
+  await context.setOffline(true);
+  page = await open(context, base + '?autoplay=1&seed=1');
+  const run = await report(page);
+  await page.close();
+  server.blocked = false;
+  await context.close();
+  check(run.levels && run.levels[0] && run.levels[0].won, 'offline, the bot did not win a level');
+  const manifest = JSON.parse(await readFile(join(buildDir, 'site', 'manifest.webmanifest'), 'utf8'));
+  check(manifest.icons.length >= 3 && manifest.display && manifest.orientation === 'portrait',
+        'the manifest lacks icons or display settings');
+  result.offline = { won: true, level: run.levels[0].index };
+};
+
+steps.shapes = async ({ browser, base, result }) => {
+  result.shapes = {};
+  for (const [name, options] of [['390x844', phone],
+    ['412x915', { ...phone, viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 }],
+    ['768x1024', { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true }]]) {
+    const context = await browser.newContext(options);
+    const page = await open(context, base);
+    await waitFor(page, () => window.zorvanTimings.homeScreen !== undefined);
+    await page.waitForTimeout(800);
+    await shot(page, `home-${name}.png`);
+    const fill = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { css: [r.width, r.height], backing: [c.width, c.height], viewport: [innerWidth, innerHeight] };
+    });
+    await context.close();
+    check(fill.css[0] === fill.viewport[0] && fill.css[1] === fill.viewport[1],
+          `the canvas does not fill the ${name} page: ` + JSON.stringify(fill));
+    result.shapes[name] = fill;
+  }
+};
 
 async function main() {
   await mkdir(outDir, { recursive: true });
-  const server = await serve(buildDir);
-  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  const site = join(buildDir, 'site');
+  const server = await serveSite(site, 0, '127.0.0.1', { blocked: () => server.blocked });
+  const base = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     headless: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
            '--autoplay-policy=no-user-gesture-required'],
   });
-  const context = await browser.newContext({ viewport: portrait, hasTouch: true, isMobile: true,
-                                             deviceScaleFactor: 1 });
-  const result = { download: await downloadSize() };
-
-  // 1. The bot plays one level; screenshots early (home screen) and in play (HUD).
-  const first = await playOnce(context, base + '?autoplay=1&seed=1', 'first', async (page) => {
-    await page.waitForFunction(() => window.zorvanTimings.firstFrame !== undefined,
-                               null, { timeout: runTimeoutMs, polling: 50 });
-    await page.screenshot({ path: join(outDir, 'first-frame.png') });
-    await page.waitForTimeout(6000);
-    await page.screenshot({ path: join(outDir, 'in-play.png') });
-  });
-  const levels = first.report.levels || [];
-  check(levels.length >= 1, 'the bot played no level');
-  check(levels[0].won === true, 'the bot did not win its level: ' + JSON.stringify(levels[0]));
-  result.first = { levels, timings: first.timings, wallMs: first.wallMs, frames: first.report.frames };
-
-  // 2. Reload: the saved progress is found, so the bot plays the next level.
-  const second = await playOnce(context, base + '?autoplay=1&seed=1', 'second');
-  const next = (second.report.levels || [])[0];
-  check(next !== undefined, 'the second load played no level');
-  check(next.index === levels[0].index + 1,
-        `the second load started at level ${next.index}, not ${levels[0].index + 1}: the save was lost`);
-  result.second = { levels: second.report.levels };
-
-  // 3. A person's run: PLAY is tapped on the home screen, then a finger circles the
-  //    wheel one way and the other through the browser's touch events; the car steers
-  //    both ways. (The bot's runs above have already taken the day's offer.)
-  const touch = await playOnce(context, base + '?frames=6000', 'touch', async (page) => {
-    await page.waitForFunction(() => window.zorvanTimings.homeScreen !== undefined,
-                               null, { timeout: runTimeoutMs, polling: 50 });
-    await page.waitForTimeout(500);
-    await page.screenshot({ path: join(outDir, 'home.png') });
-    const box = await page.evaluate(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      return { x: r.left, y: r.top, w: r.width, h: r.height };
-    });
-    const cdp = await context.newCDPSession(page);
-    const touchAt = (type, p) => cdp.send('Input.dispatchTouchEvent',
-      { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 1 }] });
-    const play = { x: box.x + 0.5 * box.w, y: box.y + 0.87 * box.h };
-    await touchAt('touchStart', play);
-    await touchAt('touchEnd', play);
-    await page.waitForFunction(() => window.zorvanTimings.levelStarted !== undefined,
-                               null, { timeout: runTimeoutMs, polling: 50 });
-    await page.waitForTimeout(1200);  // the driving camera settles on the dashboard
-    await page.screenshot({ path: join(outDir, 'after-play.png') });
-    // One finger on the dashboard wheel, bottom left, on a circle wide enough to hold the
-    // wheel's centre wherever the camera has it: clockwise, then twice as far back, so the
-    // car steers right and then left without leaving the road for long.
-    const centre = { x: box.x + 0.22 * box.w, y: box.y + 0.83 * box.h };
-    const radius = box.w * 0.16;
-    const point = (degrees) => ({ x: centre.x + radius * Math.cos(degrees * Math.PI / 180),
-                                  y: centre.y + radius * Math.sin(degrees * Math.PI / 180) });
-    await touchAt('touchStart', point(-90));
-    const path = [];
-    for (let d = -90; d <= 60; d += 10) path.push(d);
-    for (let d = 60; d >= -240; d -= 10) path.push(d);
-    for (const [i, degrees] of path.entries()) {
-      await touchAt('touchMove', point(degrees));
-      await page.waitForTimeout(30);
-      if (degrees === 60 && i < 16) await page.screenshot({ path: join(outDir, 'touch-clockwise.png') });
+  const sizes = JSON.parse(await readFile(join(buildDir, 'site-sizes.json'), 'utf8'));
+  const result = { cores: Number(process.env.ZORVAN_WEB_CORES) || null, download: sizes.download };
+  let failure = null;
+  try {
+    const context = await browser.newContext(phone);
+    for (const name of Object.keys(steps)) {
+      if (!wanted(name)) continue;
+      const started = Date.now();
+      await steps[name]({ browser, context, base, server, result });
+      console.log(`browser test: ${name} passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     }
-    await page.screenshot({ path: join(outDir, 'touch-counter.png') });
-    await touchAt('touchEnd', point(-240));
-  });
-  const steering = touch.report.steering;
-  // The drag turns the wheel right, then left; on a loaded machine the page may see only
-  // part of it, so the check is that the touch steered the car, and both figures are kept.
-  check(steering && Math.max(-steering.min, steering.max) > 0.1,
-        'circling the wheel by touch did not steer the car: ' + JSON.stringify(steering));
-  result.touch = { steering };
-
-  result.timings = {
-    loadToFirstFrameMs: first.timings.firstFrame - first.timings.pageStart,
-    loadToHomeScreenMs: first.timings.homeScreen !== undefined
-      ? first.timings.homeScreen - first.timings.pageStart : null,
-  };
-  await writeFile(join(outDir, 'browser-report.json'), JSON.stringify(result, null, 2));
-  console.log(JSON.stringify({ download: result.download.totalGzip, timings: result.timings }));
+    await context.close();
+    check(sizes.download.gzip <= MAX_DOWNLOAD_GZIP,
+          `the download is ${sizes.download.gzip} bytes gzip, over ${MAX_DOWNLOAD_GZIP}`);
+  } catch (e) {
+    failure = e;
+  }
+  delete result.botLevel;
+  const reportPath = join(outDir, 'browser-report.json');
+  const section = process.env.ZORVAN_WEB_SECTION;
+  let written = result;
+  if (section) {
+    // A second run (fewer cores, say) adds its figures beside the first run's.
+    written = JSON.parse(await readFile(reportPath, 'utf8').catch(() => '{}'));
+    written[section] = result;
+  }
+  await writeFile(reportPath, JSON.stringify(written, null, 2));
+  console.log(JSON.stringify({ download: result.download, timings: result.timings, touch: result.touch }));
   await browser.close();
   server.close();
+  if (failure) {
+    console.error('browser test failed: ' + (failure.stack || failure));
+    process.exit(1);
+  }
 }
 
 main().catch((e) => {

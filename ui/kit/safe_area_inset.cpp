@@ -4,6 +4,8 @@
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
 
 namespace Zorvan::UI {
 
@@ -15,6 +17,12 @@ void SafeAreaInset::Apply() {
     }
     const engine::Vec2 size = parent->size();
     if (size.x <= 0.f || size.y <= 0.f) {
+        return;
+    }
+    // Where the platform says what the system covers, that is what is kept clear.
+    if (const engine::SafeArea& reported = world().Get<engine::Platform>().safeArea; reported.known) {
+        rt->StretchToParent(engine::Vec4(reported.left * size.x, reported.bottom * size.y,
+                                         reported.right * size.x, reported.top * size.y));
         return;
     }
     // Extra height over a 9:16 screen of the same width, as a share of that screen's height:

@@ -1,0 +1,52 @@
+// Functions the game calls in the page (linked with --js-library). The page's loader
+// (loader.js) fills in the Module hooks they use; each works without them.
+mergeInto(LibraryManager.library, {
+  // Suspends the game until the browser's next animation frame, so frames are paced by
+  // the display and the page gets its turn (input, painting) between them. A hidden page
+  // gets no animation frames: the wait then ends on a short timer, or at once when the
+  // page's visibility changes, so the game still sees the page go and come back.
+  zorvan_wait_next_frame__deps: ['$Asyncify'],
+  zorvan_wait_next_frame: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var done = false;
+      var finish = function () {
+        if (done) return;
+        done = true;
+        document.removeEventListener('visibilitychange', finish);
+        if (Module.onBrowserFrame) Module.onBrowserFrame(performance.now());
+        wakeUp();
+      };
+      if (document.hidden) {
+        setTimeout(finish, 100);
+      } else {
+        requestAnimationFrame(finish);
+        document.addEventListener('visibilitychange', finish);
+      }
+    });
+  },
+
+  // 1 while the page holds the game still (its pause screen, a lost graphics context).
+  zorvan_page_holds_game: function () {
+    return Module.pageHoldsGame ? 1 : 0;
+  },
+
+  // The canvas's backing store follows this ratio of device pixels to CSS pixels: the
+  // device's own, capped by the page's setting (fill rate is what a phone lacks).
+  emscripten_get_device_pixel_ratio: function () {
+    if (Module.pixelRatio) return Module.pixelRatio();
+    return (typeof devicePixelRatio === 'number' && devicePixelRatio) || 1.0;
+  },
+
+  // One pulse of the phone's vibration motor, where the browser has the Vibration API.
+  zorvan_vibrate: function (milliseconds) {
+    // Browsers refuse (with a console warning) before the page's first touch.
+    var active = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    if (typeof navigator !== 'undefined' && navigator.vibrate && active) {
+      try {
+        navigator.vibrate(milliseconds);
+      } catch (e) {
+        // A browser may refuse before the first touch; a pulse is not worth an error.
+      }
+    }
+  },
+});
