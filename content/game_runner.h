@@ -20,7 +20,8 @@ namespace Zorvan::Content {
 // The services a run's world needs before its first scene, as the executable sets them
 // up: the platform's data folder, preferences and clocks, the art, the render host on
 // `window` (without one, the null device and a render stage that does nothing) drawing
-// for the device `tier`, the models' meshes and the canvas with its fonts. Throws std::exception when the fonts cannot be read.
+// for the device `tier`, the models' meshes and the canvas with its fonts. Throws std::exception when the
+// fonts cannot be read.
 std::unique_ptr<engine::RenderHost> SetUpRunWorld(engine::World& world, engine::Window* window,
                                                   const std::filesystem::path& dataFolder,
                                                   engine::DeviceTier tier = engine::DeviceTier::Standard);

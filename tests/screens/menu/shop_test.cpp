@@ -95,7 +95,8 @@ struct ShopTest : AppFixture {
                                shop = &Content::Screens::BuildShopScreen(rt);
                                ui->m_panels = {shop};
                                if (withHome) {
-                                   home = &engine::CreateUiObject(rt, "Home").object().AddComponent<ShopHome>();
+                                   home =
+                                       &engine::CreateUiObject(rt, "Home").object().AddComponent<ShopHome>();
                                    ui->m_panels = {home, shop};
                                }
                            }};
