@@ -27,6 +27,11 @@ struct CommandLine {
     std::optional<int> autoplay;      // levels to play; --autoplay alone means 1
     bool driveOnly = false;           // the bot drives without the screens
     std::optional<int> autoplayLose;  // play order index of a level the bot loses once
+    // --autoplay-human: the bot drives with a person's limits (autoplay holds the levels).
+    bool human = false;
+    int humanReactionMs = 250;   // it acts on what the screen showed this long ago
+    int humanRateHz = 8;         // corrections a second
+    float humanNoiseDeg = 12.f;  // aim error on the wheel angle it wants
     // Screens to capture, each --screenshot-frame frames (or its own "@N") after it comes on
     // top; the screenshot path's "{screen}" becomes the screen's name.
     struct ScreenShot {

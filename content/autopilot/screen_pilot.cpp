@@ -14,6 +14,7 @@
 #include "game/fx/fx_manager.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
+#include "screens/hud/game_panel.h"
 #include "ui/type_name.h"
 
 namespace Zorvan::Content {
@@ -186,6 +187,7 @@ void ScreenPilot::OnLevelStart() {
     const CourseInfo* course = game->level()->object().GetComponent<CourseInfo>();
     run.file = course != nullptr ? course->desc->file : game->level()->object().name();
     run.throughScreens = true;
+    run.attempts = attempts_;
     current_ = std::move(run);
     margin_.Reset();
     levelEnded_ = false;
@@ -217,6 +219,11 @@ void ScreenPilot::OnLevelEnd(bool isWin) {
                 current_->coins = game->level()->softCurrencyCollected;
                 current_->keys = game->level()->keyCollected;
             }
+            if (engine::Object* screen = ScreenObject("GamePanel"); current_ && screen != nullptr) {
+                if (const auto* hud = screen->GetComponent<Scene::MainScene::UI::GamePanel>()) {
+                    current_->hud = ReadHud(*hud);
+                }
+            }
         },
         kCountSettleSeconds);
 }
@@ -230,6 +237,7 @@ void ScreenPilot::OnRevive() {
     next.index = current_->index;
     next.file = current_->file;
     next.throughScreens = true;
+    next.attempts = ++attempts_;
     CloseRun();
     current_ = std::move(next);
     margin_.Reset();

@@ -98,6 +98,10 @@ void GamePanel::ComputeWheelPosition() {
     }
     const engine::Vec3 screen = camera->WorldToScreenPoint(level->wheelTransform->transform().position());
     m_steering.SetWheelScreenPosition(engine::Vec2(screen.x, screen.y));
+    if (level->leverTransform) {
+        const engine::Vec3 lever = camera->WorldToScreenPoint(level->leverTransform->transform().position());
+        m_steering.SetLeverScreenPosition(engine::Vec2(lever.x, lever.y));
+    }
     engine::RectTransform* anchor = m_tutorialAnchor.get();
     const engine::RectTransform* parent = anchor != nullptr ? anchor->parentRect() : nullptr;
     engine::Vec2 local{0.f};
