@@ -150,7 +150,9 @@ bool ScreenPilot::LevelReady() {
     if (game == nullptr || game->inLoading() || game->level() == nullptr) {
         return false;
     }
-    if (options.firstLevel && !firstLevelLoaded_) {
+    // The first level is played until it is won: a lost attempt is retried on it, not on
+    // the level the saved progression points to.
+    if (options.firstLevel && (!firstLevelLoaded_ || wins_ == 0)) {
         firstLevelLoaded_ = true;
         if (game->currentLevelIndex() != *options.firstLevel) {
             game->LoadLevelWithIndex(*options.firstLevel);

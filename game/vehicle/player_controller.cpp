@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/application_manager.h"
+#include "engine/core/log.h"
 #include "engine/math/color.h"
+#include "engine/math/rotation.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -109,6 +111,38 @@ void PlayerController::Revive() {
     }
 }
 
+RoadPose PlayerController::RoadPoseNear(const engine::Vec3& position) const {
+    GameManager* manager = GameManager::Instance();
+    if (Level* level = manager != nullptr ? manager->level() : nullptr;
+        level != nullptr && level->m_roadPoseNear) {
+        return level->m_roadPoseNear(position);
+    }
+    // A level without a road description: the car's own heading, where it stands.
+    const engine::Vec3 f = transform().forward();
+    const engine::Vec3 flat =
+        std::abs(f.x) + std::abs(f.z) > 1e-4f ? engine::Vec3(f.x, 0.f, f.z) : engine::Vec3(0.f, 0.f, 1.f);
+    return RoadPose{position, engine::LookRotation(flat)};
+}
+
+void PlayerController::Free() {
+    engine::Rigidbody* body = m_rb.get();
+    if (body == nullptr) {
+        return;
+    }
+    engine::Transform& car = transform();
+    const RoadPose pose = RoadPoseNear(car.position());
+    car.SetPositionAndRotation(pose.position + pose.rotation * engine::Vec3(0.f, kReviveLift, 0.f),
+                               pose.rotation);
+    m_currentSpeed = 0.f;
+    body->SetVelocity(engine::Vec3(0.f));
+    body->SetAngularVelocity(engine::Vec3(0.f));
+    if (m_loadCarried) {
+        m_loadCarrier.Restore(car);
+    }
+    ++m_freedCount;
+    engine::Log::Info("Car freed: no headway");
+}
+
 std::int32_t PlayerController::ProbeWheels(std::vector<WheelCouple>& couples, bool drifting,
                                            std::uint32_t groundMask) {
     engine::PhysicsWorld& physics = world().Get<engine::PhysicsWorld>();
@@ -161,6 +195,7 @@ void PlayerController::Drive(GameManager& manager) {
     backWheelCount = ProbeWheels(m_backWheelCoupleArray, drifting, mask);
 
     if (!canMove) {
+        m_stallWatch.Reset();
         return;
     }
 
@@ -176,6 +211,7 @@ void PlayerController::Drive(GameManager& manager) {
     const bool onWheels = frontWheelCount >= 1 && backWheelCount >= 1 &&
                           (roll < kMaxRollDegrees || roll > 360.f - kMaxRollDegrees);
     if (!onWheels) {
+        m_stallWatch.Reset();
         m_gameOverTimer -= step;
         if (m_gameOverTimer <= 0.f) {
             manager.LevelFailed();
@@ -188,6 +224,13 @@ void PlayerController::Drive(GameManager& manager) {
         backWheelCount == WheelCount(m_backWheelCoupleArray)) {
         m_lastSafePosition = car.position();
         m_lastSafeRotation = car.rotation();
+    }
+
+    if (m_stallWatch.Step(step, car.position(), targetSpeed >= kStallAskedSpeed, [&](const engine::Vec3& at) {
+            return RoadPoseNear(at).rotation * engine::Vec3(0.f, 0.f, 1.f);
+        })) {
+        Free();
+        return;
     }
 
     const float a = s.acceleration * step;
