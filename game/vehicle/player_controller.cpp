@@ -1,6 +1,9 @@
 #include "game/vehicle/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/geometric.hpp>
 
 #include "app/application_manager.h"
 #include "engine/core/log.h"
@@ -211,6 +214,13 @@ void PlayerController::Drive(GameManager& manager) {
     const bool onWheels = frontWheelCount >= 1 && backWheelCount >= 1 &&
                           (roll < kMaxRollDegrees || roll > 360.f - kMaxRollDegrees);
     if (!onWheels) {
+        // In the air the car keeps the heading it left the ground with: the spin a ramp's
+        // edge or a kerb gave it dies away instead of growing into a landing off the road.
+        if (engine::Rigidbody* body = m_rb.get()) {
+            const engine::Vec3 up = car.up();
+            const engine::Vec3 spin = body->angularVelocity();
+            body->SetAngularVelocity(spin - up * glm::dot(spin, up) * std::min(1.f, kAirYawDamping * step));
+        }
         m_stallWatch.Reset();
         m_gameOverTimer -= step;
         if (m_gameOverTimer <= 0.f) {
@@ -250,12 +260,42 @@ void PlayerController::Drive(GameManager& manager) {
         }
     }
 
-    car.Rotate(engine::Vec3(0.f, s.maxTurnAngle * turnRatio * m_currentSpeed * step, 0.f),
-               engine::Space::Self);
+    car.Rotate(
+        engine::Vec3(0.f, s.maxTurnAngle * turnRatio * m_currentSpeed * step + GuideAlongContact(step), 0.f),
+        engine::Space::Self);
 
     // A quarter of the speed pushes the car down onto the road, whichever way it goes.
     const float sign = m_currentSpeed > 0.f ? 1.f : -1.f;
     m_rb->SetVelocity((car.forward() - car.up() * 0.25f * sign) * m_currentSpeed);
+}
+
+float PlayerController::GuideAlongContact(float step) {
+    engine::Rigidbody* body = m_rb.get();
+    if (body == nullptr) {
+        return 0.f;
+    }
+    const engine::Transform& car = transform();
+    const engine::Vec3 up = car.up();
+    // On its wheels only the wheel turns the car: the spin a kerb or a rail gives it goes.
+    const engine::Vec3 spin = body->angularVelocity();
+    body->SetAngularVelocity(spin - up * glm::dot(spin, up));
+
+    // Where the car actually went in the last step, in its ground plane: a rail or a kerb
+    // it scrapes turns that away from where it points. The nose follows, so the car runs
+    // along the rail instead of bouncing off it.
+    const engine::Vec3 moved = body->velocity() - up * glm::dot(body->velocity(), up);
+    const float movedSpeed = glm::length(moved);
+    if (m_currentSpeed <= kGuideMinSpeed || movedSpeed < kGuideMinSpeed) {
+        return 0.f;
+    }
+    const engine::Vec3 forward = car.forward();
+    const float cosine = std::clamp(glm::dot(moved / movedSpeed, forward), -1.f, 1.f);
+    const float off = std::acos(cosine) * 57.29578f;
+    if (off < 0.5f || off > kGuideMaxDegrees) {
+        return 0.f;  // running true, or nose-first into a wall: nothing to follow
+    }
+    const float side = glm::dot(glm::cross(forward, moved), up) > 0.f ? 1.f : -1.f;
+    return side * off * std::min(1.f, kGuideRate * step);
 }
 
 void PlayerController::Blast() {

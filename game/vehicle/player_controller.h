@@ -91,6 +91,13 @@ class PlayerController : public engine::Component {
     // How many times this level the car was freed.
     std::int32_t freedCount() const { return m_freedCount; }
     StallWatch& stallWatch() { return m_stallWatch; }
+    // The car's nose turns towards where a rail or a kerb deflects it, at this share of
+    // the angle per second, for deflections up to kGuideMaxDegrees, above kGuideMinSpeed.
+    static constexpr float kGuideRate = 6.f;
+    static constexpr float kGuideMaxDegrees = 60.f;
+    static constexpr float kGuideMinSpeed = 1.f;
+    // Per second, the share of its spin about its up axis a car in the air loses.
+    static constexpr float kAirYawDamping = 4.f;
     // Below this target speed (m/s) the car is not asked to move, and is not watched.
     static constexpr float kStallAskedSpeed = 1.f;
 
@@ -109,6 +116,9 @@ class PlayerController : public engine::Component {
     // The road's centreline nearest `position`, facing along it (the level's
     // m_roadPoseNear), or the car's own heading there on a level without one.
     RoadPose RoadPoseNear(const engine::Vec3& position) const;
+    // Takes away the spin contacts gave the car about its up axis and returns the turn,
+    // in degrees for this step, that aligns its nose with a rail or kerb it runs along.
+    float GuideAlongContact(float step);
     // The driving part of a physics step, while InGame.
     void Drive(GameManager& manager);
 
