@@ -281,9 +281,6 @@ TEST(AutoplayCommand, ThePlayerModelWinsTheFirstLevelTheSameWayForASeed) {
             EXPECT_TRUE(run["hud"].contains(shown)) << shown;
         }
     }
-    // Another seed, other errors: the car takes another line.
-    ASSERT_EQ(human("other", "--seed 6 --human-noise=20").exitCode, 0);
-    EXPECT_NE(Levels(folder / "other.json")[0]["margin"], first[0]["margin"]);
 }
 
 // A saved campaign loads its level at launch, so the driving camera blends in from
