@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -15,6 +16,16 @@ bool ParseInt(const std::string& text, Int& out, Int min) {
     Int value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < min) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    float value = 0.f;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return false;
     }
     out = value;
@@ -76,6 +87,10 @@ const char* CommandLineUsage() {
            "  --ads=off|test         test: rewarded videos play as a labelled test card and pay (default "
            "off)\n"
            "  --ads-fail=N           with --ads=test: the N-th video fails\n"
+           "  --autoplay-human[=N]   as --autoplay, driving with a person's limits:\n"
+           "  --human-reaction=MS      acts on what the screen showed MS ago (default 250)\n"
+           "  --human-rate=HZ          corrections per second (default 8)\n"
+           "  --human-noise=DEG        aim error on the wheel angle, standard deviation (default 12)\n"
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --screenshot-screen S[@N][,...]  with --autoplay: capture N (default --screenshot-frame,\n"
@@ -92,6 +107,7 @@ const char* CommandLineUsage() {
 
 std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
+    std::string humanFlag;  // the last of the player model's flags given
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
@@ -177,6 +193,29 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
                 return bad("needs a number of levels of 1 or more");
             }
             cl.autoplay = n;
+        } else if (arg == "--autoplay-human") {
+            int n = 1;
+            if (inlineValue && !ParseInt<int>(*inlineValue, n, 1)) {
+                return bad("needs a number of levels of 1 or more");
+            }
+            cl.autoplay = n;
+            cl.human = true;
+        } else if (arg == "--human-reaction" || arg == "--human-rate") {
+            int n = 0;
+            const int least = arg == "--human-rate" ? 1 : 0;
+            if (!value(v) || !ParseInt<int>(v, n, least) || n > 10000) {
+                return bad(least == 1 ? "needs a whole number of 1 to 10000"
+                                      : "needs a whole number of 0 to 10000");
+            }
+            (arg == "--human-rate" ? cl.humanRateHz : cl.humanReactionMs) = n;
+            humanFlag = arg;
+        } else if (arg == "--human-noise") {
+            float deg = 0.f;
+            if (!value(v) || !ParseFloat(v, deg) || deg < 0.f || deg > 360.f) {
+                return bad("needs degrees from 0 to 360");
+            }
+            cl.humanNoiseDeg = deg;
+            humanFlag = arg;
         } else if (arg == "--size") {
             int w = 0;
             int h = 0;
@@ -229,6 +268,12 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     }
     if (cl.adsFailCall && !cl.testAds) {
         return CommandLineError{"--ads-fail: needs --ads=test"};
+    }
+    if (!humanFlag.empty() && !cl.human) {
+        return CommandLineError{humanFlag + ": needs --autoplay-human"};
+    }
+    if (cl.human && cl.driveOnly) {
+        return CommandLineError{"--drive-only: the player model plays through the screens"};
     }
     if (!cl.screenshotScreens.empty() && !cl.screenshot) {
         return CommandLineError{"--screenshot-screen: needs --screenshot"};

@@ -29,6 +29,11 @@ struct CommandLine {
     std::optional<int> autoplayLose;  // play order index of a level the bot loses once
     bool testAds = false;             // --ads=test: rewarded videos play as test cards
     std::optional<int> adsFailCall;   // --ads-fail=N: the N-th test video fails
+    // --autoplay-human: the bot drives with a person's limits (autoplay holds the levels).
+    bool human = false;
+    int humanReactionMs = 250;   // it acts on what the screen showed this long ago
+    int humanRateHz = 8;         // corrections a second
+    float humanNoiseDeg = 12.f;  // aim error on the wheel angle it wants
     // Screens to capture, each --screenshot-frame frames (or its own "@N") after it comes on
     // top; the screenshot path's "{screen}" becomes the screen's name.
     struct ScreenShot {

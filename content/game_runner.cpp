@@ -19,6 +19,7 @@
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/human_driving.h"
 #include "content/autopilot/screen_pilot.h"
 #include "content/autopilot/shop_handlers.h"
 #include "content/check/content_checker.h"
@@ -504,6 +505,14 @@ int RunGame(const std::vector<std::string>& args) {
                     options.loseAttemptOfLevel = 1;
                 }
                 screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
+                if (cl.human) {
+                    screenPilot->SetHandler(
+                        "GamePanel",
+                        MakeHumanDrivingHandler({.reactionSeconds = cl.humanReactionMs / 1000.f,
+                                                 .correctionsPerSecond = static_cast<float>(cl.humanRateHz),
+                                                 .aimNoiseDegrees = cl.humanNoiseDeg,
+                                                 .seed = cl.seed.value_or(1)}));
+                }
                 if (!cl.screenshotScreens.empty()) {
                     screenShot = screenPilot->onScreenEntered.Subscribe([&](const std::string& screen) {
                         for (ScreenShot& shot : shots) {

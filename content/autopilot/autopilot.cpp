@@ -313,6 +313,14 @@ nlohmann::ordered_json LevelRunsToJson(const std::vector<LevelRun>& runs) {
         r["coins"] = run.coins;
         r["keys"] = run.keys;
         if (run.throughScreens) {
+            r["attempts"] = run.attempts;
+            if (run.hud) {
+                r["hud"] = {
+                    {"coins", run.hud->coins},
+                    {"progress", std::round(static_cast<double>(run.hud->progress) * 1000.0) / 1000.0},
+                    {"playerScore", run.hud->playerScore},
+                    {"rivalScore", run.hud->rivalScore}};
+            }
             r["paid"] = run.paid;
             r["screens"] = run.screens;
         }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "content/autopilot/driver.h"
+#include "content/autopilot/hud_reading.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/routine.h"
@@ -60,6 +61,8 @@ struct LevelRun {
     // and whatever followed it before home), and the screens seen from the level's start
     // to the return home, by class.
     bool throughScreens = false;
+    std::int32_t attempts = 1;    // the tries at this level so far, this one included
+    std::optional<HudShown> hud;  // what the HUD showed at the level's end
     std::int64_t paid = 0;
     std::vector<std::string> screens;
     // The closest the car's centre came to the edge of the road while on a deck (metres;

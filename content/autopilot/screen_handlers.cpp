@@ -5,6 +5,7 @@
 
 #include "app/application_manager.h"
 #include "content/ads/test_ad_provider.h"
+#include "content/autopilot/lever_finger.h"
 #include "content/autopilot/screen_pilot.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
@@ -112,18 +113,7 @@ class DrivingHandler : public ScreenHandler {
             fingers.Move(ScreenPilot::kWheelFinger, OnCircle(steering.m_wheelPos, radius));
         }
 
-        // The lever area spans the bottom 42% of the screen from 64% of its width; its
-        // centre height is speed 0, its top edge full speed.
-        const float speed = std::clamp(command.speedRatio, -1.f, 1.f);
-        const engine::Vec2 lever(0.82f * screen.x, (0.21f + 0.21f * speed) * screen.y);
-        if (!leverDown_) {
-            fingers.Press(ScreenPilot::kLeverFinger, {lever.x, 0.21f * screen.y});
-            leverDown_ = true;
-            leverAt_ = {lever.x, 0.21f * screen.y};
-        } else if (lever != leverAt_) {
-            fingers.Move(ScreenPilot::kLeverFinger, lever);
-            leverAt_ = lever;
-        }
+        lever_.Hold(pilot, command.speedRatio);
     }
 
   private:
@@ -141,21 +131,17 @@ class DrivingHandler : public ScreenHandler {
             pilot.fingers().Cancel(ScreenPilot::kWheelFinger);
             wheelDown_ = false;
         }
-        if (leverDown_) {
-            pilot.fingers().Cancel(ScreenPilot::kLeverFinger);
-            leverDown_ = false;
-        }
+        lever_.Lift(pilot);
     }
 
     std::unique_ptr<Driver> driver_;
     float progress_ = 0.f;
     bool wheelDown_ = false;
     int wheelFrames_ = 0;  // since the wheel finger went down
-    bool leverDown_ = false;
     float fingerAngle_ = 90.f;
     float askedWheel_ = 0.f;  // the wheel angle once every move made so far shows
     float lastTurn_ = 0.f;    // the finger's move of the last frame, not shown yet
-    engine::Vec2 leverAt_{0.f};
+    LeverFinger lever_;
 };
 
 class WinHandler : public ScreenHandler {

@@ -15,6 +15,7 @@
 #include "game/fx/fx_manager.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
+#include "screens/hud/game_panel.h"
 #include "screens/menu/main_panel.h"
 #include "ui/type_name.h"
 
@@ -147,7 +148,9 @@ bool ScreenPilot::LevelReady() {
     if (game == nullptr || game->inLoading() || game->level() == nullptr) {
         return false;
     }
-    if (options.firstLevel && !firstLevelLoaded_) {
+    // The first level is played until it is won: a lost attempt is retried on it, not on
+    // the level the saved progression points to.
+    if (options.firstLevel && (!firstLevelLoaded_ || wins_ == 0)) {
         firstLevelLoaded_ = true;
         if (game->currentLevelIndex() != *options.firstLevel) {
             game->LoadLevelWithIndex(*options.firstLevel);
@@ -184,6 +187,7 @@ void ScreenPilot::OnLevelStart() {
     const CourseInfo* course = game->level()->object().GetComponent<CourseInfo>();
     run.file = course != nullptr ? course->desc->file : game->level()->object().name();
     run.throughScreens = true;
+    run.attempts = attempts_;
     current_ = std::move(run);
     margin_.Reset();
     levelEnded_ = false;
@@ -216,6 +220,11 @@ void ScreenPilot::OnLevelEnd(bool isWin) {
                 current_->coins = game->level()->softCurrencyCollected;
                 current_->keys = game->level()->keyCollected;
             }
+            if (engine::Object* screen = ScreenObject("GamePanel"); current_ && screen != nullptr) {
+                if (const auto* hud = screen->GetComponent<Scene::MainScene::UI::GamePanel>()) {
+                    current_->hud = ReadHud(*hud);
+                }
+            }
         },
         kCountSettleSeconds);
 }
@@ -229,6 +238,7 @@ void ScreenPilot::OnRevive() {
     next.index = current_->index;
     next.file = current_->file;
     next.throughScreens = true;
+    next.attempts = ++attempts_;
     CloseRun();
     current_ = std::move(next);
     margin_.Reset();

@@ -66,7 +66,8 @@ struct ScreenPilotOptions {
     float levelTimeoutSeconds = 180.f;
     // The longest the pilot waits on one screen (the HUD excepted) before it gives up.
     float screenTimeoutSeconds = 60.f;
-    // Load this level index before the first play (instead of the saved progression's).
+    // Load this level index before the first play (instead of the saved progression's), and
+    // again for each retry until it is won.
     std::optional<std::int32_t> firstLevel;
     // Drive off the road on the first attempt at the level played in this place (0 =
     // the first level played), to go through the lose popup.

@@ -8,7 +8,7 @@ namespace Zorvan::InputControllers {
 
 namespace {
 PointerEventData Forward(const engine::PointerEventData& event) {
-    return {event.position, event.delta};
+    return {event.position, event.delta, event.pointerId};
 }
 }  // namespace
 

@@ -63,4 +63,16 @@ float InputManager::leverPosYRatio() {
     return Lever().touchPosRatio().y;
 }
 
+engine::Vec2 InputManager::leverTouchPosition() {
+    return Lever().touchPosition();
+}
+
+std::uint32_t InputManager::wheelGrip() {
+    return Wheel().grip();
+}
+
+std::uint32_t InputManager::leverGrip() {
+    return Lever().grip();
+}
+
 }  // namespace Zorvan::InputControllers

@@ -7,6 +7,8 @@
 // The statics throw std::logic_error when there is no live instance.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
@@ -29,6 +31,11 @@ class InputManager : public engine::Component {
     static engine::Vec2 wheelTouchPosRatio();
     static bool isLeverTouched();
     static float leverPosYRatio();
+    // The lever area's touch position relative to its pivot, in pixels.
+    static engine::Vec2 leverTouchPosition();
+    // Change whenever another finger takes the area (SlideArea::grip).
+    static std::uint32_t wheelGrip();
+    static std::uint32_t leverGrip();
 
     void OnCreate() override;
 

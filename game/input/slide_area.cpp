@@ -1,5 +1,7 @@
 #include "game/input/slide_area.h"
 
+#include <algorithm>
+
 namespace Zorvan::InputControllers {
 
 namespace {
@@ -29,16 +31,40 @@ bool SlideArea::StoreTouch(engine::Vec2 screenPoint) {
     return true;
 }
 
+SlideArea::Finger* SlideArea::FindFinger(int pointerId) {
+    for (Finger& finger : m_fingers) {
+        if (finger.pointerId == pointerId) {
+            return &finger;
+        }
+    }
+    return nullptr;
+}
+
 void SlideArea::OnPointerDown(const PointerEventData& event) {
     m_touchCount += 1;
-    if (!StoreTouch(event.position)) {
-        return;
+    if (Finger* known = FindFinger(event.pointerId)) {
+        known->position = event.position;
+    } else {
+        m_fingers.push_back({event.pointerId, event.position});
     }
-    m_pointerDelta = engine::Vec2(0.f);
+    if (m_fingers.front().pointerId == event.pointerId) {
+        // This finger holds the area now.
+        ++m_grip;
+        if (!StoreTouch(event.position)) {
+            return;
+        }
+        m_pointerDelta = engine::Vec2(0.f);
+    }
     onPointerDownAction.Invoke();
 }
 
 void SlideArea::OnDrag(const PointerEventData& event) {
+    if (Finger* finger = FindFinger(event.pointerId)) {
+        finger->position = event.position;
+        if (finger != &m_fingers.front()) {
+            return;  // another finger holds the area
+        }
+    }
     m_pointerDelta = event.delta / surface.screenSize.y * 2.f * surface.mainCameraOrthographicSize;
     if (!StoreTouch(event.position)) {
         return;
@@ -48,11 +74,28 @@ void SlideArea::OnDrag(const PointerEventData& event) {
     }
 }
 
-void SlideArea::OnPointerUp(const PointerEventData& /*event*/) {
+void SlideArea::OnPointerUp(const PointerEventData& event) {
     if (m_touchCount > 0) {
         m_touchCount -= 1;
     }
+    const auto lifted = std::find_if(m_fingers.begin(), m_fingers.end(),
+                                     [&](const Finger& f) { return f.pointerId == event.pointerId; });
+    const bool holderLifted = lifted == m_fingers.begin();
+    if (lifted != m_fingers.end()) {
+        m_fingers.erase(lifted);
+    }
+    if (m_touchCount == 0) {
+        m_fingers.clear();
+    }
     m_pointerDelta = engine::Vec2(0.f);
+    if (!m_fingers.empty()) {
+        if (holderLifted) {
+            // The next finger down takes the area from where it is.
+            ++m_grip;
+            StoreTouch(m_fingers.front().position);
+        }
+        return;
+    }
     m_touchPosRatio = engine::Vec2(0.f);
     m_touchPosition = engine::Vec2(0.f);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/math/types.h"
@@ -25,6 +26,7 @@ namespace Zorvan::InputControllers {
 struct PointerEventData {
     engine::Vec2 position{0.f};  // screen pixels
     engine::Vec2 delta{0.f};     // movement of this event, pixels
+    int pointerId = 0;           // the finger
 };
 
 // The rectangle of the area and the screen it sits on.
@@ -58,6 +60,10 @@ class SlideArea {
     engine::Vec2 touchPosition() const { return m_touchPosition; }
     // The same normalised so the area's extent maps to [-1, 1] when the pivot is centred.
     engine::Vec2 touchPosRatio() const { return m_touchPosRatio; }
+    // Changes each time another finger takes the area: a new press on a free area, or
+    // the next finger down taking over when the holding one lifts. A reader that
+    // follows the finger's movement starts afresh when it changes.
+    std::uint32_t grip() const { return m_grip; }
 
     void OnPointerDown(const PointerEventData& event);
     void OnDrag(const PointerEventData& event);
@@ -65,15 +71,29 @@ class SlideArea {
     // The frame update; the axes are the keyboard's raw "Horizontal" and "Vertical".
     void Update(float frameTime, float horizontalAxis, float verticalAxis);
     // Presses in progress are forgotten when the area is enabled again.
-    void OnEnable() { m_touchCount = 0; }
+    void OnEnable() {
+        m_touchCount = 0;
+        m_fingers.clear();
+    }
     void OnStart() {
         m_pointerDelta = engine::Vec2(0.f);
         m_delta = engine::Vec2(0.f);
     }
 
   private:
+    struct Finger {
+        int pointerId = 0;
+        engine::Vec2 position{0.f};  // screen pixels, last seen
+    };
     // False when the screen point could not be converted (the values are kept).
     bool StoreTouch(engine::Vec2 screenPoint);
+    Finger* FindFinger(int pointerId);
+
+    // The fingers on the area in the order they went down; the first one holds it, and
+    // only its presses and drags set the touch position, so a second finger coming or
+    // going never moves what the first one holds.
+    std::vector<Finger> m_fingers;
+    std::uint32_t m_grip = 0;
 
     engine::Vec2 m_pointerDelta{0.f};
     engine::Vec2 m_delta{0.f};

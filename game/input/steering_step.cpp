@@ -70,6 +70,25 @@ float SteeringStep::TurnWheel(float frameTime, bool wheelTouched, engine::Vec2 w
     return -m_targetWheelRotZ / maxWheelRot;
 }
 
+float SteeringStep::TurnLever(std::uint32_t grip, engine::Vec2 fingerOnScreen, float ratioAtGrip,
+                              float maxLeverRot) {
+    const engine::Vec2 v = fingerOnScreen - m_leverPos;
+    if (!m_leverHeld || grip != m_leverGrip) {
+        m_leverHeld = true;
+        m_leverGrip = grip;
+        m_leverRatio = std::clamp(ratioAtGrip, -1.f, 1.f);
+    } else if (!IsZero(m_previousLeverToTouchPos) && !IsZero(v)) {
+        float alpha = UnsignedAngle(m_previousLeverToTouchPos, v);
+        if (m_previousLeverToTouchPos.x * v.y - m_previousLeverToTouchPos.y * v.x < 0.f) {
+            alpha = -alpha;
+        }
+        // Counter-clockwise on screen tilts the lever forward (positive angle).
+        m_leverRatio = std::clamp(m_leverRatio + alpha / maxLeverRot, -1.f, 1.f);
+    }
+    m_previousLeverToTouchPos = v;
+    return m_leverRatio;
+}
+
 void SteeringStep::Run(float frameTime, engine::IVec2 screenSize) {
     GameManager* manager = GameManager::Instance();
     if (manager == nullptr || manager->gameState() != GameManager::GameState::InGame) {
@@ -80,6 +99,11 @@ void SteeringStep::Run(float frameTime, engine::IVec2 screenSize) {
         return;
     }
     const GameSettings& s = ApplicationManager::config().game;
+    if (const std::uint32_t grip = InputManager::wheelGrip(); grip != m_wheelGrip) {
+        // Another finger holds the wheel: its first frame only records where it is.
+        m_wheelGrip = grip;
+        m_previousWheelToTouchPos = engine::Vec2(0.f);
+    }
     const float ratio = TurnWheel(frameTime, InputManager::isWheelTouched(),
                                   InputManager::wheelTouchPosition(), screenSize, s.maxWheelRot);
     SetLocalZ(*level->wheelTransform, m_targetWheelRotZ);
@@ -87,9 +111,16 @@ void SteeringStep::Run(float frameTime, engine::IVec2 screenSize) {
     player.turnRatio = ratio;
 
     if (InputManager::isLeverTouched()) {
-        const float r = std::clamp(InputManager::leverPosYRatio(), -1.f, 1.f);
+        const engine::Vec2 finger =
+            InputManager::leverTouchPosition() +
+            engine::Vec2(static_cast<float>(screenSize.x / 2), static_cast<float>(screenSize.y / 2));
+        const float r =
+            TurnLever(InputManager::leverGrip(), finger, player.targetSpeed / s.maxSpeed, s.maxLeverRot);
         player.SetTargetSpeedRatio(r);
         SetLocalZ(*level->leverTransform, r * s.maxLeverRot);
+    } else {
+        m_leverHeld = false;
+        m_previousLeverToTouchPos = engine::Vec2(0.f);
     }
 }
 

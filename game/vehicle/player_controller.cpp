@@ -1,9 +1,14 @@
 #include "game/vehicle/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "app/application_manager.h"
+#include "engine/core/log.h"
 #include "engine/math/color.h"
+#include "engine/math/rotation.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -109,6 +114,38 @@ void PlayerController::Revive() {
     }
 }
 
+RoadPose PlayerController::RoadPoseNear(const engine::Vec3& position) const {
+    GameManager* manager = GameManager::Instance();
+    if (Level* level = manager != nullptr ? manager->level() : nullptr;
+        level != nullptr && level->m_roadPoseNear) {
+        return level->m_roadPoseNear(position);
+    }
+    // A level without a road description: the car's own heading, where it stands.
+    const engine::Vec3 f = transform().forward();
+    const engine::Vec3 flat =
+        std::abs(f.x) + std::abs(f.z) > 1e-4f ? engine::Vec3(f.x, 0.f, f.z) : engine::Vec3(0.f, 0.f, 1.f);
+    return RoadPose{position, engine::LookRotation(flat)};
+}
+
+void PlayerController::Free() {
+    engine::Rigidbody* body = m_rb.get();
+    if (body == nullptr) {
+        return;
+    }
+    engine::Transform& car = transform();
+    const RoadPose pose = RoadPoseNear(car.position());
+    car.SetPositionAndRotation(pose.position + pose.rotation * engine::Vec3(0.f, kReviveLift, 0.f),
+                               pose.rotation);
+    m_currentSpeed = 0.f;
+    body->SetVelocity(engine::Vec3(0.f));
+    body->SetAngularVelocity(engine::Vec3(0.f));
+    if (m_loadCarried) {
+        m_loadCarrier.Restore(car);
+    }
+    ++m_freedCount;
+    engine::Log::Info("Car freed: no headway");
+}
+
 std::int32_t PlayerController::ProbeWheels(std::vector<WheelCouple>& couples, bool drifting,
                                            std::uint32_t groundMask) {
     engine::PhysicsWorld& physics = world().Get<engine::PhysicsWorld>();
@@ -161,6 +198,7 @@ void PlayerController::Drive(GameManager& manager) {
     backWheelCount = ProbeWheels(m_backWheelCoupleArray, drifting, mask);
 
     if (!canMove) {
+        m_stallWatch.Reset();
         return;
     }
 
@@ -176,6 +214,14 @@ void PlayerController::Drive(GameManager& manager) {
     const bool onWheels = frontWheelCount >= 1 && backWheelCount >= 1 &&
                           (roll < kMaxRollDegrees || roll > 360.f - kMaxRollDegrees);
     if (!onWheels) {
+        // In the air the car keeps the heading it left the ground with: the spin a ramp's
+        // edge or a kerb gave it dies away instead of growing into a landing off the road.
+        if (engine::Rigidbody* body = m_rb.get()) {
+            const engine::Vec3 up = car.up();
+            const engine::Vec3 spin = body->angularVelocity();
+            body->SetAngularVelocity(spin - up * glm::dot(spin, up) * std::min(1.f, kAirYawDamping * step));
+        }
+        m_stallWatch.Reset();
         m_gameOverTimer -= step;
         if (m_gameOverTimer <= 0.f) {
             manager.LevelFailed();
@@ -188,6 +234,13 @@ void PlayerController::Drive(GameManager& manager) {
         backWheelCount == WheelCount(m_backWheelCoupleArray)) {
         m_lastSafePosition = car.position();
         m_lastSafeRotation = car.rotation();
+    }
+
+    if (m_stallWatch.Step(step, car.position(), targetSpeed >= kStallAskedSpeed, [&](const engine::Vec3& at) {
+            return RoadPoseNear(at).rotation * engine::Vec3(0.f, 0.f, 1.f);
+        })) {
+        Free();
+        return;
     }
 
     const float a = s.acceleration * step;
@@ -207,12 +260,42 @@ void PlayerController::Drive(GameManager& manager) {
         }
     }
 
-    car.Rotate(engine::Vec3(0.f, s.maxTurnAngle * turnRatio * m_currentSpeed * step, 0.f),
-               engine::Space::Self);
+    car.Rotate(
+        engine::Vec3(0.f, s.maxTurnAngle * turnRatio * m_currentSpeed * step + GuideAlongContact(step), 0.f),
+        engine::Space::Self);
 
     // A quarter of the speed pushes the car down onto the road, whichever way it goes.
     const float sign = m_currentSpeed > 0.f ? 1.f : -1.f;
     m_rb->SetVelocity((car.forward() - car.up() * 0.25f * sign) * m_currentSpeed);
+}
+
+float PlayerController::GuideAlongContact(float step) {
+    engine::Rigidbody* body = m_rb.get();
+    if (body == nullptr) {
+        return 0.f;
+    }
+    const engine::Transform& car = transform();
+    const engine::Vec3 up = car.up();
+    // On its wheels only the wheel turns the car: the spin a kerb or a rail gives it goes.
+    const engine::Vec3 spin = body->angularVelocity();
+    body->SetAngularVelocity(spin - up * glm::dot(spin, up));
+
+    // Where the car actually went in the last step, in its ground plane: a rail or a kerb
+    // it scrapes turns that away from where it points. The nose follows, so the car runs
+    // along the rail instead of bouncing off it.
+    const engine::Vec3 moved = body->velocity() - up * glm::dot(body->velocity(), up);
+    const float movedSpeed = glm::length(moved);
+    if (m_currentSpeed <= kGuideMinSpeed || movedSpeed < kGuideMinSpeed) {
+        return 0.f;
+    }
+    const engine::Vec3 forward = car.forward();
+    const float cosine = std::clamp(glm::dot(moved / movedSpeed, forward), -1.f, 1.f);
+    const float off = std::acos(cosine) * 57.29578f;
+    if (off < 0.5f || off > kGuideMaxDegrees) {
+        return 0.f;  // running true, or nose-first into a wall: nothing to follow
+    }
+    const float side = glm::dot(glm::cross(forward, moved), up) > 0.f ? 1.f : -1.f;
+    return side * off * std::min(1.f, kGuideRate * step);
 }
 
 void PlayerController::Blast() {

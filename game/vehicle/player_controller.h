@@ -4,7 +4,10 @@
 // drifting, and, unless a blast has taken control away, switches the rear lights, moves
 // the current speed towards the target, turns the car by the steering ratio, points the
 // dashboard's speed arrow and sets the body's velocity. A car off its wheels (or rolled
-// past 45 degrees) for timeBeforeGameOver seconds fails the level. From the level start
+// past 45 degrees) for timeBeforeGameOver seconds fails the level. A car on its wheels
+// and under control that is asked to drive but makes no headway along the road for a few
+// seconds (wedged against a rail or a barrier) is freed: put back on the road nearby,
+// facing along it (StallWatch, Free). From the level start
 // the load (m_loadRBArray) rides on the car, in every state, until the explosion of a
 // failing volume or a crash throws it off (LoadCarrier). A revive puts car and load back.
 //
@@ -25,12 +28,14 @@
 #include "engine/math/types.h"
 #include "engine/physics/fwd.h"
 #include "game/vehicle/load_carrier.h"
+#include "game/vehicle/stall_watch.h"
 #include "game/vehicle/wheel_couple.h"
 #include "game/view/model_renderer.h"
 
 namespace Zorvan {
 
 class GameManager;
+struct RoadPose;
 
 class PlayerController : public engine::Component {
   public:
@@ -80,6 +85,22 @@ class PlayerController : public engine::Component {
     // see Level::m_roadPoseNear), upright, at the start speed, with control, the
     // game-over timer, the angular drag and the load as they were at the start.
     void Revive();
+    // Puts a wedged car back on the road where it is, facing along it, standing, its
+    // target speed kept; logs "Car freed: no headway".
+    void Free();
+    // How many times this level the car was freed.
+    std::int32_t freedCount() const { return m_freedCount; }
+    StallWatch& stallWatch() { return m_stallWatch; }
+    // The car's nose turns towards where a rail or a kerb deflects it, at this share of
+    // the angle per second, for deflections up to kGuideMaxDegrees, above kGuideMinSpeed.
+    static constexpr float kGuideRate = 6.f;
+    static constexpr float kGuideMaxDegrees = 60.f;
+    static constexpr float kGuideMinSpeed = 1.f;
+    // Per second, the share of its spin about its up axis a car in the air loses.
+    static constexpr float kAirYawDamping = 4.f;
+    // Below this target speed (m/s) the car is not asked to move, and is not watched.
+    static constexpr float kStallAskedSpeed = 1.f;
+
     // The load bodies still riding on the car.
     std::size_t seatedLoadCount() const { return m_loadCarrier.seatedCount(); }
 
@@ -92,6 +113,12 @@ class PlayerController : public engine::Component {
     // Counts the grounded wheels of the couples and sets each trail to grounded && drifting.
     std::int32_t ProbeWheels(std::vector<WheelCouple>& couples, bool drifting, std::uint32_t groundMask);
     void SetRearLights(bool on);
+    // The road's centreline nearest `position`, facing along it (the level's
+    // m_roadPoseNear), or the car's own heading there on a level without one.
+    RoadPose RoadPoseNear(const engine::Vec3& position) const;
+    // Takes away the spin contacts gave the car about its up axis and returns the turn,
+    // in degrees for this step, that aligns its nose with a rail or kerb it runs along.
+    float GuideAlongContact(float step);
     // The driving part of a physics step, while InGame.
     void Drive(GameManager& manager);
 
@@ -100,6 +127,8 @@ class PlayerController : public engine::Component {
     float m_gameOverTimer = 0.f;
 
     LoadCarrier m_loadCarrier;
+    StallWatch m_stallWatch;
+    std::int32_t m_freedCount = 0;
     bool m_loadCarried = false;  // handed to physics at the level start
     float m_startAngularDrag = 0.f;
     // Where the car last stood on all its wheels, upright, under control.

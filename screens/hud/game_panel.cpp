@@ -106,13 +106,16 @@ void GamePanel::ComputeWheelPosition() {
     }
     const engine::Vec3 screen = camera->WorldToScreenPoint(level->wheelTransform->transform().position());
     m_steering.SetWheelScreenPosition(engine::Vec2(screen.x, screen.y));
-    InputControllers::InputManager* input = InputControllers::InputManager::singleton();
-    if (level->leverTransform && input != nullptr && input->m_slideArea && input->m_leverArea) {
+    if (level->leverTransform) {
         const engine::Vec3 lever = camera->WorldToScreenPoint(level->leverTransform->transform().position());
-        FitTouchAreasToDashboard(screen.x, lever.x,
-                                 static_cast<float>(world().Get<engine::Input>().screenSize().x),
-                                 engine::RequireRectTransform(input->m_slideArea->object()),
-                                 engine::RequireRectTransform(input->m_leverArea->object()));
+        m_steering.SetLeverScreenPosition(engine::Vec2(lever.x, lever.y));
+        InputControllers::InputManager* input = InputControllers::InputManager::singleton();
+        if (input != nullptr && input->m_slideArea && input->m_leverArea) {
+            FitTouchAreasToDashboard(screen.x, lever.x,
+                                     static_cast<float>(world().Get<engine::Input>().screenSize().x),
+                                     engine::RequireRectTransform(input->m_slideArea->object()),
+                                     engine::RequireRectTransform(input->m_leverArea->object()));
+        }
     }
     engine::RectTransform* anchor = m_tutorialAnchor.get();
     const engine::RectTransform* parent = anchor != nullptr ? anchor->parentRect() : nullptr;

@@ -257,6 +257,32 @@ TEST(AutoplayCommand, PlaysThroughTheScreensTheSameWayTwiceAndPaysWhatItReports)
     EXPECT_EQ(SavedGame(folder / "lost-data")["levelProgression"], 1);
 }
 
+// The player model plays the same screens with a person's limits; its seed decides its
+// errors, so the same seed plays the same run.
+TEST(AutoplayCommand, ThePlayerModelWinsTheFirstLevelTheSameWayForASeed) {
+    engine::testing::TempFolder folder;
+    const auto human = [&](const std::string& name, const std::string& flags) {
+        return Shell("./zorvan-drive --headless --no-render --autoplay-human=1 " + flags + " --data-dir " +
+                     (folder / (name + "-data")).string() + " --report " +
+                     (folder / (name + ".json")).string());
+    };
+    for (const char* name : {"first", "second"}) {
+        const ShellRun run = human(name, "--seed 5");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    const nlohmann::json first = Levels(folder / "first.json");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first, Levels(folder / "second.json"));
+    for (const nlohmann::json& run : first) {
+        SCOPED_TRACE(run.dump());
+        EXPECT_EQ(run["won"], true);
+        EXPECT_EQ(run["attempts"], 1);
+        for (const char* shown : {"coins", "progress", "playerScore", "rivalScore"}) {
+            EXPECT_TRUE(run["hud"].contains(shown)) << shown;
+        }
+    }
+}
+
 // A saved campaign loads its level at launch, so the driving camera blends in from
 // further away and the wheel sweeps across the screen under the finger as the level
 // starts; the bot steers on from the angle the wheel shows and keeps the car on its line.
@@ -304,7 +330,9 @@ TEST(AutoplayCommand, GivesUpOnALevelLostThreeTimes) {
         << lost.output;
     const nlohmann::json levels = Levels(folder / "lost.json");
     ASSERT_EQ(levels.size(), 3u);
+    int attempt = 0;
     for (const nlohmann::json& run : levels) {
+        EXPECT_EQ(run["attempts"], ++attempt);
         EXPECT_EQ(run["won"], false);
         EXPECT_EQ(run["end"], "failVolume");
         EXPECT_EQ(run["volume"], "fall");

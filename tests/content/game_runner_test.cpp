@@ -33,8 +33,18 @@ void CopyGame(const std::filesystem::path& folder) {
 
 TEST(CommandLine, BadArgumentsExitWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},     {"--frames", "0"}, {"--frames=abc"}, {"--seed", "-1"},
-        {"--autoplay=0"}, {"--what"},        {"--headless=1"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames=abc"},
+        {"--seed", "-1"},
+        {"--autoplay=0"},
+        {"--what"},
+        {"--headless=1"},
+        {"--human-noise=5"},
+        {"--autoplay-human=0"},
+        {"--autoplay-human", "--human-rate=0"},
+        {"--autoplay-human", "--human-noise=-1"},
+        {"--autoplay-human", "--drive-only"},
     };
     for (const auto& args : bad) {
         testing::internal::CaptureStderr();
@@ -49,6 +59,15 @@ TEST(CommandLine, BadArgumentsExitWithTwo) {
     EXPECT_EQ(cl.autoplay, 1);
     EXPECT_EQ(cl.seed, 7u);
     EXPECT_EQ(cl.dataDir, "/tmp/x");
+
+    auto human = ParseCommandLine({"--autoplay-human=4", "--human-reaction=300", "--human-noise=4.5"});
+    ASSERT_TRUE(std::holds_alternative<CommandLine>(human));
+    const auto& h = std::get<CommandLine>(human);
+    EXPECT_TRUE(h.human);
+    EXPECT_EQ(h.autoplay, 4);
+    EXPECT_EQ(h.humanReactionMs, 300);
+    EXPECT_EQ(h.humanRateHz, 8) << "the default";
+    EXPECT_FLOAT_EQ(h.humanNoiseDeg, 4.5f);
 }
 
 TEST(GameRunner, TwoHeadlessRunsCountTwoSessions) {

@@ -40,28 +40,40 @@ TEST(SlideArea, PressesCountFingersAndGiveThePivotRelativePositionAndRatio) {
     PlaceOnLowerHalf(area);
     int presses = 0;
     engine::Subscription s = area.onPointerDownAction.Subscribe([&] { ++presses; });
-    area.OnPointerDown({.position = {810.f, 720.f}});
+    area.OnPointerDown({.position = {810.f, 720.f}, .pointerId = 0});
     EXPECT_EQ(area.touchPosition(), engine::Vec2(270.f, 240.f));
     // x: 2 * 270 / 1080 / 1; y: 2 * 240 / 1920 / 0.5
     EXPECT_EQ(area.touchPosRatio(), engine::Vec2(0.5f, 0.5f));
-    area.OnPointerDown({.position = {540.f, 0.f}});
-    EXPECT_EQ(area.touchCount(), 2);
-    EXPECT_EQ(area.touchPosRatio(), engine::Vec2(0.f, -1.f)) << "the finger that pressed last";
-    EXPECT_EQ(presses, 2);
+    const std::uint32_t firstGrip = area.grip();
 
-    area.OnPointerUp({});
+    // A second finger counts, but the first one holds the area.
+    area.OnPointerDown({.position = {540.f, 0.f}, .pointerId = 1});
+    area.OnDrag({.position = {560.f, 10.f}, .delta = {20.f, 10.f}, .pointerId = 1});
+    EXPECT_EQ(area.touchCount(), 2);
+    EXPECT_EQ(area.touchPosRatio(), engine::Vec2(0.5f, 0.5f)) << "the holding finger's";
+    EXPECT_EQ(area.grip(), firstGrip);
+    EXPECT_EQ(presses, 2);
+    area.OnPointerUp({.pointerId = 1});
+    EXPECT_EQ(area.touchPosition(), engine::Vec2(270.f, 240.f)) << "the other finger lifting moves nothing";
+
+    // When the holder lifts, the finger still down takes the area where it is.
+    area.OnPointerDown({.position = {540.f, 0.f}, .pointerId = 1});
+    area.OnPointerUp({.pointerId = 0});
     EXPECT_TRUE(area.isTouched()) << "one finger is still down";
-    EXPECT_EQ(area.touchPosition(), engine::Vec2(0.f));
-    area.OnPointerUp({});
+    EXPECT_EQ(area.touchPosRatio(), engine::Vec2(0.f, -1.f));
+    EXPECT_NE(area.grip(), firstGrip);
+    area.OnPointerUp({.pointerId = 1});
+    EXPECT_EQ(area.touchPosition(), engine::Vec2(0.f)) << "no finger left";
     area.OnPointerUp({});
     EXPECT_EQ(area.touchCount(), 0) << "never below zero";
 
     // A press the canvas cannot place still counts, and leaves the position as it was.
     area.OnPointerDown({.position = {810.f, 720.f}});
+    area.OnPointerUp({});
     area.OnPointerDown({.position = {-5.f, 720.f}});
-    EXPECT_EQ(area.touchCount(), 2);
-    EXPECT_EQ(area.touchPosition(), engine::Vec2(270.f, 240.f));
-    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(area.touchCount(), 1);
+    EXPECT_EQ(area.touchPosition(), engine::Vec2(0.f));
+    EXPECT_EQ(presses, 4);
     area.OnEnable();
     EXPECT_EQ(area.touchCount(), 0) << "presses in progress are forgotten";
 }
@@ -178,28 +190,44 @@ TEST_F(SteeringFixture, ReleasedTheWheelReturnsToCentreAndSnapsBelowOneDegree) {
     EXPECT_EQ(steering.m_targetWheelRotZ, 30.f);
 }
 
-TEST_F(SteeringFixture, TheLeverSetsTheTargetSpeedAndKeepsItWhenReleased) {
+TEST_F(SteeringFixture, TheLeverTurnsWithTheFingerAroundItsBaseAndKeepsItsPlaceWhenReleased) {
     PlayerController& car = *level->player();
-    struct Case {
-        float touchY;  // pixels above the screen centre
-        float targetSpeed;
-        float leverZ;
+    const engine::Vec2 base(800.f, 300.f);
+    steering.SetLeverScreenPosition(base);
+    car.SetTargetSpeedRatio(0.5f);
+    // The finger `degrees` counter-clockwise from straight above the base.
+    const auto at = [&](float degrees) {
+        const float r = glm::radians(degrees);
+        return base + 150.f * engine::Vec2(-std::sin(r), std::cos(r));
     };
-    // The lever area spans the screen: its ratio is 2 y / 1921.
+    SlideArea& lever = leverArea->area();
+    struct Case {
+        float grabAt, turnTo;  // degrees
+        float targetSpeed;     // maxSpeed 20, maxLeverRot 30
+    };
     const Case cases[] = {
-        {0.f, 0.f, 0.f}, {480.25f, 10.f, 15.f}, {-480.25f, -10.f, -15.f}, {1500.f, 20.f, 30.f}};
+        {0.f, 0.f, 10.f},       // a touch anywhere leaves the speed
+        {20.f, 35.f, 20.f},     // 15 degrees forward from half speed: full
+        {-10.f, -70.f, -20.f},  // and past the end stops there
+        {-5.f, 25.f, 0.f},      // back from full reverse by half the lever
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.touchY);
-        leverArea->area().OnPointerDown({.position = {540.f, 960.f + c.touchY}});
+        SCOPED_TRACE(c.turnTo);
+        lever.OnPointerDown({.position = at(c.grabAt)});
         steering.Run(1.f / 60.f, screen);
-        EXPECT_NEAR(car.targetSpeed, c.targetSpeed, 1e-4f);
+        for (float a = c.grabAt; a != c.turnTo;) {
+            a = c.turnTo > a ? std::min(a + 5.f, c.turnTo) : std::max(a - 5.f, c.turnTo);
+            lever.OnDrag({.position = at(a), .delta = {1.f, 1.f}});
+            steering.Run(1.f / 60.f, screen);
+        }
+        EXPECT_NEAR(car.targetSpeed, c.targetSpeed, 1e-3f);
         EXPECT_NEAR(engine::DeltaAngle(0.f, level->leverTransform->transform().localEulerAngles().z),
-                    c.leverZ, 1e-3f);
-        leverArea->area().OnPointerUp({});
+                    c.targetSpeed / 20.f * 30.f, 1e-2f);
+        lever.OnPointerUp({});
+        steering.Run(1.f / 60.f, screen);
+        EXPECT_NEAR(car.targetSpeed, c.targetSpeed, 1e-3f) << "released: the last target stays";
     }
-    steering.Run(1.f / 60.f, screen);
-    EXPECT_NEAR(car.targetSpeed, 20.f, 1e-4f) << "released: the last target stays";
-    EXPECT_TRUE(InputManager::isLeverTouched() == false);
+    EXPECT_FALSE(InputManager::isLeverTouched());
 }
 
 TEST_F(GameFixture, OneInputManagerPerSceneAndItsStaticsNeedOne) {

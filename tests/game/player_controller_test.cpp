@@ -252,6 +252,44 @@ TEST_F(CarFixture, AReviveGivesBackControlTheTimerAndTheDragAtTheStartSpeed) {
     EXPECT_FALSE(car->canMove);
 }
 
+// A wall the car can run into, off the ground layer.
+void Wall(engine::Object& root, const char* name, engine::Vec3 at, engine::Vec3 size, float yaw = 0.f) {
+    engine::Object& wall = test::Child(root, name, at);
+    wall.transform().SetRotation(engine::AngleAxis(yaw, engine::kUp));
+    wall.AddComponent<engine::BoxCollider>().SetSize(size);
+}
+
+// Asked to drive but making no headway, the car is freed; a car creeping along a rail,
+// or one the player stopped, is left alone.
+TEST_F(CarFixture, AWedgedCarIsFreedAndACreepingOrStoppedOneIsNot) {
+    engine::Object& root = level->object();
+    car->targetSpeed = 6.f;
+    Wall(root, "Ahead", {0.f, 1.f, 8.f}, {12.f, 2.f, 1.f});
+    Frames(120);
+    ASSERT_LT(car->transform().position().z, 6.f) << "against the wall";
+    EXPECT_EQ(car->freedCount(), 0) << "not before the watch's seconds";
+    Frames(150);
+    EXPECT_EQ(car->freedCount(), 1);
+    EXPECT_TRUE(log.Contains("Car freed: no headway"));
+    EXPECT_EQ(manager().gameState(), State::InGame) << "freed, not failed";
+
+    // The same wall, the car stopped before it by the player: not watched.
+    car->targetSpeed = 0.f;
+    Frames(400);
+    EXPECT_EQ(car->freedCount(), 1);
+}
+
+TEST_F(CarFixture, ACarCreepingAlongARailIsNotFreed) {
+    engine::Object& root = level->object();
+    // A rail along the road to the right; the car turned 12 degrees into it, slowly.
+    Wall(root, "Rail", {1.6f, 1.f, 60.f}, {0.4f, 2.f, 140.f});
+    car->transform().SetRotation(engine::AngleAxis(12.f, engine::kUp));
+    car->targetSpeed = 1.5f;
+    Frames(600);
+    EXPECT_GT(car->transform().position().z, 8.f) << "it crept on along the rail";
+    EXPECT_EQ(car->freedCount(), 0);
+}
+
 // The carrier on its own: a bare "car" transform and two crates over it.
 TEST_F(GameFixture, TheLoadStaysOnItsSeatUntilKnockedOffOrTheCarTipsOver) {
     engine::Object& carObject = world->CreateObject("Car");

@@ -146,13 +146,26 @@ TEST(Hud, CirclingTheWheelSteersTheCarOneWayOrTheOtherAndTheLeverSetsTheSpeed) {
 
     const engine::RectTransform& lever =
         engine::RequireRectTransform(InputControllers::InputManager::singleton()->m_leverArea->object());
+    // The lever stands on its base low in its area: a finger high in the area that swings
+    // right turns it clockwise, slower; back left, faster. The touch itself changes nothing.
+    const float before = car.targetSpeed;
     w.fingers().Press(0, engine::ScreenPointOf(lever, {0.5f, 0.9f}));
     w.Frames(2);
-    const float high = car.targetSpeed;
-    w.fingers().Release(0, engine::ScreenPointOf(lever, {0.5f, 0.9f}));
-    w.fingers().Press(0, engine::ScreenPointOf(lever, {0.5f, 0.1f}), 1);
-    w.Frames(3);
-    EXPECT_GT(high, car.targetSpeed) << "high on the lever is faster";
+    EXPECT_FLOAT_EQ(car.targetSpeed, before) << "a touch on the lever leaves the speed";
+    for (int i = 1; i <= 4; ++i) {
+        w.fingers().Move(0, engine::ScreenPointOf(lever, {0.5f + 0.1f * static_cast<float>(i), 0.9f}));
+        w.Frames(1);
+    }
+    w.Frames(2);
+    const float slower = car.targetSpeed;
+    EXPECT_LT(slower, before - 1.f) << "swung clockwise";
+    for (int i = 1; i <= 6; ++i) {
+        w.fingers().Move(0, engine::ScreenPointOf(lever, {0.9f - 0.1f * static_cast<float>(i), 0.9f}));
+        w.Frames(1);
+    }
+    w.Frames(2);
+    EXPECT_GT(car.targetSpeed, slower + 1.f) << "swung back counter-clockwise";
+    w.fingers().Release(0, engine::ScreenPointOf(lever, {0.3f, 0.9f}));
 }
 
 TEST(Hud, APressOnTheSteeringAreaHidesTheTutorialAndRestartsTheIdleTime) {
