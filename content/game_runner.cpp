@@ -55,6 +55,7 @@
 #include "game/game_manager.h"
 #include "game/level/level.h"
 #include "game/vehicle/player_controller.h"
+#include "screens/hud/game_panel.h"
 
 namespace Zorvan::Content {
 
@@ -506,8 +507,7 @@ int RunGame(const std::vector<std::string>& args) {
                 }
                 screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
                 if (cl.human) {
-                    screenPilot->SetHandler(
-                        "GamePanel",
+                    screenPilot->SetHandler<Scene::MainScene::UI::GamePanel>(
                         MakeHumanDrivingHandler({.reactionSeconds = cl.humanReactionMs / 1000.f,
                                                  .correctionsPerSecond = static_cast<float>(cl.humanRateHz),
                                                  .aimNoiseDegrees = cl.humanNoiseDeg,

@@ -1,6 +1,6 @@
 // The player model: drives the HUD with a person's limits instead of a perfect hand.
 //
-//   pilot.SetHandler("GamePanel", MakeHumanDrivingHandler({.reactionSeconds = 0.25f, .seed = 7}));
+//   pilot.SetHandler<GamePanel>(MakeHumanDrivingHandler({.reactionSeconds = 0.25f, .seed = 7}));
 //
 // It acts only through two synthetic fingers, one circling the steering wheel and one on
 // the lever, held at the same time. What it steers by is what the screen showed
