@@ -154,7 +154,7 @@ engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
     }
     if (LevelGaugeProgression* gauge = m_levelGaugeProgression.get(); Active(gauge)) {
         gauge->UpdateGauge(0.f);
-        const std::int32_t level = datas.totalLevelDoneCount() + 1;
+        const std::int64_t level = std::int64_t{datas.totalLevelDoneCount()} + 1;
         gauge->SetTexts(std::to_string(level), std::to_string(level + 1));
     }
     StartTheRace();
