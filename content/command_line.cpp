@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 namespace Zorvan::Content {
 
@@ -22,10 +24,14 @@ bool ParseInt(const std::string& text, Int& out, Int min) {
     return true;
 }
 
+// Floating-point from_chars is missing from the web build's standard library, so the
+// number goes through a classic-locale stream, which must take the whole text.
 bool ParseFloat(const std::string& text, float& out) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
     float value = 0.f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    in >> std::noskipws >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) {
         return false;
     }
     out = value;
