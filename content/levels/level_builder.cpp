@@ -185,6 +185,12 @@ std::vector<Run> SurfaceRuns(const LevelDesc& level) {
 std::shared_ptr<Prepared> Prepare(std::shared_ptr<const LevelDesc> desc) {
     auto p = std::make_shared<Prepared>(std::move(desc));
     p->modelPrefix = "levels/" + Stem(p->desc->file);
+    std::vector<std::pair<float, float>> bridgeSpans;
+    for (const PieceDesc& piece : p->desc->pieces) {
+        if (piece.kind == PieceKind::Bridge) {
+            bridgeSpans.emplace_back(piece.from, piece.to);
+        }
+    }
     int index = 0;
     for (const PieceDesc& piece : p->desc->pieces) {
         const std::string name = p->modelPrefix + "/piece" + std::to_string(index++);
@@ -199,10 +205,18 @@ std::shared_ptr<Prepared> Prepare(std::shared_ptr<const LevelDesc> desc) {
                 break;
             }
             case PieceKind::Barrier: {
-                const TriangleMesh mesh = SideWalls(
-                    p->line, piece.from, piece.to,
-                    {.left = piece.side != BarrierSide::Right, .right = piece.side != BarrierSide::Left},
-                    piece.height, kBarrierThickness);
+                // On a bridge its rails are the wall: a barrier there too would draw
+                // its faces over theirs and stay standing when the bridge falls.
+                TriangleMesh mesh;
+                for (const auto& [from, to] : SpansOutside(piece.from, piece.to, bridgeSpans)) {
+                    Append(mesh, SideWalls(p->line, from, to,
+                                           {.left = piece.side != BarrierSide::Right,
+                                            .right = piece.side != BarrierSide::Left},
+                                           piece.height, kBarrierThickness));
+                }
+                if (mesh.indices.empty()) {
+                    break;
+                }
                 p->solids.push_back(
                     {Layers::kBarrier, ToCollision(mesh), name, TrianglesShape(mesh, Palette::kBarrier)});
                 break;

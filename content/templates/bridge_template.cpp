@@ -22,6 +22,9 @@ constexpr float kPlankLength = 3.2f;
 constexpr float kPlankThickness = 0.35f;
 constexpr float kPlankGap = 0.06f;
 constexpr float kPlankMass = 0.2f;
+// The planks stop short of the rails: ends flush with a rail's inner face would share
+// its plane and flicker against it in stripes.
+constexpr float kPlankInset = 0.03f;
 constexpr float kRailHeight = 1.f;
 constexpr float kRailThickness = 0.25f;
 constexpr float kTriggerHeight = 3.f;
@@ -44,7 +47,7 @@ BridgePlan PlanBridge(const Centerline& line, const PieceDesc& piece, const std:
     const int count = std::max(1, static_cast<int>(std::ceil(length / kPlankLength)));
     const float pitch = length / static_cast<float>(count);
     const PathFrame middle = line.FrameAt((piece.from + piece.to) * 0.5f);
-    plan.plankSize = {middle.width, kPlankThickness, pitch - kPlankGap};
+    plan.plankSize = {middle.width - 2.f * kPlankInset, kPlankThickness, pitch - kPlankGap};
     for (int i = 0; i < count; ++i) {
         const PathFrame f = line.FrameAt(piece.from + pitch * (static_cast<float>(i) + 0.5f));
         plan.planks.push_back({f.Point(0.f, -kPlankThickness * 0.5f), f.Rotation()});

@@ -1,5 +1,6 @@
 #include "content/templates/piece_builder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -39,6 +40,26 @@ TriangleMesh SideWalls(const Centerline& line, float from, float to, Sides sides
         Append(mesh, WallMesh(line, from, to, 1.f, height, thickness));
     }
     return mesh;
+}
+
+std::vector<std::pair<float, float>> SpansOutside(float from, float to,
+                                                  std::vector<std::pair<float, float>> taken) {
+    std::sort(taken.begin(), taken.end());
+    std::vector<std::pair<float, float>> out;
+    float at = from;
+    for (const auto& [a, b] : taken) {
+        if (b <= at || a >= to) {
+            continue;
+        }
+        if (a > at) {
+            out.emplace_back(at, a);
+        }
+        at = std::max(at, b);
+    }
+    if (at < to) {
+        out.emplace_back(at, to);
+    }
+    return out;
 }
 
 engine::BoxCollider& AddStandingTrigger(engine::Object& parent, std::string name, engine::Vec3 position,

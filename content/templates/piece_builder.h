@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/levels/centerline.h"
 #include "content/levels/road_geometry.h"
@@ -37,6 +39,11 @@ struct Sides {
 // The walls along the road's chosen edges between two distances, as one mesh.
 TriangleMesh SideWalls(const Centerline& line, float from, float to, Sides sides, float height,
                        float thickness);
+
+// The parts of [from, to] outside every span of `taken`, in order. A barrier is cut where a
+// bridge carries its own rails, so the two walls never share faces.
+std::vector<std::pair<float, float>> SpansOutside(float from, float to,
+                                                  std::vector<std::pair<float, float>> taken);
 
 // A new child of `parent` on the trigger layer at `position` and `rotation`, with a
 // trigger box of `size` whose bottom lies on the object's origin (the road's surface).

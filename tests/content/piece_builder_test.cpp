@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include <glm/geometric.hpp>
 
 #include "content/levels/centerline.h"
+#include "content/templates/bridge_template.h"
 #include "content/templates/layers.h"
 #include "content/templates/piece_builder.h"
 #include "engine/core/world.h"
@@ -45,6 +51,41 @@ TEST(SideWalls, BuildsTheChosenEdgesAsOneMeshWithTheirOwnIndices) {
     const TriangleMesh both = SideWalls(line, 5.f, 25.f, {}, 1.f, 0.3f);
     const std::size_t half = both.indices.size() / 2;
     EXPECT_GE(both.indices[half], one.vertices.size());
+}
+
+TEST(SpansOutside, LeavesWhatNoSpanCovers) {
+    using Spans = std::vector<std::pair<float, float>>;
+    struct Case {
+        const char* what;
+        Spans taken;
+        Spans left;
+    };
+    const Case cases[] = {
+        {"nothing taken", {}, {{10.f, 50.f}}},
+        {"a span inside", {{20.f, 30.f}}, {{10.f, 20.f}, {30.f, 50.f}}},
+        {"spans over both ends, given out of order", {{45.f, 60.f}, {0.f, 12.f}}, {{12.f, 45.f}}},
+        {"overlapping spans", {{20.f, 30.f}, {25.f, 35.f}}, {{10.f, 20.f}, {35.f, 50.f}}},
+        {"a span outside", {{60.f, 70.f}}, {{10.f, 50.f}}},
+        {"all taken", {{0.f, 100.f}}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpansOutside(10.f, 50.f, c.taken), c.left) << c.what;
+    }
+}
+
+// Faces of two meshes in one plane flicker against each other: the planks' ends stay
+// clear of the rails' inner faces.
+TEST(BridgePlan, PlanksStopShortOfTheRails) {
+    const Centerline line = Straight();
+    PieceDesc piece{.kind = PieceKind::Bridge, .from = 10.f, .to = 22.f};
+    const BridgePlan plan = PlanBridge(line, piece, "test/bridge");
+    const float halfWidth = line.FrameAt(16.f).width * 0.5f;
+    float railInner = halfWidth * 10.f;
+    for (const engine::Vec3& v : plan.railsShape->parts.front().vertices) {
+        railInner = std::min(railInner, std::abs(v.x));
+    }
+    EXPECT_NEAR(railInner, halfWidth, 1e-4f);
+    EXPECT_LT(plan.plankSize.x * 0.5f, railInner - 0.01f);
 }
 
 TEST(StandingTrigger, StandsOnItsPointAsATriggerOnTheTriggerLayer) {
