@@ -183,7 +183,9 @@ steps.touch = async ({ context, base, result }) => {
   await touch('touchStart', [lever, wheel(-90)]);
   await page.waitForTimeout(200);
   const latencies = [];
-  for (const [i, degrees] of [-60, -30, 0, 30, 60, 30, 0, -30, -60, -90, -120, -150].entries()) {
+  // Small swings either side of where the finger went down, so the car stays on the road
+  // (and the level in play) however slowly a two-core page shows the frames.
+  for (const [i, degrees] of [-75, -60, -75, -90, -105, -120, -105, -90, -75, -60, -75, -90].entries()) {
     const before = await page.evaluate(() => window.zorvanPage.steeringChanges || 0);
     const sent = Date.now();
     await touch('touchMove', [lever, wheel(degrees)]);
