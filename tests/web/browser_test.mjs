@@ -186,6 +186,10 @@ steps.touch = async ({ context, base, result }) => {
   // Small swings either side of where the finger went down, so the car stays on the road
   // (and the level in play) however slowly a two-core page shows the frames.
   for (const [i, degrees] of [-75, -60, -75, -90, -105, -120, -105, -90, -75, -60, -75, -90].entries()) {
+    // The wake lock is held while a level plays: a slow page may see the car leave the
+    // road and the level end mid-sweep, and a move made then steers nothing.
+    const playing = () => page.evaluate(() => window.zorvanPage.wakeLock === true);
+    if (!(await playing())) break;
     const before = await page.evaluate(() => window.zorvanPage.steeringChanges || 0);
     const sent = Date.now();
     await touch('touchMove', [lever, wheel(degrees)]);
@@ -195,6 +199,7 @@ steps.touch = async ({ context, base, result }) => {
       const shown = await page.evaluate(() => performance.timeOrigin + window.zorvanPage.steeringShownAt);
       latencies.push(Math.max(0, shown - sent));
     } catch {
+      if (!(await playing())) break;
       latencies.push(Infinity);
     }
     if (i === 4) await shot(page, 'two-thumbs.png');
@@ -210,6 +215,7 @@ steps.touch = async ({ context, base, result }) => {
                    latencyWorstMs: Number.isFinite(worst) ? Math.round(worst) : null,
                    moves: latencies.length, wakeLockHeld: wakeLock };
   check(fps >= MIN_LEVEL_FPS, `the level showed ${fps.toFixed(1)} fps on screen (limit ${MIN_LEVEL_FPS})`);
+  check(latencies.length >= 3, `the level ended after ${latencies.length} wheel moves`);
   check(Number.isFinite(worst), 'a touch move on the wheel never steered the car');
   check(median <= MAX_TOUCH_LATENCY_MS,
         `touch to steer took ${Math.round(median)} ms (median; limit ${MAX_TOUCH_LATENCY_MS} ms)`);
