@@ -97,6 +97,8 @@ const char* CommandLineUsage() {
            "  --human-reaction=MS      acts on what the screen showed MS ago (default 250)\n"
            "  --human-rate=HZ          corrections per second (default 8)\n"
            "  --human-noise=DEG        aim error on the wheel angle, standard deviation (default 12)\n"
+           "  --hands-off=start|full test: the bot presses Play and never touches the wheel; the lever\n"
+           "                         stays as the level starts it, or is held at full speed\n"
            "  --screenshot PATH      write a PNG of frame --screenshot-frame (default: the last)\n"
            "  --screenshot-frame N   the frame to capture\n"
            "  --screenshot-screen S[@N][,...]  with --autoplay: capture N (default --screenshot-frame,\n"
@@ -222,6 +224,11 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
             }
             cl.humanNoiseDeg = deg;
             humanFlag = arg;
+        } else if (arg == "--hands-off") {
+            if (!value(v) || (v != "start" && v != "full")) {
+                return bad("needs start or full");
+            }
+            cl.handsOff = v;
         } else if (arg == "--size") {
             int w = 0;
             int h = 0;
@@ -277,6 +284,9 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
     }
     if (!humanFlag.empty() && !cl.human) {
         return CommandLineError{humanFlag + ": needs --autoplay-human"};
+    }
+    if (cl.handsOff && (!cl.autoplay || cl.human || cl.driveOnly)) {
+        return CommandLineError{"--hands-off: needs --autoplay, without --autoplay-human or --drive-only"};
     }
     if (cl.human && cl.driveOnly) {
         return CommandLineError{"--drive-only: the player model plays through the screens"};

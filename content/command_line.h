@@ -34,6 +34,9 @@ struct CommandLine {
     int humanReactionMs = 250;   // it acts on what the screen showed this long ago
     int humanRateHz = 8;         // corrections a second
     float humanNoiseDeg = 12.f;  // aim error on the wheel angle it wants
+    // --hands-off=start|full (test): the bot never touches the wheel, leaves the lever as
+    // the level starts it or holds it at full speed, and plays each level once.
+    std::optional<std::string> handsOff;
     // Screens to capture, each --screenshot-frame frames (or its own "@N") after it comes on
     // top; the screenshot path's "{screen}" becomes the screen's name.
     struct ScreenShot {

@@ -19,6 +19,7 @@
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/hands_off.h"
 #include "content/autopilot/human_driving.h"
 #include "content/autopilot/screen_pilot.h"
 #include "content/autopilot/shop_handlers.h"
@@ -505,7 +506,14 @@ int RunGame(const std::vector<std::string>& args) {
                     // With test ads the bot also goes once through the lose popup's videos.
                     options.loseAttemptOfLevel = 1;
                 }
+                if (cl.handsOff) {
+                    options.maxAttempts = 1;  // a level it cannot win is lost once, not retried
+                }
                 screenPilot = engine::Ref<ScreenPilot>(&StartScreenPilot(world, std::move(options)));
+                if (cl.handsOff) {
+                    screenPilot->SetHandler<Scene::MainScene::UI::GamePanel>(
+                        MakeHandsOffHandler(*ParseHandsOffLever(*cl.handsOff)));
+                }
                 if (cl.human) {
                     screenPilot->SetHandler<Scene::MainScene::UI::GamePanel>(
                         MakeHumanDrivingHandler({.reactionSeconds = cl.humanReactionMs / 1000.f,

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/application_manager.h"
 #include "engine/core/log.h"
@@ -128,12 +129,14 @@ engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
 
 void GameManager::StartGame() {
     m_levelLeft = false;
+    m_failReason.clear();
     SetGameState(GameState::InGame);
     onLevelStart.Invoke();
     world().Get<engine::Milestones>().Reach("levelStarted");
 }
 
 void GameManager::Revive() {
+    m_failReason.clear();
     SetGameState(GameState::InGame);
     onRevive.Invoke();
     world().Get<engine::Milestones>().Reach("levelStarted");
@@ -154,9 +157,14 @@ void GameManager::LevelWon() {
 }
 
 void GameManager::LevelFailed() {
+    LevelFailed(std::string());
+}
+
+void GameManager::LevelFailed(std::string reason) {
     if (m_levelLeft) {
         return;
     }
+    m_failReason = std::move(reason);
     SetGameState(GameState::EndGame);
     world().Get<engine::Platform>().haptics.Pulse(engine::HapticType::Failure);
     onLevelEnd.Invoke(false);

@@ -58,6 +58,9 @@ class GameManager : public Singleton<GameManager> {
     void Revive();
     void LevelWon();
     void LevelFailed();
+    // A failure with the reason the lose popup shows (failReason, until the next start).
+    void LevelFailed(std::string reason);
+    const std::string& failReason() const { return m_failReason; }
     // The player left the level for home (the HUD's home button): until the next level
     // starts, it can be neither won nor lost, so nothing is counted that is not paid.
     void LeaveLevel() { m_levelLeft = true; }
@@ -77,6 +80,7 @@ class GameManager : public Singleton<GameManager> {
 
   private:
     bool m_levelLeft = false;
+    std::string m_failReason;
     void Init();
     engine::Routine LoadLevelCR(std::int32_t levelIndex);
     void FailLoad(std::int32_t levelIndex, const std::string& reason);

@@ -165,6 +165,9 @@ LevelEnding DescribeLevelEnd(bool isWin, double endTime) {
     // The volume that ended the run recorded the car's entry in this very physics step.
     LevelEnding ending{"gameOverTimer", ""};
     GameManager* manager = GameManager::Instance();
+    if (manager != nullptr && manager->failReason() == PlayerController::kStuckReason) {
+        return {"stuck", ""};
+    }
     if (manager != nullptr && manager->level() != nullptr) {
         for (EndVolumeInfo* v : manager->level()->object().GetComponentsInChildren<EndVolumeInfo>(true)) {
             if (v->enteredAt() == endTime) {

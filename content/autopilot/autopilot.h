@@ -11,9 +11,9 @@
 // event, or after `timeoutSeconds` of game time; a level that does not load within
 // kLoadTimeoutSeconds stops the autopilot with failure() set. The result says how it ended: "finish",
 // "failVolume" (with the volume's kind, "fall" or "hazard"), "gameOverTimer" (the car was
-// off its wheels too long) or "timeout"; and the run's time, the coins and keys the level
-// counted (read a moment after the end so that pick-ups just before it count) and the
-// tightest margin to the road's edge.
+// off its wheels too long), "stuck" (wedged against a rail) or "timeout"; and the run's time, the coins and
+// keys the level counted (read a moment after the end so that pick-ups just before it count) and the tightest
+// margin to the road's edge.
 //
 // Runs use only game time, so the same content and seed give the same results.
 #pragma once
@@ -52,7 +52,7 @@ struct LevelRun {
     std::int32_t index = 0;
     std::string file;
     bool won = false;
-    std::string end;     // finish, failVolume, gameOverTimer, timeout
+    std::string end;     // finish, failVolume, gameOverTimer, stuck, timeout
     std::string volume;  // failVolume: fall or hazard
     double time = 0.0;   // game seconds from the start to the end
     std::int32_t coins = 0;
@@ -80,7 +80,7 @@ inline double RoundedSeconds(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
-// How a level ended: "finish", "failVolume" (with the volume's kind) or "gameOverTimer".
+// How a level ended: "finish", "failVolume" (with the volume's kind), "gameOverTimer" or "stuck".
 struct LevelEnding {
     std::string end;
     std::string volume;

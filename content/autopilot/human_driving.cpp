@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 #include "app/application_manager.h"
 #include "content/autopilot/driver.h"
+#include "content/autopilot/hud_in_play.h"
 #include "content/autopilot/lever_finger.h"
 
 #include "engine/input/input.h"
@@ -22,7 +23,6 @@ namespace Zorvan::Content {
 
 namespace {
 
-using GameState = GameManager::GameState;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
 // What the screen showed at one moment.
@@ -66,9 +66,8 @@ class HumanDrivingHandler : public ScreenHandler {
     float ReactionSeconds() const override { return 0.f; }
 
     void Frame(ScreenPilot& pilot) override {
-        GameManager* game = GameManager::Instance();
-        auto* hud = dynamic_cast<Scene::MainScene::UI::GamePanel*>(pilot.ui()->currentPanel());
-        if (game == nullptr || hud == nullptr || game->gameState() != GameState::InGame) {
+        Scene::MainScene::UI::GamePanel* hud = HudInPlay(pilot);
+        if (hud == nullptr) {
             Release(pilot);
             return;
         }

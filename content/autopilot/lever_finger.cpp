@@ -10,6 +10,7 @@
 #include "engine/math/rotation.h"
 #include "engine/render/camera_component.h"
 #include "game/game_manager.h"
+#include "game/input/input_manager.h"
 #include "game/level/level.h"
 
 namespace Zorvan::Content {
@@ -52,6 +53,12 @@ bool LeverFinger::Hold(ScreenPilot& pilot, float speedRatio) {
         fingerAt_ = drawn->grip;
         pilot.fingers().Press(ScreenPilot::kLeverFinger, drawn->grip);
         down_ = true;
+        framesDown_ = 0;
+        return true;
+    }
+    if (++framesDown_ > kPressLagFrames && !InputControllers::InputManager::isLeverTouched()) {
+        // The press went where the lever's touch area was not (yet): lift and press again.
+        Lift(pilot);
         return true;
     }
     const float maxLeverRot = ApplicationManager::config().game.maxLeverRot;

@@ -22,6 +22,8 @@ class LeverFinger {
     static constexpr float kGripHeight = 0.6f;
     // The most the finger swings the lever in one frame, degrees.
     static constexpr float kMaxSwingPerFrame = 12.f;
+    // Frames from a press to the lever's touch area counting it.
+    static constexpr int kPressLagFrames = 2;
 
     // Puts the finger on the knob (the first call) or swings it towards `speedRatio`.
     // False when the lever is not on screen.
@@ -41,6 +43,7 @@ class LeverFinger {
     bool down_ = false;
     engine::Vec2 fingerAt_{0.f};  // screen pixels
     float radius_ = 0.f;          // pixels from the base
+    int framesDown_ = 0;          // since the press
 };
 
 }  // namespace Zorvan::Content

@@ -5,6 +5,7 @@
 
 #include "app/application_manager.h"
 #include "content/ads/test_ad_provider.h"
+#include "content/autopilot/hud_in_play.h"
 #include "content/autopilot/lever_finger.h"
 #include "content/autopilot/screen_pilot.h"
 #include "engine/core/object.h"
@@ -23,8 +24,6 @@
 namespace Zorvan::Content {
 
 namespace {
-
-using GameState = GameManager::GameState;
 
 class HomeHandler : public ScreenHandler {
   public:
@@ -55,12 +54,12 @@ class DrivingHandler : public ScreenHandler {
     float ReactionSeconds() const override { return 0.f; }
 
     void Frame(ScreenPilot& pilot) override {
-        GameManager* game = GameManager::Instance();
-        auto* hud = dynamic_cast<Scene::MainScene::UI::GamePanel*>(pilot.ui()->currentPanel());
-        if (game == nullptr || hud == nullptr || game->gameState() != GameState::InGame) {
+        Scene::MainScene::UI::GamePanel* hud = HudInPlay(pilot);
+        if (hud == nullptr) {
             Release(pilot);
             return;
         }
+        GameManager* game = GameManager::Instance();
         std::optional<DriveInput> in = ReadDriveInput(progress_, pilot.time().deltaTime());
         if (!in || !driver_) {
             return;

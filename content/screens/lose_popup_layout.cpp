@@ -20,9 +20,11 @@ void BuildLosePopup(ScreenHost& host) {
     MakeIcon(card, "Face", "frown", c.danger)
         .rectTransform()
         .Place({0.5f, 1.f}, {0.f, -250.f}, {200.f, 200.f});
-    MakeLabel(card, "Message", "Off the road!", style.type.subtitle, c.textDark)
-        .rectTransform()
-        .Place({0.5f, 1.f}, {0.f, -420.f}, {760.f, 90.f});
+    lose.m_defaultMessage = "Off the road!";
+    engine::Text& message =
+        MakeLabel(card, "Message", lose.m_defaultMessage, style.type.subtitle, c.textDark);
+    message.rectTransform().Place({0.5f, 1.f}, {0.f, -420.f}, {760.f, 90.f});
+    lose.m_messageText = &message;
 
     MoveAndFadeRectTransform& buttons = MakeContainer(card, "BtnContainer", {0.f, -120.f}, 0.3f);
     lose.m_btnContainerMove = &buttons;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/math/rotation.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -109,6 +110,8 @@ void PlayerController::Revive() {
     m_currentSpeed = targetSpeed;
     body->SetVelocity(car.forward() * m_currentSpeed);
     body->SetAngularVelocity(engine::Vec3(0.f));
+    m_headingHeld = false;
+    m_stallWatch.Reset();
     if (m_loadCarried) {
         m_loadCarrier.Restore(car);
     }
@@ -125,25 +128,6 @@ RoadPose PlayerController::RoadPoseNear(const engine::Vec3& position) const {
     const engine::Vec3 flat =
         std::abs(f.x) + std::abs(f.z) > 1e-4f ? engine::Vec3(f.x, 0.f, f.z) : engine::Vec3(0.f, 0.f, 1.f);
     return RoadPose{position, engine::LookRotation(flat)};
-}
-
-void PlayerController::Free() {
-    engine::Rigidbody* body = m_rb.get();
-    if (body == nullptr) {
-        return;
-    }
-    engine::Transform& car = transform();
-    const RoadPose pose = RoadPoseNear(car.position());
-    car.SetPositionAndRotation(pose.position + pose.rotation * engine::Vec3(0.f, kReviveLift, 0.f),
-                               pose.rotation);
-    m_currentSpeed = 0.f;
-    body->SetVelocity(engine::Vec3(0.f));
-    body->SetAngularVelocity(engine::Vec3(0.f));
-    if (m_loadCarried) {
-        m_loadCarrier.Restore(car);
-    }
-    ++m_freedCount;
-    engine::Log::Info("Car freed: no headway");
 }
 
 std::int32_t PlayerController::ProbeWheels(std::vector<WheelCouple>& couples, bool drifting,
@@ -177,6 +161,8 @@ void PlayerController::OnPhysicsStep() {
     GameManager* manager = GameManager::Instance();
     if (manager != nullptr && manager->gameState() == GameManager::GameState::InGame) {
         Drive(*manager);
+    } else {
+        m_headingHeld = false;
     }
     // The load rides on the car in every state, until a blast or a crash throws it off.
     if (m_loadCarried) {
@@ -199,6 +185,7 @@ void PlayerController::Drive(GameManager& manager) {
 
     if (!canMove) {
         m_stallWatch.Reset();
+        m_headingHeld = false;
         return;
     }
 
@@ -222,6 +209,7 @@ void PlayerController::Drive(GameManager& manager) {
             body->SetAngularVelocity(spin - up * glm::dot(spin, up) * std::min(1.f, kAirYawDamping * step));
         }
         m_stallWatch.Reset();
+        m_headingHeld = false;
         m_gameOverTimer -= step;
         if (m_gameOverTimer <= 0.f) {
             manager.LevelFailed();
@@ -239,10 +227,14 @@ void PlayerController::Drive(GameManager& manager) {
     if (m_stallWatch.Step(step, car.position(), targetSpeed >= kStallAskedSpeed, [&](const engine::Vec3& at) {
             return RoadPoseNear(at).rotation * engine::Vec3(0.f, 0.f, 1.f);
         })) {
-        Free();
+        // A car the player does not steer off the wall stays wedged: the attempt is over.
+        m_headingHeld = false;
+        engine::Log::Info("Car stuck: no headway");
+        manager.LevelFailed(kStuckReason);
         return;
     }
 
+    const float deflection = RailDeflection();
     const float a = s.acceleration * step;
     if (diff < -a) {
         m_currentSpeed -= a;
@@ -250,6 +242,10 @@ void PlayerController::Drive(GameManager& manager) {
         m_currentSpeed += a;
     } else {
         m_currentSpeed = targetSpeed;
+    }
+    // A rail scraped at an angle takes speed: the harder the angle, the more.
+    if (m_currentSpeed > 0.f) {
+        m_currentSpeed = std::max(0.f, m_currentSpeed - ScrapeSpeedLoss(deflection, step));
     }
 
     if (Level* level = manager.level()) {
@@ -260,16 +256,38 @@ void PlayerController::Drive(GameManager& manager) {
         }
     }
 
+    UndoContactTurn();
     car.Rotate(
-        engine::Vec3(0.f, s.maxTurnAngle * turnRatio * m_currentSpeed * step + GuideAlongContact(step), 0.f),
+        engine::Vec3(
+            0.f, s.maxTurnAngle * turnRatio * m_currentSpeed * step + GuideAlongRail(deflection, step), 0.f),
         engine::Space::Self);
+    m_heldForward = car.forward();
+    m_headingHeld = true;
 
     // A quarter of the speed pushes the car down onto the road, whichever way it goes.
     const float sign = m_currentSpeed > 0.f ? 1.f : -1.f;
     m_rb->SetVelocity((car.forward() - car.up() * 0.25f * sign) * m_currentSpeed);
 }
 
-float PlayerController::GuideAlongContact(float step) {
+void PlayerController::UndoContactTurn() {
+    if (!m_headingHeld) {
+        return;
+    }
+    // The world step since the last drive may have turned the car about its up axis: a
+    // rail's or a kerb's push, or the uneven grip of a banked road. Only the steering
+    // wheel (and the guide) turn a car on its wheels, so that turn is taken back.
+    engine::Transform& car = transform();
+    const engine::Vec3 up = car.up();
+    const engine::Vec3 was = m_heldForward - up * glm::dot(m_heldForward, up);
+    const engine::Vec3 now = car.forward() - up * glm::dot(car.forward(), up);
+    if (glm::dot(was, was) < 1e-6f || glm::dot(now, now) < 1e-6f) {
+        return;
+    }
+    const float turned = std::atan2(glm::dot(glm::cross(was, now), up), glm::dot(was, now)) * 57.29578f;
+    car.Rotate(engine::Vec3(0.f, -turned, 0.f), engine::Space::Self);
+}
+
+float PlayerController::RailDeflection() {
     engine::Rigidbody* body = m_rb.get();
     if (body == nullptr) {
         return 0.f;
@@ -280,22 +298,57 @@ float PlayerController::GuideAlongContact(float step) {
     const engine::Vec3 spin = body->angularVelocity();
     body->SetAngularVelocity(spin - up * glm::dot(spin, up));
 
-    // Where the car actually went in the last step, in its ground plane: a rail or a kerb
-    // it scrapes turns that away from where it points. The nose follows, so the car runs
-    // along the rail instead of bouncing off it.
+    std::erase_if(m_rails, [](const engine::Ref<engine::Collider>& rail) { return !rail; });
+    if (m_rails.empty() || m_currentSpeed <= 0.f) {
+        return 0.f;
+    }
+    // Where the car actually went in the last step, in its ground plane: a rail it
+    // scrapes turns that away from where it points.
     const engine::Vec3 moved = body->velocity() - up * glm::dot(body->velocity(), up);
     const float movedSpeed = glm::length(moved);
-    if (m_currentSpeed <= kGuideMinSpeed || movedSpeed < kGuideMinSpeed) {
-        return 0.f;
+    if (movedSpeed < kDeflectionMinSpeed) {
+        return 0.f;  // held still against it: nothing to measure
     }
     const engine::Vec3 forward = car.forward();
     const float cosine = std::clamp(glm::dot(moved / movedSpeed, forward), -1.f, 1.f);
     const float off = std::acos(cosine) * 57.29578f;
-    if (off < 0.5f || off > kGuideMaxDegrees) {
-        return 0.f;  // running true, or nose-first into a wall: nothing to follow
+    return glm::dot(glm::cross(forward, moved), up) > 0.f ? off : -off;
+}
+
+float PlayerController::GuideAlongRail(float deflection, float step) const {
+    const float off = std::abs(deflection);
+    if (m_currentSpeed <= kGuideMinSpeed || off < 0.5f || off > kGuideMaxDegrees) {
+        return 0.f;  // running true, or nose-first into the rail: nothing to follow
     }
-    const float side = glm::dot(glm::cross(forward, moved), up) > 0.f ? 1.f : -1.f;
-    return side * off * std::min(1.f, kGuideRate * step);
+    const float turn = std::min(off * std::min(1.f, kGuideRate * step), kGuideMaxDegreesPerSecond * step);
+    return deflection > 0.f ? turn : -turn;
+}
+
+float PlayerController::ScrapeSpeedLoss(float deflection, float step) const {
+    const float off = std::abs(deflection) - kScrapeFreeDegrees;
+    if (off <= 0.f) {
+        return 0.f;
+    }
+    // The rail holds the car as hard as the engine drives it into the rail: driven at
+    // a crawl the car only grinds along it.
+    const float drive = std::clamp(targetSpeed / kScrapeFullSpeed, 0.f, 1.f);
+    return kScrapeDeceleration * std::sin(std::min(off, 90.f) * 0.017453292f) * drive * step;
+}
+
+void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
+    // A wall beside the road: static, and not ground the wheels stand on.
+    const auto groundMask =
+        static_cast<std::uint32_t>(ApplicationManager::config().game.wheelDetectionLayerMask);
+    if (collision.rigidbody == nullptr && collision.collider != nullptr &&
+        (groundMask & (1u << collision.collider->object().layer())) == 0u) {
+        m_rails.emplace_back(collision.collider);
+    }
+}
+
+void PlayerController::OnCollisionExit(const engine::Collision& collision) {
+    std::erase_if(m_rails, [&](const engine::Ref<engine::Collider>& rail) {
+        return !rail || rail.get() == collision.collider;
+    });
 }
 
 void PlayerController::Blast() {

@@ -6,8 +6,10 @@
 // dashboard's speed arrow and sets the body's velocity. A car off its wheels (or rolled
 // past 45 degrees) for timeBeforeGameOver seconds fails the level. A car on its wheels
 // and under control that is asked to drive but makes no headway along the road for a few
-// seconds (wedged against a rail or a barrier) is freed: put back on the road nearby,
-// facing along it (StallWatch, Free). From the level start
+// seconds (wedged against a rail or a barrier, and not steered off it) fails the level
+// with kStuckReason (StallWatch). On its wheels only the steering ratio turns the car,
+// with a slow guide along a rail it touches at a glancing angle: a car nobody steers
+// does not follow the road's bends. From the level start
 // the load (m_loadRBArray) rides on the car, in every state, until the explosion of a
 // failing volume or a crash throws it off (LoadCarrier). A revive puts car and load back.
 //
@@ -85,17 +87,26 @@ class PlayerController : public engine::Component {
     // see Level::m_roadPoseNear), upright, at the start speed, with control, the
     // game-over timer, the angular drag and the load as they were at the start.
     void Revive();
-    // Puts a wedged car back on the road where it is, facing along it, standing, its
-    // target speed kept; logs "Car freed: no headway".
-    void Free();
-    // How many times this level the car was freed.
-    std::int32_t freedCount() const { return m_freedCount; }
     StallWatch& stallWatch() { return m_stallWatch; }
-    // The car's nose turns towards where a rail or a kerb deflects it, at this share of
-    // the angle per second, for deflections up to kGuideMaxDegrees, above kGuideMinSpeed.
-    static constexpr float kGuideRate = 6.f;
-    static constexpr float kGuideMaxDegrees = 60.f;
+    // Why a wedged car failed the level, as the lose popup shows it.
+    static constexpr const char* kStuckReason = "Stuck against the rail!";
+    // The car's nose turns towards where a rail deflects it, at this share of the angle
+    // per second but no faster than kGuideMaxDegreesPerSecond, for glancing deflections up
+    // to kGuideMaxDegrees, above kGuideMinSpeed. The rate is well below what the road's
+    // bends need, so the guide smooths a scrape but never drives a bend by itself.
+    static constexpr float kGuideRate = 2.f;
+    static constexpr float kGuideMaxDegreesPerSecond = 2.f;
+    static constexpr float kGuideMaxDegrees = 10.f;
     static constexpr float kGuideMinSpeed = 1.f;
+    // Scraping a rail slows the car by kScrapeDeceleration (m/s^2) times the sine of the
+    // angle beyond kScrapeFreeDegrees: a glancing touch costs little, a car driven into
+    // the rail loses more than the engine gives and stops against it. A car asked for a
+    // crawl (a target speed below kScrapeFullSpeed, m/s) is held less and grinds along.
+    static constexpr float kScrapeFreeDegrees = 2.f;
+    static constexpr float kScrapeDeceleration = 120.f;
+    static constexpr float kScrapeFullSpeed = 4.f;
+    // Below this speed over the ground (m/s) the deflection is not measured.
+    static constexpr float kDeflectionMinSpeed = 0.2f;
     // Per second, the share of its spin about its up axis a car in the air loses.
     static constexpr float kAirYawDamping = 4.f;
     // Below this target speed (m/s) the car is not asked to move, and is not watched.
@@ -108,6 +119,9 @@ class PlayerController : public engine::Component {
     void OnDestroy() override;
     void OnStart() override;
     void OnPhysicsStep() override;
+    // Count the static walls (not ground) the car touches: the rails it may scrape.
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
 
   private:
     // Counts the grounded wheels of the couples and sets each trail to grounded && drifting.
@@ -116,9 +130,16 @@ class PlayerController : public engine::Component {
     // The road's centreline nearest `position`, facing along it (the level's
     // m_roadPoseNear), or the car's own heading there on a level without one.
     RoadPose RoadPoseNear(const engine::Vec3& position) const;
-    // Takes away the spin contacts gave the car about its up axis and returns the turn,
-    // in degrees for this step, that aligns its nose with a rail or kerb it runs along.
-    float GuideAlongContact(float step);
+    // Takes away the spin contacts gave the car about its up axis and returns, while it
+    // touches a rail, the signed angle in degrees from where it points to where the last
+    // step moved it (positive: deflected to the right); 0 without a rail.
+    float RailDeflection();
+    // The turn, in degrees for this step, that aligns the nose with a rail it scrapes.
+    float GuideAlongRail(float deflection, float step) const;
+    // The speed, m/s for this step, a scrape at that deflection takes.
+    float ScrapeSpeedLoss(float deflection, float step) const;
+    // Takes back the turn about the up axis the last world step gave the car.
+    void UndoContactTurn();
     // The driving part of a physics step, while InGame.
     void Drive(GameManager& manager);
 
@@ -128,8 +149,11 @@ class PlayerController : public engine::Component {
 
     LoadCarrier m_loadCarrier;
     StallWatch m_stallWatch;
-    std::int32_t m_freedCount = 0;
-    bool m_loadCarried = false;  // handed to physics at the level start
+    // The heading the last driving step left the car with, while it drove step after step.
+    engine::Vec3 m_heldForward{0.f, 0.f, 1.f};
+    bool m_headingHeld = false;
+    std::vector<engine::Ref<engine::Collider>> m_rails;  // touched now
+    bool m_loadCarried = false;                          // handed to physics at the level start
     float m_startAngularDrag = 0.f;
     // Where the car last stood on all its wheels, upright, under control.
     engine::Vec3 m_lastSafePosition{0.f};

@@ -59,6 +59,11 @@ void LosePopup::OnEnable() {
     m_retryOrReviveValidated = false;
     m_skipValidated = false;
     SetCanClick(true);
+    if (engine::Text* message = m_messageText.get()) {
+        const GameManager* game = GameManager::Instance();
+        message->SetText(game != nullptr && !game->failReason().empty() ? game->failReason()
+                                                                        : m_defaultMessage);
+    }
     if (m_noThanksCountdownPending) {
         m_noThanksCountdownPending = false;
         StartRoutine(NoThanksDelayCR());

@@ -12,13 +12,16 @@
 // level to play (the next one after a skip, which counts as a done level); the back key
 // closes it as a give-up does. Fields the
 // template sets: the animator, the button container and the eleven buttons (any may be
-// missing), the two layout switches and m_routes.
+// missing), the two layout switches, m_routes, and the message line (m_messageText,
+// m_defaultMessage), which shows why the level was lost when the game gave a reason.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/ads_management.h"
 #include "engine/anim/animator.h"
+#include "engine/canvas/text.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "screens/results/result_routes.h"
@@ -39,6 +42,8 @@ class LosePopup : public Zorvan::UI::AClosablePopup {
     engine::Ref<Zorvan::UI::PushButton> m_noThanksBtn;
     engine::Ref<Zorvan::UI::PushButton> m_nextBtn;
     bool m_showOnlyNextBtn = false;
+    engine::Ref<engine::Text> m_messageText;
+    std::string m_defaultMessage;
 
     ResultRoutes m_routes;
 
@@ -59,7 +64,8 @@ class LosePopup : public Zorvan::UI::AClosablePopup {
 
     // Built once: the give-up wait and the button handlers.
     void OnCreate() override;
-    // Each time shown: hidden buttons' container, no choice made, clicks allowed.
+    // Each time shown: hidden buttons' container, no choice made, clicks allowed, the
+    // level's fail reason (GameManager::failReason) or the default message.
     void OnEnable() override;
     void OnDestroy() override;
     void ResetToHiddenValue() override;
