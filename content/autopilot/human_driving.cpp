@@ -57,6 +57,10 @@ class HumanDrivingHandler : public ScreenHandler {
         wantedWheel_ = 0.f;
         nextDecision_ = 0.0;
         pursuit_ = Fresh(pursuit_);
+        // Each lost attempt makes a person ease the lever back a notch for the next.
+        leverAtMost_ =
+            std::max(limits_.leverAfterRetries,
+                     1.f - limits_.leverEasePerRetry * static_cast<float>(std::max(pilot.attempt() - 1, 0)));
         onPurpose_ = pilot.MakeDriver();
         if (dynamic_cast<PurePursuitDriver*>(onPurpose_.get()) != nullptr) {
             onPurpose_.reset();  // a plain attempt: the person drives it
@@ -130,7 +134,7 @@ class HumanDrivingHandler : public ScreenHandler {
         std::normal_distribution<float> noise(0.f, limits_.aimNoiseDegrees);
         wantedWheel_ =
             std::clamp(-command.turnRatio * maxWheelRot + noise(random_), -maxWheelRot, maxWheelRot);
-        speedRatio_ = command.speedRatio;
+        speedRatio_ = std::min(command.speedRatio, leverAtMost_);
     }
 
     void Wheel(ScreenPilot& pilot, Scene::MainScene::UI::GamePanel& hud, double now) {
@@ -210,6 +214,7 @@ class HumanDrivingHandler : public ScreenHandler {
     double nextDecision_ = 0.0;
     float wantedWheel_ = 0.f;  // degrees, as the wheel would show it
     float speedRatio_ = 1.f;
+    float leverAtMost_ = 1.f;  // this attempt's
     bool wheelDown_ = false;
     double regripAt_ = 0.0;
     int wheelFrames_ = 0;

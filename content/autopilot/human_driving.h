@@ -11,7 +11,8 @@
 // than a hand circles. A hand turns at most `strokeDegrees` before it must let go: the
 // finger lifts, and grips the wheel again `regripSeconds` later (the wheel starts to
 // return meanwhile, as it does for every player). A car that does not answer the wheel
-// (in the air after a jump zone) gets the wheel held straight.
+// (in the air after a jump zone) gets the wheel held straight. The lever is pushed to
+// full speed, and eased back a notch on each retry of a level lost before.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,10 @@ struct HumanLimits {
     float fingerDegreesPerSecond = 720.f;
     // Metres of road in view ahead of the car that a person steers by at most.
     float sightMetres = 20.f;
+    // The lever goes to full speed on the first attempt at a level; after each lost one a
+    // person holds it this much lower, down to leverAfterRetries (shares of full speed).
+    float leverEasePerRetry = 0.125f;
+    float leverAfterRetries = 0.75f;
     std::uint64_t seed = 1;
 };
 

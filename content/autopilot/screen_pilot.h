@@ -126,6 +126,8 @@ class ScreenPilot : public engine::Component {
     void PressBack();
     engine::SyntheticInput& fingers() const;
     float secondsOnScreen() const;
+    // The attempt at the level being played: 1 for the first, 0 before any.
+    std::int32_t attempt() const { return attempts_; }
     // This attempt's driver (the one that loses on purpose when asked).
     std::unique_ptr<Driver> MakeDriver() const;
     // Gives up: the pilot is done, with the reason.

@@ -234,18 +234,20 @@ void PlayerController::Drive(GameManager& manager) {
         return;
     }
 
+    // A rail scraped at an angle takes speed, the harder the angle the more; the engine
+    // makes up what it can in the same step.
     const float deflection = RailDeflection();
+    if (m_currentSpeed > 0.f) {
+        m_currentSpeed = std::max(0.f, m_currentSpeed - ScrapeSpeedLoss(deflection, step));
+    }
+    const float toTarget = targetSpeed - m_currentSpeed;
     const float a = s.acceleration * step;
-    if (diff < -a) {
+    if (toTarget < -a) {
         m_currentSpeed -= a;
-    } else if (diff > a) {
+    } else if (toTarget > a) {
         m_currentSpeed += a;
     } else {
         m_currentSpeed = targetSpeed;
-    }
-    // A rail scraped at an angle takes speed: the harder the angle, the more.
-    if (m_currentSpeed > 0.f) {
-        m_currentSpeed = std::max(0.f, m_currentSpeed - ScrapeSpeedLoss(deflection, step));
     }
 
     if (Level* level = manager.level()) {

@@ -88,6 +88,9 @@ class PlayerController : public engine::Component {
     // game-over timer, the angular drag and the load as they were at the start.
     void Revive();
     StallWatch& stallWatch() { return m_stallWatch; }
+    // After the car is moved or turned by hand while it drives: the next step takes its
+    // heading as it stands instead of undoing the turn as a contact's.
+    void KeepHeadingAsSet() { m_headingHeld = false; }
     // Why a wedged car failed the level, as the lose popup shows it.
     static constexpr const char* kStuckReason = "Stuck against the rail!";
     // The car's nose turns towards where a rail deflects it, at this share of the angle

@@ -283,6 +283,31 @@ TEST(AutoplayCommand, ThePlayerModelWinsTheFirstLevelTheSameWayForASeed) {
     }
 }
 
+// Pressing Play and leaving the wheel alone never wins: without a hand on the wheel the
+// car leaves the road at a bend, or stops against its rail, whether the lever stays as
+// the level starts it or is held at full speed. These levels all used to drive
+// themselves to the finish.
+class HandsOff : public testing::TestWithParam<int> {};
+
+TEST_P(HandsOff, TheLevelIsNotWonWithTheWheelLeftAlone) {
+    engine::testing::TempFolder folder;
+    for (const char* lever : {"start", "full"}) {
+        SCOPED_TRACE(lever);
+        const std::filesystem::path report = folder / (std::string(lever) + ".json");
+        const ShellRun run = Shell(
+            "./zorvan-drive --headless --no-render --seed 1 --autoplay --hands-off=" + std::string(lever) +
+            " --level " + std::to_string(GetParam()) + " --data-dir " + (folder / lever).string() +
+            " --report " + report.string());
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const nlohmann::json levels = Levels(report);
+        ASSERT_EQ(levels.size(), 1u) << "one attempt, not retried";
+        EXPECT_EQ(levels[0]["index"], GetParam());
+        EXPECT_EQ(levels[0]["won"], false) << levels[0].dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsThatDroveThemselves, HandsOff, testing::Values(0, 1, 2, 3, 4, 6, 8));
+
 // A saved campaign loads its level at launch, so the driving camera blends in from
 // further away and the wheel sweeps across the screen under the finger as the level
 // starts; the bot steers on from the angle the wheel shows and keeps the car on its line.

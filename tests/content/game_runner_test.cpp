@@ -45,6 +45,9 @@ TEST(CommandLine, BadArgumentsExitWithTwo) {
         {"--autoplay-human", "--human-rate=0"},
         {"--autoplay-human", "--human-noise=-1"},
         {"--autoplay-human", "--drive-only"},
+        {"--hands-off=full"},
+        {"--autoplay", "--hands-off=sideways"},
+        {"--autoplay-human", "--hands-off=start"},
     };
     for (const auto& args : bad) {
         testing::internal::CaptureStderr();

@@ -259,27 +259,32 @@ void Wall(engine::Object& root, const char* name, engine::Vec3 at, engine::Vec3 
     wall.AddComponent<engine::BoxCollider>().SetSize(size);
 }
 
-// Asked to drive but making no headway, the car is freed; a car creeping along a rail,
-// or one the player stopped, is left alone.
-TEST_F(CarFixture, AWedgedCarIsFreedAndACreepingOrStoppedOneIsNot) {
+// Asked to drive but making no headway, a car nobody steers off the wall fails the
+// level, with the reason the lose popup shows; a car the player stopped is not watched,
+// and one creeping along a rail is not failed.
+TEST_F(CarFixture, AWedgedCarFailsTheLevelAndAStoppedOneIsNotWatched) {
     engine::Object& root = level->object();
     car->targetSpeed = 6.f;
     Wall(root, "Ahead", {0.f, 1.f, 8.f}, {12.f, 2.f, 1.f});
     Frames(120);
     ASSERT_LT(car->transform().position().z, 6.f) << "against the wall";
-    EXPECT_EQ(car->freedCount(), 0) << "not before the watch's seconds";
-    Frames(150);
-    EXPECT_EQ(car->freedCount(), 1);
-    EXPECT_TRUE(log.Contains("Car freed: no headway"));
-    EXPECT_EQ(manager().gameState(), State::InGame) << "freed, not failed";
-
-    // The same wall, the car stopped before it by the player: not watched.
     car->targetSpeed = 0.f;
     Frames(400);
-    EXPECT_EQ(car->freedCount(), 1);
+    EXPECT_EQ(manager().gameState(), State::InGame) << "a stop the player chose is no stall";
+
+    car->targetSpeed = 6.f;
+    Frames(170);
+    EXPECT_EQ(manager().gameState(), State::InGame) << "not before the watch's seconds";
+    Frames(20);
+    EXPECT_EQ(manager().gameState(), State::EndGame);
+    EXPECT_EQ(manager().failReason(), PlayerController::kStuckReason);
+    EXPECT_TRUE(log.Contains("Car stuck: no headway"));
+
+    manager().StartGame();
+    EXPECT_EQ(manager().failReason(), "") << "a new attempt has no reason yet";
 }
 
-TEST_F(CarFixture, ACarCreepingAlongARailIsNotFreed) {
+TEST_F(CarFixture, ACarCreepingAlongARailIsNotFailed) {
     engine::Object& root = level->object();
     // A rail along the road to the right; the car turned 12 degrees into it, slowly.
     Wall(root, "Rail", {1.6f, 1.f, 60.f}, {0.4f, 2.f, 140.f});
@@ -287,7 +292,44 @@ TEST_F(CarFixture, ACarCreepingAlongARailIsNotFreed) {
     car->targetSpeed = 1.5f;
     Frames(600);
     EXPECT_GT(car->transform().position().z, 8.f) << "it crept on along the rail";
-    EXPECT_EQ(car->freedCount(), 0);
+    EXPECT_EQ(manager().gameState(), State::InGame);
+}
+
+// On its wheels only the steering turns the car: a rail neither kicks its nose nor
+// drives it round. Scraped at a glancing angle the rail slowly lines the car up and costs
+// nothing; driven into at a sharper one it keeps the car's heading and takes its speed.
+TEST_F(CarFixture, ARailScrapedAtAnAngleTakesSpeedButNeverSteersTheCar) {
+    struct Case {
+        float yaw;        // degrees into the rail
+        float turnedMin;  // towards the rail's direction after a second, degrees
+        float turnedMax;
+        bool slowed;
+    };
+    const Case cases[] = {{6.f, 0.3f, 2.1f, false}, {20.f, -0.5f, 0.5f, true}, {35.f, -0.5f, 0.5f, true}};
+    engine::Object& root = level->object();
+    Wall(root, "Rail", {2.2f, 1.f, 60.f}, {0.4f, 2.f, 140.f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        car->transform().SetPositionAndRotation(engine::Vec3(0.f, 0.5f, 0.f),
+                                                engine::AngleAxis(c.yaw, engine::kUp));
+        car->m_rb->SetVelocity(engine::Vec3(0.f));
+        car->stallWatch().Reset();
+        car->KeepHeadingAsSet();
+        physics().SyncTransforms();
+        ReachSpeed(10.f);
+        Frames(30);  // on the rail by now
+        const float heading = car->transform().eulerAngles().y;
+        Frames(60);
+        const float turned = -engine::DeltaAngle(heading, car->transform().eulerAngles().y);
+        EXPECT_GE(turned, c.turnedMin);
+        EXPECT_LE(turned, c.turnedMax);
+        if (c.slowed) {
+            EXPECT_LT(car->currentSpeed(), 5.f) << "the rail took the speed the engine gives";
+        } else {
+            EXPECT_FLOAT_EQ(car->currentSpeed(), 10.f);
+        }
+        EXPECT_EQ(manager().gameState(), State::InGame);
+    }
 }
 
 // The carrier on its own: a bare "car" transform and two crates over it.
