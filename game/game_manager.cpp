@@ -63,9 +63,17 @@ void GameManager::SetTargetLevelAndLoadLevel() {
         static_cast<std::int32_t>(levels.size()), datas.levelProgression(),
         ApplicationManager::config().meta.onBoardingGameLevelToSkipCount, datas.postGameLevelDoneCount());
     LoadLevelWithIndex(index);
+    m_levelChosen = true;
+}
+
+std::int64_t GameManager::levelNumber() const {
+    // Widened first: the count may be the largest 32-bit value.
+    return m_levelChosen ? std::int64_t{ApplicationManager::datas().totalLevelDoneCount()} + 1
+                         : std::int64_t{m_currentLevelIndex} + 1;
 }
 
 void GameManager::LoadLevelWithIndex(std::int32_t levelIndex) {
+    m_levelChosen = false;
     // Guarded like the chosen load, so that a screen asking for a level meanwhile
     // does not start a second one.
     m_inLoading = true;

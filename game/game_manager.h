@@ -44,6 +44,10 @@ class GameManager : public Singleton<GameManager> {
     // The index asked for, not reduced modulo the number of levels.
     std::int32_t currentLevelIndex() const { return m_currentLevelIndex; }
     bool inLoading() const { return m_inLoading; }
+    // The number the HUD gives the level being played: the saved count of levels done
+    // plus one for the level the progression chose, its place in the catalog for a
+    // level loaded by its index (a jump to a level, as --level makes).
+    std::int64_t levelNumber() const;
     engine::VirtualCamera* currentVirtualCamera() const { return m_currentVirtualCamera.get(); }
 
     // Chooses the level from the saved progression and loads it; ignored while a load
@@ -81,6 +85,7 @@ class GameManager : public Singleton<GameManager> {
   private:
     bool m_levelLeft = false;
     std::string m_failReason;
+    bool m_levelChosen = false;  // the level was chosen from the saved progression
     void Init();
     engine::Routine LoadLevelCR(std::int32_t levelIndex);
     void FailLoad(std::int32_t levelIndex, const std::string& reason);

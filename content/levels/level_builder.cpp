@@ -495,6 +495,7 @@ void BuildDashboard(engine::VirtualCamera& driving, const DashboardDesc& d, Leve
     constexpr float kLeverTop = 0.61f;     // LeverShape's knob
     constexpr float kArrowRadius = 0.25f;  // SpeedArrowShape's dial
     constexpr float kDashboardTopShare = 0.4f;
+    constexpr float kDashboardNearRoom = 0.4f;  // metres between the near plane and the parts
     const Vec3 pivot = (d.steeringWheel.position + d.lever.position + d.speedArrow.position) / 3.f;
     engine::Object& dashboard = Child(driving.object(), "Dashboard");
     dashboard.transform().SetLocalPosition(pivot);
@@ -522,6 +523,10 @@ void BuildDashboard(engine::VirtualCamera& driving, const DashboardDesc& d, Leve
     fit.m_maxTopScreenShare = kDashboardTopShare;
     fit.m_viewCamera = &driving;
     dashboard.AddComponent<DashboardView>().m_viewCamera = &driving;
+    // Nothing of the world may come between the camera and the dashboard (a coin passing
+    // under the camera would draw over the wheel): the driving camera sees nothing nearer
+    // than a little in front of the dashboard's nearest part.
+    driving.lens.nearClip = std::max(driving.lens.nearClip, pivot.z - kDashboardNearRoom);
 }
 
 void BuildLevel(engine::Object& root, const Prepared& p) {

@@ -41,11 +41,12 @@ void BuildItemUnlockPopup(ScreenHost& host) {
 
     UI::PushButton& equip = MakePushButton(
         card, "ItemUnlockPopup_ShopType_autoEquipBtn",
-        {.kind = engine::ButtonKind::Secondary, .label = "Equip", .icon = "", .size = {300.f, 100.f}});
-    equip.rectTransform().Place({0.5f, 1.f}, {0.f, -620.f}, {300.f, 100.f});
+        {.kind = engine::ButtonKind::Secondary, .label = "Equip", .icon = "", .size = {380.f, 100.f}});
+    equip.rectTransform().Place({0.5f, 1.f}, {0.f, -620.f}, {380.f, 100.f});
     popup.m_autoEquipBtn = &equip;
     engine::UiImage& tick = MakeIcon(equip.rectTransform(), "Tick", "check", c.primary);
-    tick.rectTransform().Place({0.f, 0.5f}, {-50.f, 0.f}, {80.f, 80.f});
+    // Inside the button, clear of its centred label, like a check box's mark.
+    tick.rectTransform().Place({0.f, 0.5f}, {50.f, 0.f}, {64.f, 64.f});
     popup.m_tickAutoEquipGO = &tick.object();
 
     const auto claim = [&](const char* name, engine::ButtonKind kind, const char* label, const char* icon) {

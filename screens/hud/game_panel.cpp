@@ -133,9 +133,11 @@ engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
         co_await engine::Wait(delay);
     }
     const GameDatas& datas = ApplicationManager::datas();
+    const GameManager* game = GameManager::Instance();
+    const std::int64_t level =
+        game != nullptr ? game->levelNumber() : std::int64_t{datas.totalLevelDoneCount()} + 1;
     if (engine::Text* title = m_levelText.get()) {
-        // Widened first: the count may be the largest 32-bit value.
-        title->SetText("LEVEL " + std::to_string(std::int64_t{datas.totalLevelDoneCount()} + 1));
+        title->SetText("LEVEL " + std::to_string(level));
     }
     if (Active(m_keyContainerMoveAndFade.get())) {
         for (std::size_t i = 0; i < m_hudKeys.size(); ++i) {
@@ -154,7 +156,6 @@ engine::Routine GamePanel::ShowPanelCR(float delay, bool instant) {
     }
     if (LevelGaugeProgression* gauge = m_levelGaugeProgression.get(); Active(gauge)) {
         gauge->UpdateGauge(0.f);
-        const std::int64_t level = std::int64_t{datas.totalLevelDoneCount()} + 1;
         gauge->SetTexts(std::to_string(level), std::to_string(level + 1));
     }
     StartTheRace();

@@ -38,6 +38,14 @@ TEST(Hud, ShowsTheLevelTitleFromTheLevelsDone) {
         w.Play();
         EXPECT_EQ(Hud(w).m_levelText->text(), title);
     }
+    // A level jumped to by its index shows its own number, whatever the saved count.
+    ScreensWorld jumped;
+    jumped.game().LoadLevelWithIndex(4);
+    jumped.Frames(10);
+    jumped.Play();
+    EXPECT_EQ(Hud(jumped).m_levelText->text(), "LEVEL 5");
+    EXPECT_EQ(Hud(jumped).shownProgressFrom(), "5");
+    EXPECT_EQ(Hud(jumped).shownProgressTo(), "6");
 }
 
 TEST(Hud, AWonLevelStoresItsKeysCappedAtThreeAndALostOneNone) {
@@ -108,7 +116,10 @@ TEST(Hud, TheTutorialLeavesWithTheLevelEndAndComesBackAfterARevive) {
     w.Seconds(idle + 1.f);
     EXPECT_FALSE(hud.m_tutorialFade->IsVisible());
     hud.Revive();
+    // Nobody steers: the car is held standing, so that it stays in play.
+    w.game().level()->player()->targetSpeed = 0.f;
     w.Seconds(idle + 1.f);
+    ASSERT_EQ(w.game().gameState(), GameManager::GameState::InGame);
     EXPECT_TRUE(hud.m_tutorialFade->IsVisible()) << "idle again in play";
 }
 
