@@ -47,6 +47,15 @@ TEST_F(LosePopupTest, RetryGoesHomeOnTheSameLevelAndUsesTheFreeOfferForGood) {
     EXPECT_EQ(ShownButtons(), std::vector<std::string>{"RetryRVBtn"}) << "the free retry is spent";
 }
 
+TEST_F(LosePopupTest, SaysWhyTheLevelWasLostWhenTheGameGaveAReason) {
+    Start();
+    game->LevelFailed("Stuck against the rail!");
+    EXPECT_EQ(OpenLose().m_messageText->text(), "Stuck against the rail!");
+    lose->object().SetActive(false);
+    game->LevelFailed();
+    EXPECT_EQ(OpenLose().m_messageText->text(), "Off the road!") << "no reason: the layout's message";
+}
+
 TEST_F(LosePopupTest, SkipCountsTheLevelAsDone) {
     Start([](GameConfig& c) { c.application.enableAds = true; });
     OpenLose(/*skip=*/true);

@@ -191,6 +191,8 @@ struct ResultsFixture : AppFixture {
         PushButton& noThanks = AddButton(b, "NoThanksBtn", {0.f, -150.f});
         PushButton& next = AddButton(b, "NextBtn", {0.f, -250.f});
         auto& popup = rt.object().AddComponent<LosePopup>();
+        popup.m_messageText = &engine::CreateUiObject(rt, "Message").object().AddComponent<engine::Text>();
+        popup.m_defaultMessage = "Off the road!";
         popup.m_blockClickGO = &engine::CreateUiObject(rt, "Blocker").object();
         popup.m_btnContainerMove = &buttons;
         popup.m_retryRVBtn = offers[0][0];
