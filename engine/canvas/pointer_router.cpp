@@ -183,10 +183,30 @@ void PointerRouter::PointerMove(int pointerId, Vec2 position) {
     system_.UpdateLayout();
     e.delta = position - e.position;
     e.position = position;
-    UpdateHover(e, Hit(position));
+    Object* hit = Hit(position);
+    if (e.delta != Vec2(0.f) && TakesUnclaimedFinger(e, hit)) {
+        // A thumb put down before its control was live (as a level's controls appear)
+        // would otherwise have to lift and press again: the control takes it from here.
+        PointerDown(pointerId, position);
+        if (const auto again = pointers_.find(pointerId); again != pointers_.end()) {
+            again->second->eligibleForClick = false;
+        }
+        return;
+    }
+    UpdateHover(e, hit);
     if (e.delta != Vec2(0.f)) {
         ProcessDrag(e);
     }
+}
+
+bool PointerRouter::TakesUnclaimedFinger(const PointerEventData& e, Object* hit) {
+    if (e.pointerPress.get() != nullptr || e.pointerDrag.get() != nullptr) {
+        return false;  // something took the press: it keeps the finger
+    }
+    // Only a control that follows a held finger (a press and a drag on the same object,
+    // like a slide area); buttons and lists never take a finger that slides onto them.
+    Object* drag = FindHandler<IDragHandler>(hit);
+    return drag != nullptr && drag == FindHandler<IPointerDownHandler>(hit);
 }
 
 void PointerRouter::Release(PointerEventData& e, Object* target, bool allowClick) {

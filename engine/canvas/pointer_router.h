@@ -38,7 +38,9 @@ class PointerRouter {
 
     // A press of a finger already down first cancels its previous press.
     void PointerDown(int pointerId, Vec2 position);
-    // Nothing for a finger that is not down.
+    // Nothing for a finger that is not down. A finger whose press nothing took (it
+    // landed before the control under it was live) is pressed anew on the first control
+    // it moves over that takes presses and drags alike, and will not click.
     void PointerMove(int pointerId, Vec2 position);
     // A release away from the last position moves there first.
     void PointerUp(int pointerId, Vec2 position);
@@ -62,6 +64,7 @@ class PointerRouter {
     void UpdateHover(PointerEventData& event, Object* target);
     void UpdateSelection(PointerEventData& event, Object* target);
     void ProcessDrag(PointerEventData& event);
+    static bool TakesUnclaimedFinger(const PointerEventData& event, Object* hit);
     void Release(PointerEventData& event, Object* target, bool allowClick);
 
     CanvasSystem& system_;

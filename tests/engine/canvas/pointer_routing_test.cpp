@@ -178,6 +178,30 @@ TEST_F(PointerRoutingTest, EnterAndExitFollowTheFingerAcrossObjects) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"A:exit#0", "B:enter#0"}));
 }
 
+TEST_F(PointerRoutingTest, AFingerDownBeforeItsControlWasLiveIsTakenWhenItMoves) {
+    Recorder& steer = Area(root, "Steer", {0.f, 0.f, 500.f, 500.f});
+    Area<Clicker>(root, "Button", {600.f, 0.f, 300.f, 300.f});
+    steer.object().SetActive(false);  // the controls are not live yet
+
+    pointers.PointerDown(0, {100.f, 100.f});
+    pointers.PointerDown(1, {550.f, 100.f});  // on nothing, beside the button
+    steer.object().SetActive(true);
+    Take();
+
+    pointers.PointerMove(0, {140.f, 100.f});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Steer:enter#0", "Steer:down#0"}));
+    pointers.PointerMove(0, {180.f, 100.f});
+    pointers.PointerUp(0, {180.f, 100.f});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Steer:begin#0", "Steer:drag#0", "Steer:up#0", "Steer:end#0",
+                                                "Steer:exit#0"}))
+        << "dragged from where it was taken, and never a click";
+    EXPECT_TRUE(Near(steer.dragged, {40.f, 0.f}));
+
+    pointers.PointerMove(1, {700.f, 100.f});
+    pointers.PointerUp(1, {700.f, 100.f});
+    EXPECT_EQ(Take(), std::vector<std::string>{}) << "a button never takes a finger sliding onto it";
+}
+
 TEST_F(PointerRoutingTest, InputTouchesReachTheHandlersFrameByFrame) {
     Area(root, "Steer", {0.f, 0.f, 500.f, 500.f});
     Area(root, "Lever", {600.f, 0.f, 400.f, 500.f});
