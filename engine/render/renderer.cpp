@@ -91,6 +91,12 @@ struct Entry {
     float radius = 0.0f;  // of the bounding sphere, metres
 };
 
+// Where a sprite's quad lies in the frame's sprite vertex buffer.
+struct SpriteRun {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
 // What one camera's steps work out and hand on to the next.
 struct CameraPass {
     TargetRect rect;                       // the camera's rectangle in its target
@@ -163,6 +169,7 @@ struct Renderer::State {
     std::array<glm::vec4, kMaxLights> spotDirCos{};
     std::vector<Entry> opaque;
     std::vector<Entry> transparent;
+    std::vector<SpriteRun> spriteRuns;
     std::vector<Uniform> materialUniforms;
     std::vector<TextureBinding> textures;
     std::uint64_t preparedRevision = 0;
@@ -380,6 +387,8 @@ struct Renderer::State {
     void runEffects(const Camera& camera, CameraPass& pass);
     void drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
                       float viewHeight, const Material& outline, const std::vector<Entry>& entries);
+    void uploadSprites(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries,
+                       std::vector<SpriteRun>& runs);
     void drawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
     void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
 };
@@ -725,17 +734,11 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
     }
 }
 
-void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera,
-                                  const std::vector<Entry>& entries) {
-    if (entries.empty()) {
-        return;
-    }
-    // Sprites first become one vertex buffer, in draw order, so runs of them are single draws.
-    struct SpriteRun {
-        std::uint32_t firstIndex = 0;
-        std::uint32_t indexCount = 0;
-    };
-    std::vector<SpriteRun> runs(entries.size());
+// Sprites become one vertex buffer, in draw order, so runs of them are single draws:
+// `runs[e]` is where entry e's quad lies in it.
+void Renderer::State::uploadSprites(const RenderFrame& frame, const Camera& camera,
+                                    const std::vector<Entry>& entries, std::vector<SpriteRun>& runs) {
+    runs.assign(entries.size(), SpriteRun{});
     scratch.clear();
     const glm::vec3 camRight = camera.rotation * glm::vec3(1, 0, 0);
     const glm::vec3 camUp = camera.rotation * glm::vec3(0, 1, 0);
@@ -776,7 +779,15 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
             device.updateMesh(spriteMesh, scratch);
         }
     }
+}
 
+void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera,
+                                  const std::vector<Entry>& entries) {
+    if (entries.empty()) {
+        return;
+    }
+    std::vector<SpriteRun>& runs = spriteRuns;
+    uploadSprites(frame, camera, entries, runs);
     const UniformBlock shared{cameraUniforms, blockKey};
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];
