@@ -5,7 +5,8 @@
 
 BUILD_DIR is an optimised build with the benchmarks (scripts/bench makes build/bench).
 Each round runs, one after the other: bench_frame on all cores, bench_frame on the same
-level laid three times end to end, bench_frame under `taskset -c 0,1`, and a pair of
+level laid three times end to end, bench_frame under `taskset -c 0,1` (the standard tier, then
+the low-end tier's drawing quality), and a pair of
 start-ups (the bare window, then the game's launch frame) on all cores and on two.
 Every figure is a median taken inside one run (or a ratio of the two sides of one run or
 one pair); the table gives the median over the rounds, with the lowest and highest.
@@ -66,13 +67,14 @@ def main():
     bare_cmd = [os.path.join(build, "bench", "bench_first_frame_bare")]
     game_cmd = [os.path.join(build, "zorvan-drive"), "--headless", "--exit-after-first-frame"]
 
-    full, long, two, plain = [], [], [], []
+    full, long, two, low, plain = [], [], [], [], []
     starts = {None: [], "0,1": []}
     for r in range(args.rounds):
         print(f"round {r + 1} of {args.rounds}", file=sys.stderr)
         full.append(run_frame(build, args.frames, [], None))
         long.append(run_frame(build, args.frames, ["--stretch", "3"], None))
         two.append(run_frame(build, args.frames, [], "0,1"))
+        low.append(run_frame(build, args.frames, ["--low-end"], "0,1"))
         plain.append(sim_without_render(build, None))
         for pin in starts:
             for _ in range(5):
@@ -126,6 +128,14 @@ def main():
                      f"{spread(ratio(runs, 'renderWallMicroseconds', 'game', 'bareGl'), '{:.2f}')}× wall, "
                      f"{spread(ratio(runs, 'renderProcessMicroseconds', 'game', 'bareGl'), '{:.2f}')}× CPU, "
                      f"{spread(ratio(runs, 'renderThreadMicroseconds', 'game', 'bareGl'), '{:.2f}')}× main thread"))
+    rows.append(("whole frame, low-end tier (--low-end), taskset -c 0,1",
+                 f"{spread([r['frameWallMicroseconds']['median'] * ms for r in low], '{:.2f}')} ms wall, p99 "
+                 f"{spread([r['frameWallMicroseconds']['p99'] * ms for r in low], '{:.2f}')}; render "
+                 f"{spread(med(low, 'renderWallMicroseconds', 'game', scale=ms), '{:.2f}')} ms wall, p99 "
+                 f"{spread(med(low, 'renderWallMicroseconds', 'game', 'p99', ms), '{:.2f}')}",
+                 f"bare GL, same draws: {spread(med(low, 'renderWallMicroseconds', 'bareGl', scale=ms), '{:.2f}')} ms "
+                 f"wall, p99 {spread(med(low, 'renderWallMicroseconds', 'bareGl', 'p99', ms), '{:.2f}')}",
+                 f"{spread(ratio(low, 'renderWallMicroseconds', 'game', 'bareGl'), '{:.2f}')}× render wall"))
     print(f"{args.rounds} rounds, {args.frames} frames in play each; level {full[0]['level']}; "
           f"median (lowest–highest) over the rounds\n")
     print("| What | Game | Floor in the same run | Ratio |")
@@ -136,7 +146,7 @@ def main():
               for k in full[0]["simulationStageMedianMicroseconds"]}
     print("\nsimulation by stage, median µs: " + ", ".join(f"{k} {v:.0f}" for k, v in stages.items()))
     print(f"draws {full[0]['drawCalls']:.0f}, triangles {full[0]['triangles']:.0f} per frame (median); "
-          f"frames where the GL capture missed a draw: {sum(r['drawMismatchFrames'] for r in full + long + two)}")
+          f"frames where the GL capture missed a draw: {sum(r['drawMismatchFrames'] for r in full + long + two + low)}")
 
 
 if __name__ == "__main__":

@@ -24,18 +24,62 @@ out vec2 v_uv;
 out float v_fog;
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 normal = u_normalMatrix * a_normal;
     v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = normal;
     v_color = a_color;
     v_uv = a_uv;
 #ifdef PIXEL_FOG
-    v_fog = 1.0;
+    float fog = 1.0;
 #else
     float d = distance(world.xyz, u_cameraPos);
-    v_fog = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+    float fog = clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 1e-4), 0.0, 1.0);
+#endif
+    v_fog = fog;
+#ifdef LIGHT_PER_VERTEX
+    lightVertex(normal, a_color, fog);
 #endif
     gl_Position = u_viewProj * world;
 }
+)";
+
+// Lit surfaces without local lights are lit per vertex: the sun and the ambient light
+// depend on the normal alone, which is the same at every corner of a flat-shaded face,
+// so the result is the one a per-pixel pass would give at a fraction of the cost. An
+// untextured draw then gets its whole colour here, fog included (the fog factor is
+// linear across a face, and so is its mix with a face's one colour), and its fragment
+// shader only writes what it is given.
+constexpr const char* kVertexLight = R"(
+#ifdef NO_POINT_LIGHTS
+#define LIGHT_PER_VERTEX
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform vec3 u_ambient;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec4 u_fogColor;
+out vec3 v_light;
+void lightVertex(vec3 normal, vec4 color, float fog);
+#endif
+)";
+
+constexpr const char* kVertexLightBody = R"(
+#ifdef LIGHT_PER_VERTEX
+void lightVertex(vec3 normal, vec4 vertexColor, float fog) {
+    vec3 light = u_ambient + u_lightColor * max(dot(normalize(normal), -u_lightDir), 0.0);
+    v_light = light;
+#ifdef UNTEXTURED
+    vec4 albedo = vertexColor * _Color;
+    vec3 color = albedo.rgb * light + _EmissionColor.rgb;
+#ifndef PIXEL_FOG
+    if (u_fogParams.z >= 0.5) {
+        color = mix(u_fogColor.rgb, color, fog);
+    }
+#endif
+    v_color = vec4(color, albedo.a);
+#endif
+}
+#endif
 )";
 
 // Linear fog on the distance to the eye. The vertex shader works out how much of the
@@ -78,15 +122,28 @@ uniform int u_lightCount;
 uniform vec4 u_lightPosRange[4];
 uniform vec4 u_lightColors[4];
 uniform vec4 u_spotDirCos[4];
+#ifdef NO_POINT_LIGHTS
+in vec3 v_light;
+#endif
 void main() {
+#if defined(NO_POINT_LIGHTS) && defined(UNTEXTURED)
+    // Lit, coloured and (unless per pixel) fogged in the vertex shader.
+#ifdef PIXEL_FOG
+    o_color = vec4(applyFog(v_color.rgb, v_worldPos), v_color.a);
+#else
+    o_color = v_color;
+#endif
+#else
 #ifdef UNTEXTURED
     vec4 albedo = v_color * _Color;
 #else
     vec4 albedo = v_color * _Color * texture(_MainTex, v_uv);
 #endif
+#ifdef NO_POINT_LIGHTS
+    vec3 light = v_light;
+#else
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient + u_lightColor * max(dot(n, -u_lightDir), 0.0);
-#ifndef NO_POINT_LIGHTS
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) {
             break;
@@ -105,6 +162,7 @@ void main() {
 #endif
     vec3 color = albedo.rgb * light + _EmissionColor.rgb;
     o_color = vec4(applyFog(color, v_worldPos), albedo.a);
+#endif
 }
 )";
 
@@ -412,7 +470,8 @@ std::vector<Shader> builtinShaders() {
     const std::string particles = replaceAll(kTintedFragment, "TINT", "_TintColor");
     const glm::vec4 white(1.0f);
     std::vector<Shader> shaders;
-    shaders.push_back(make(kLit, ShaderUsage::Surface, kSurfaceVertex, fog + kLitFragment, kOpaque,
+    const std::string litVertex = std::string(kVertexLight) + kSurfaceVertex + kVertexLightBody;
+    shaders.push_back(make(kLit, ShaderUsage::Surface, litVertex, fog + kLitFragment, kOpaque,
                            render_queue::kGeometry,
                            {color("_Color", white), color("_EmissionColor", glm::vec4(0.0f)),
                             texture("_MainTex", DefaultTexture::White)}));

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -90,6 +91,26 @@ struct Entry {
     float radius = 0.0f;  // of the bounding sphere, metres
 };
 
+// Where a sprite's quad lies in the frame's sprite vertex buffer.
+struct SpriteRun {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// What one camera's steps work out and hand on to the next.
+struct CameraPass {
+    TargetRect rect;                       // the camera's rectangle in its target
+    std::vector<const Material*> effects;  // full-screen passes, in order
+    const Material* outline = nullptr;     // drawn as shells within the scene pass
+    bool offscreen = false;                // the scene goes to an intermediate target first
+    glm::ivec2 sceneSize{0};               // of the scene as drawn (smaller when scaled)
+    RenderTargetHandle sceneTarget;
+    TargetRect sceneRect;  // where the scene is drawn in `sceneTarget`
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    Frustum frustum;
+};
+
 struct PooledTarget {
     RenderTargetHandle handle;
     glm::ivec2 size{0};
@@ -148,6 +169,7 @@ struct Renderer::State {
     std::array<glm::vec4, kMaxLights> spotDirCos{};
     std::vector<Entry> opaque;
     std::vector<Entry> transparent;
+    std::vector<SpriteRun> spriteRuns;
     std::vector<Uniform> materialUniforms;
     std::vector<TextureBinding> textures;
     std::uint64_t preparedRevision = 0;
@@ -348,93 +370,144 @@ struct Renderer::State {
         device.draw(call);
     }
 
+    // One camera's picture, in the steps below.
     void renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer);
+    // The size of the camera's target; nothing when the target is stale.
+    std::optional<glm::ivec2> cameraTargetSize(const Camera& camera, glm::ivec2 backBuffer);
+    // The full-screen passes the camera runs, and the outline it draws within the scene.
+    void chooseEffects(const RenderFrame& frame, const Camera& camera, CameraPass& pass) const;
+    // Picks the scene's target (the camera's own, or an intermediate one) and clears it.
+    void beginScenePass(const Camera& camera, CameraPass& pass);
+    // The view, projection and frustum, and the uniforms every draw of the camera shares.
+    void setupCameraUniforms(const RenderFrame& frame, const Camera& camera, CameraPass& pass);
+    // Fills `opaque` and `transparent` with what passes the camera's layers and frustum.
+    void collectVisible(const RenderFrame& frame, const Camera& camera, const CameraPass& pass);
+    void sortEntries();
+    void drawSkybox(const RenderFrame& frame, const Camera& camera, const CameraPass& pass);
+    void runEffects(const Camera& camera, CameraPass& pass);
     void drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
                       float viewHeight, const Material& outline, const std::vector<Entry>& entries);
+    void uploadSprites(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries,
+                       std::vector<SpriteRun>& runs);
     void drawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
     void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
 };
 
 void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer) {
-    glm::ivec2 targetSize = backBuffer;
-    if (camera.target) {
-        const std::optional<RenderTargetInfo> info = device.renderTargetInfo(camera.target);
-        if (!info) {
-            PassDesc stale;
-            stale.target = camera.target;
-            device.beginPass(stale);  // counted as stale by the device
-            return;
-        }
-        targetSize = {info->desc.width, info->desc.height};
+    std::optional<glm::ivec2> targetSize = cameraTargetSize(camera, backBuffer);
+    if (!targetSize) {
+        return;
     }
-    const TargetRect rect = cameraPixelRect(camera, targetSize);
-    if (rect.width <= 0 || rect.height <= 0) {
+    CameraPass pass;
+    pass.rect = cameraPixelRect(camera, *targetSize);
+    if (pass.rect.width <= 0 || pass.rect.height <= 0) {
         return;
     }
     ++stats.cameras;
 
-    std::vector<const Material*> effects;
-    const Material* outline = nullptr;  // drawn as shells within the scene pass
+    chooseEffects(frame, camera, pass);
+    beginScenePass(camera, pass);
+    setupCameraUniforms(frame, camera, pass);
+    collectVisible(frame, camera, pass);
+    sortEntries();
+
+    drawEntries(frame, camera, opaque);
+    drawSkybox(frame, camera, pass);
+    // Over the sky too, so the lines blend with whatever is behind a silhouette.
+    if (pass.outline != nullptr) {
+        drawOutlines(frame, camera, pass.frustum, static_cast<float>(pass.sceneRect.height), *pass.outline,
+                     opaque);
+    }
+    drawEntries(frame, camera, transparent);
+
+    if (pass.offscreen) {
+        runEffects(camera, pass);
+    }
+    releaseTargets();
+}
+
+std::optional<glm::ivec2> Renderer::State::cameraTargetSize(const Camera& camera, glm::ivec2 backBuffer) {
+    if (!camera.target) {
+        return backBuffer;
+    }
+    const std::optional<RenderTargetInfo> info = device.renderTargetInfo(camera.target);
+    if (!info) {
+        PassDesc stale;
+        stale.target = camera.target;
+        device.beginPass(stale);  // counted as stale by the device
+        return std::nullopt;
+    }
+    return glm::ivec2(info->desc.width, info->desc.height);
+}
+
+void Renderer::State::chooseEffects(const RenderFrame& frame, const Camera& camera, CameraPass& pass) const {
     for (const auto& effect : camera.imageEffects) {
         if (!effect || effect->shader().usage != ShaderUsage::ImageEffect) {
             continue;
         }
         if (effect->shader().inPassOutline && outlineQuality != OutlineQuality::FullScreen) {
-            if (outlineQuality == OutlineQuality::InPass && outline == nullptr) {
-                outline = effect.get();
+            if (outlineQuality == OutlineQuality::InPass && pass.outline == nullptr) {
+                pass.outline = effect.get();
             }
             continue;
         }
-        effects.push_back(effect.get());
+        pass.effects.push_back(effect.get());
     }
     if (camera.postProcessing && frame.settings.postProcess &&
         frame.settings.postProcess->shader().usage == ShaderUsage::ImageEffect) {
-        effects.push_back(frame.settings.postProcess.get());
+        pass.effects.push_back(frame.settings.postProcess.get());
     }
+}
+
+void Renderer::State::beginScenePass(const Camera& camera, CameraPass& pass) {
+    const TargetRect& rect = pass.rect;
     // A scaled screen camera draws its scene small and has it stretched over its rectangle
     // by the last full-screen pass (a plain copy when it has no effects).
     const bool scaled = !camera.target && renderScale < 1.0f;
-    const glm::ivec2 size =
-        scaled ? glm::max(glm::ivec2(glm::round(glm::vec2(rect.width, rect.height) * renderScale)),
-                          glm::ivec2(1))
-               : glm::ivec2(rect.width, rect.height);
+    pass.sceneSize = scaled
+                         ? glm::max(glm::ivec2(glm::round(glm::vec2(rect.width, rect.height) * renderScale)),
+                                    glm::ivec2(1))
+                         : glm::ivec2(rect.width, rect.height);
     // Only a full-screen pass reads the depth texture: without one the scene goes
     // straight to the camera's target, whatever its depth-texture flag asks.
-    bool offscreen = !effects.empty() || scaled;
-    RenderTargetHandle sceneTarget = offscreen ? acquire(size, true) : camera.target;
-    if (offscreen && !sceneTarget) {
+    pass.offscreen = !pass.effects.empty() || scaled;
+    pass.sceneTarget = pass.offscreen ? acquire(pass.sceneSize, true) : camera.target;
+    if (pass.offscreen && !pass.sceneTarget) {
         // No intermediate target (the device refused it): draw directly, without effects.
-        offscreen = false;
-        sceneTarget = camera.target;
-        effects.clear();
+        pass.offscreen = false;
+        pass.sceneTarget = camera.target;
+        pass.effects.clear();
     }
-    const TargetRect sceneRect = offscreen ? TargetRect{0, 0, size.x, size.y} : rect;
+    pass.sceneRect = pass.offscreen ? TargetRect{0, 0, pass.sceneSize.x, pass.sceneSize.y} : rect;
 
-    PassDesc pass;
-    pass.target = sceneTarget;
-    pass.viewport = sceneRect;
-    pass.color = camera.backgroundColor;
+    PassDesc desc;
+    desc.target = pass.sceneTarget;
+    desc.viewport = pass.sceneRect;
+    desc.color = camera.backgroundColor;
     switch (camera.clearFlags) {
         case ClearFlags::Skybox:
         case ClearFlags::SolidColor:
-            pass.clearColor = pass.clearDepth = true;
+            desc.clearColor = desc.clearDepth = true;
             break;
         case ClearFlags::DepthOnly:
-            pass.clearDepth = true;
+            desc.clearDepth = true;
             break;
         case ClearFlags::Nothing:
             break;
     }
-    if (offscreen && !pass.clearColor) {
-        pass.clearColor = true;
-        pass.color = glm::vec4(0.0f);
+    if (pass.offscreen && !desc.clearColor) {
+        desc.clearColor = true;
+        desc.color = glm::vec4(0.0f);
     }
-    device.beginPass(pass);
+    device.beginPass(desc);
+}
 
-    const float aspect = static_cast<float>(rect.width) / static_cast<float>(rect.height);
-    const glm::mat4 view = viewMatrix(camera);
-    const glm::mat4 projection = clipFromView(camera, aspect);
-    const glm::mat4 viewProj = projection * view;
+void Renderer::State::setupCameraUniforms(const RenderFrame& frame, const Camera& camera, CameraPass& pass) {
+    const float aspect = static_cast<float>(pass.rect.width) / static_cast<float>(pass.rect.height);
+    pass.view = viewMatrix(camera);
+    pass.projection = clipFromView(camera, aspect);
+    const glm::mat4 viewProj = pass.projection * pass.view;
+    pass.frustum = Frustum::FromClip(viewProj);
     const RenderSettings& settings = frame.settings;
 
     cameraUniforms.clear();
@@ -444,17 +517,19 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
     cameraUniforms.push_back({"u_fogColor", settings.fogColor});
     cameraUniforms.push_back(
         {"u_fogParams", glm::vec4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0.0f)});
-    if (outline != nullptr) {
+    if (pass.outline != nullptr) {
+        const TargetRect& scene = pass.sceneRect;
         cameraUniforms.push_back(
-            {"u_outline", glm::vec4(sceneRect.width, sceneRect.height,
-                                    OutlinePixels(outline->getFloat("_Width"), sceneRect.height), 0.0f)});
+            {"u_outline", glm::vec4(scene.width, scene.height,
+                                    OutlinePixels(pass.outline->getFloat("_Width"), scene.height), 0.0f)});
     }
-    const float pixelFogEdge = kPixelFogEdgeShare * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
     setupLights(frame, camera);
     ++blockKey;
+}
 
-    // Collect what this camera sees.
-    const Frustum frustum = Frustum::FromClip(viewProj);
+void Renderer::State::collectVisible(const RenderFrame& frame, const Camera& camera, const CameraPass& pass) {
+    const RenderSettings& settings = frame.settings;
+    const float pixelFogEdge = kPixelFogEdgeShare * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
     opaque.clear();
     transparent.clear();
     for (std::uint32_t i = 0; i < frame.items.size(); ++i) {
@@ -471,13 +546,13 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         const glm::vec3 center = glm::vec3(item.world * glm::vec4(info->bounds.center(), 1.0f));
         const float scale = MaxAxisScale(item.world);
         const float radius = glm::length(info->bounds.extents()) * scale;
-        if (!frustum.SphereVisible(center, radius)) {
+        if (!pass.frustum.SphereVisible(center, radius)) {
             ++stats.culledItems;
             continue;
         }
         ++stats.visibleItems;
         const int queue = item.material->renderQueue();
-        const float distance = (view * glm::vec4(center, 1.0f)).z;
+        const float distance = (pass.view * glm::vec4(center, 1.0f)).z;
         Entry entry{queue, item.sortOrder, distance,
                     i,     false,          settings.fog && info->longestEdge * scale > pixelFogEdge,
                     radius};
@@ -490,14 +565,19 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         }
         const glm::vec3 center(s.world[3]);
         const float radius = glm::length(s.size) * (s.billboard ? 1.0f : MaxAxisScale(s.world));
-        if (!frustum.SphereVisible(center, radius)) {
+        if (!pass.frustum.SphereVisible(center, radius)) {
             ++stats.culledItems;
             continue;
         }
         ++stats.visibleItems;
         const int queue = s.material ? s.material->renderQueue() : render_queue::kTransparent;
-        transparent.push_back({queue, s.sortOrder, (view * glm::vec4(center, 1.0f)).z, i, true});
+        transparent.push_back({queue, s.sortOrder, (pass.view * glm::vec4(center, 1.0f)).z, i, true});
     }
+}
+
+// Opaque entries front to back, transparent ones back to front (sprites after items at
+// the same distance); queue and sort order come first, the index settles ties.
+void Renderer::State::sortEntries() {
     std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) {
             return a.queue < b.queue;
@@ -525,55 +605,55 @@ void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camer
         }
         return a.index < b.index;
     });
+}
 
-    drawEntries(frame, camera, opaque);
-    if (camera.clearFlags == ClearFlags::Skybox && settings.skybox &&
-        settings.skybox->shader().usage == ShaderUsage::Skybox) {
-        const std::array<Uniform, 1> object{
-            Uniform{"u_viewport", glm::vec4(sceneRect.x, sceneRect.y, sceneRect.width, sceneRect.height)}};
-        drawFullScreen(*settings.skybox, object, {});
+void Renderer::State::drawSkybox(const RenderFrame& frame, const Camera& camera, const CameraPass& pass) {
+    const RenderSettings& settings = frame.settings;
+    if (camera.clearFlags != ClearFlags::Skybox || !settings.skybox ||
+        settings.skybox->shader().usage != ShaderUsage::Skybox) {
+        return;
     }
-    // Over the sky too, so the lines blend with whatever is behind a silhouette.
-    if (outline != nullptr) {
-        drawOutlines(frame, camera, frustum, static_cast<float>(sceneRect.height), *outline, opaque);
-    }
-    drawEntries(frame, camera, transparent);
+    const TargetRect& scene = pass.sceneRect;
+    const std::array<Uniform, 1> object{
+        Uniform{"u_viewport", glm::vec4(scene.x, scene.y, scene.width, scene.height)}};
+    drawFullScreen(*settings.skybox, object, {});
+}
 
-    if (offscreen) {
-        const std::optional<RenderTargetInfo> scene = device.renderTargetInfo(sceneTarget);
-        if (!scene) {
-            releaseTargets();
-            return;
+// The full-screen passes in order, each reading the one before; the last writes into the
+// camera's own target and rectangle (a plain copy when the scene was only drawn small).
+void Renderer::State::runEffects(const Camera& camera, CameraPass& pass) {
+    const std::optional<RenderTargetInfo> scene = device.renderTargetInfo(pass.sceneTarget);
+    if (!scene) {
+        return;
+    }
+    if (pass.effects.empty()) {
+        pass.effects.push_back(blit.get());
+    }
+    const glm::ivec2 size = pass.sceneSize;
+    const glm::mat4 clipToView = glm::inverse(pass.projection);
+    const std::array<Uniform, 3> object{Uniform{"_ScreenRes", glm::vec4(size.x, size.y, 0.0f, 0.0f)},
+                                        Uniform{"_ClipToView", clipToView},
+                                        Uniform{"u_texelSize", glm::vec2(1.0f / size.x, 1.0f / size.y)}};
+    RenderTargetHandle source = pass.sceneTarget;
+    TextureHandle sourceColor = scene->color;
+    for (std::size_t i = 0; i < pass.effects.size(); ++i) {
+        const bool last = i + 1 == pass.effects.size();
+        RenderTargetHandle destination = last ? camera.target : acquire(size, false);
+        if (!last && !destination) {
+            continue;  // no room for this intermediate step: skip the effect
         }
-        if (effects.empty()) {
-            effects.push_back(blit.get());
-        }
-        const glm::mat4 clipToView = glm::inverse(projection);
-        const std::array<Uniform, 3> object{Uniform{"_ScreenRes", glm::vec4(size.x, size.y, 0.0f, 0.0f)},
-                                            Uniform{"_ClipToView", clipToView},
-                                            Uniform{"u_texelSize", glm::vec2(1.0f / size.x, 1.0f / size.y)}};
-        RenderTargetHandle source = sceneTarget;
-        TextureHandle sourceColor = scene->color;
-        for (std::size_t i = 0; i < effects.size(); ++i) {
-            const bool last = i + 1 == effects.size();
-            RenderTargetHandle destination = last ? camera.target : acquire(size, false);
-            if (!last && !destination) {
-                continue;  // no room for this intermediate step: skip the effect
-            }
-            PassDesc effectPass;
-            effectPass.target = destination;
-            effectPass.viewport = last ? rect : TargetRect{0, 0, size.x, size.y};
-            device.beginPass(effectPass);
-            const std::array<TextureBinding, 2> inputs{TextureBinding{"_MainTex", sourceColor},
-                                                       TextureBinding{"_CameraDepthTexture", scene->depth}};
-            drawFullScreen(*effects[i], object, inputs);
-            source = destination;
-            if (!last) {
-                sourceColor = device.renderTargetInfo(source)->color;
-            }
+        PassDesc effectPass;
+        effectPass.target = destination;
+        effectPass.viewport = last ? pass.rect : TargetRect{0, 0, size.x, size.y};
+        device.beginPass(effectPass);
+        const std::array<TextureBinding, 2> inputs{TextureBinding{"_MainTex", sourceColor},
+                                                   TextureBinding{"_CameraDepthTexture", scene->depth}};
+        drawFullScreen(*pass.effects[i], object, inputs);
+        source = destination;
+        if (!last) {
+            sourceColor = device.renderTargetInfo(source)->color;
         }
     }
-    releaseTargets();
 }
 
 void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
@@ -654,17 +734,11 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
     }
 }
 
-void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera,
-                                  const std::vector<Entry>& entries) {
-    if (entries.empty()) {
-        return;
-    }
-    // Sprites first become one vertex buffer, in draw order, so runs of them are single draws.
-    struct SpriteRun {
-        std::uint32_t firstIndex = 0;
-        std::uint32_t indexCount = 0;
-    };
-    std::vector<SpriteRun> runs(entries.size());
+// Sprites become one vertex buffer, in draw order, so runs of them are single draws:
+// `runs[e]` is where entry e's quad lies in it.
+void Renderer::State::uploadSprites(const RenderFrame& frame, const Camera& camera,
+                                    const std::vector<Entry>& entries, std::vector<SpriteRun>& runs) {
+    runs.assign(entries.size(), SpriteRun{});
     scratch.clear();
     const glm::vec3 camRight = camera.rotation * glm::vec3(1, 0, 0);
     const glm::vec3 camUp = camera.rotation * glm::vec3(0, 1, 0);
@@ -705,7 +779,15 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
             device.updateMesh(spriteMesh, scratch);
         }
     }
+}
 
+void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera,
+                                  const std::vector<Entry>& entries) {
+    if (entries.empty()) {
+        return;
+    }
+    std::vector<SpriteRun>& runs = spriteRuns;
+    uploadSprites(frame, camera, entries, runs);
     const UniformBlock shared{cameraUniforms, blockKey};
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];

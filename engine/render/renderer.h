@@ -16,8 +16,9 @@
 // an intermediate target only for the full-screen passes it runs.
 //
 // Draws choose a variant of their shader: no texture fetch when every texture is the
-// white default, no light loop without point lights, fog per vertex unless the mesh has
-// faces long against the fog's range. Each variant is a program compiled on first use,
+// white default, light per vertex without point lights (an untextured surface then gets
+// its whole colour per vertex), fog per vertex unless the mesh has faces long against the
+// fog's range. Each variant is a program compiled on first use,
 // or ahead of time with `warmUp` (all at once, or a few per call in loading frames); a
 // shader that fails to compile is reported in `shaderErrors()` and its draws are
 // skipped. The device must outlive the renderer.

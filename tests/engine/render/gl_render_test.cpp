@@ -176,6 +176,51 @@ TEST_P(GlRender, BoxUnderAGradientSkyWithFog) {
     EXPECT_LT(glm::distance(meanColor(fogged, 0, 0, kTarget.x, 8), top), 0.01f);
 }
 
+// Without local lights a lit surface is shaded per vertex (untextured ones fogged there
+// too); a point light of no strength keeps the per-pixel path as the reference. Both give
+// the same picture, textured or not, with the fog per vertex or per pixel.
+TEST_P(GlRender, LightPerVertexMatchesLightPerPixel) {
+    boxMaterial->setColor("_Color", {0.9f, 0.8f, 0.7f, 1.0f});
+    boxMaterial->setColor("_EmissionColor", {0.1f, 0.05f, 0.0f, 1.0f});
+    Image whitePixel(1, 1, 4);
+    whitePixel.pixels = {255, 255, 255, 255};
+    const TextureHandle white = device->createTexture(whitePixel);  // not the default: a textured draw
+    frame.settings.fog = true;
+    frame.settings.fogColor = glm::vec4(0.7f, 0.7f, 0.75f, 1.0f);
+    frame.settings.fogStart = 1.0f;
+    Light none;
+    none.type = LightType::Point;
+    none.position = {0.0f, 50.0f, 0.0f};
+    none.intensity = 0.0f;
+    struct Case {
+        bool textured;
+        float fogEnd;  // 8 m: the box's faces are long against the fog (per pixel); 40 m: per vertex
+    };
+    for (const Case c : {Case{false, 8.0f}, Case{false, 40.0f}, Case{true, 8.0f}, Case{true, 40.0f}}) {
+        SCOPED_TRACE(std::string(c.textured ? "textured" : "untextured") + ", fog to " +
+                     std::to_string(c.fogEnd));
+        boxMaterial->setTexture("_MainTex", c.textured ? white : TextureHandle{});
+        frame.settings.fogEnd = c.fogEnd;
+        frame.lights.resize(1);
+        const Image perVertex = renderToImage();
+        frame.lights.push_back(none);
+        const Image perPixel = renderToImage();
+        ASSERT_TRUE(renderer->shaderErrors().empty()) << renderer->shaderErrors();
+        int worst = 0;
+        int boxPixels = 0;
+        for (int y = 0; y < kTarget.y; ++y) {
+            for (int x = 0; x < kTarget.x; ++x) {
+                boxPixels += isBox(perPixel, x, y) ? 1 : 0;
+                for (int k = 0; k < 3; ++k) {
+                    worst = std::max(worst, std::abs(perVertex.at(x, y)[k] - perPixel.at(x, y)[k]));
+                }
+            }
+        }
+        EXPECT_GT(boxPixels, 1000);
+        EXPECT_LE(worst, 2);
+    }
+}
+
 TEST_P(GlRender, SkyboxOffsetScrollsTheGradient) {
     const glm::vec3 before = meanColor(renderToImage(), 0, 100, 20, 110);
     // A negative vertical offset moves the horizon up the screen, as when the camera pitches down.
