@@ -25,6 +25,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A file's or folder's sync is a no-op in the browser: the files live in memory and
+  // the page copies them to IndexedDB once after a frame that saved (loader.js). The
+  // runtime's own version would suspend the game mid-frame for a whole IndexedDB sync
+  // on every call, from functions not built to be suspended.
+  fd_sync: function (fd) {
+    return 0;
+  },
+
   // 1 while the page holds the game still (its pause screen, a lost graphics context).
   zorvan_page_holds_game: function () {
     return Module.pageHoldsGame ? 1 : 0;
