@@ -39,9 +39,9 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 // loop the browser does not pace (0.1–0.6 fps, 2–25 s) with room for a loaded machine.
 const MIN_LEVEL_FPS = Number(process.env.ZORVAN_WEB_MIN_FPS || 3);
 const MAX_TOUCH_LATENCY_MS = Number(process.env.ZORVAN_WEB_MAX_TOUCH_MS || 1500);
-// The download's goal is 2 MB gzip; the build is at 2.21 MB (1.57 MB brotli, what
-// browsers get from scripts/web), so the limit sits just above it and catches growth.
-const MAX_DOWNLOAD_GZIP = Number(process.env.ZORVAN_WEB_MAX_GZIP || 2.3 * 1024 * 1024);
+// The download's goal: 2 MB gzip (the build is at 1.71 MB, 1.31 MB brotli, what
+// browsers get from scripts/web).
+const MAX_DOWNLOAD_GZIP = Number(process.env.ZORVAN_WEB_MAX_GZIP || 2 * 1024 * 1024);
 
 function check(condition, text) {
   if (!condition) throw new Error(text);

@@ -56,11 +56,16 @@
     if (seconds) noticeTimer = setTimeout(() => { notice.style.display = 'none'; }, seconds * 1000);
   }
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
-    fail('Zorvan Drive needs WebGL 2, which this browser does not offer. ' +
-         'Try an up-to-date Chrome, Firefox or Safari.');
+  const noWebGl2 = () => fail('Zorvan Drive needs WebGL 2, which this browser does not offer. ' +
+                              'Try an up-to-date Chrome, Firefox or Safari.');
+  // A browser without the API downloads nothing. Whether a context can really be had
+  // (a blocked GPU, say) is asked once the download is under way: making a throwaway
+  // context starts the browser's graphics and takes about half a second on a phone.
+  if (typeof WebGL2RenderingContext === 'undefined') {
+    noWebGl2();
     return;
   }
+  const webGl2Works = () => !!document.createElement('canvas').getContext('webgl2');
 
   function gameArguments() {
     const args = ['--data-dir', SAVE_DIR];
@@ -79,9 +84,9 @@
   // ---- the build's files and the download --------------------------------------------
   const build = JSON.parse($('build').textContent);
 
-  async function download(onBytes) {
+  async function download(onBytes, signal) {
     const fetchOne = async (file) => {
-      const response = await fetch(file.name);
+      const response = await fetch(file.name, { signal });
       if (!response.ok) throw new Error(`${file.name}: HTTP ${response.status}`);
       const reader = response.body.getReader();
       const chunks = [];
@@ -399,8 +404,16 @@
     const total = build.js.size + build.wasm.size + build.data.size;
     showProgress(0, total);
     let files;
+    const abort = new AbortController();
+    const downloading = download((n) => { done += n; showProgress(done, total); }, abort.signal);
+    if (!webGl2Works()) {
+      abort.abort();
+      downloading.catch(() => {});
+      noWebGl2();
+      return;
+    }
     try {
-      files = await download((n) => { done += n; showProgress(done, total); });
+      files = await downloading;
     } catch (e) {
       fail('Zorvan Drive could not be downloaded (' + e.message + '). Check the connection and try again.',
            { label: 'Try again', action: () => location.reload() });
