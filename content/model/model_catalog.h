@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/levels/level_desc.h"
+#include "content/model/path_point.h"
 #include "engine/core/world.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"

@@ -16,7 +16,7 @@
 
 #include "engine/math/types.h"
 
-namespace engine {
+namespace Zorvan::Content {
 
 struct RoadPoint {
     glm::vec3 position{0.0f};
@@ -59,4 +59,4 @@ class RoadPath {
     std::vector<RoadFrame> joints_;
 };
 
-}  // namespace engine
+}  // namespace Zorvan::Content

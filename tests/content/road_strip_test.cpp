@@ -1,4 +1,4 @@
-#include "engine/render/road_strip.h"
+#include "content/model/road_strip.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-namespace engine {
+namespace Zorvan::Content {
 namespace {
 
 // Roll of a frame's right vector about its forward direction, measured against the
@@ -19,7 +19,7 @@ float measuredBank(const RoadFrame& f) {
     return glm::degrees(std::atan2(glm::dot(f.right, flatUp), glm::dot(f.right, flatRight)));
 }
 
-bool hasVertexNear(const MeshData& mesh, glm::vec3 p, float tolerance = 1e-3f) {
+bool hasVertexNear(const engine::MeshData& mesh, glm::vec3 p, float tolerance = 1e-3f) {
     for (const glm::vec3& q : mesh.positions) {
         if (glm::distance(p, q) < tolerance) {
             return true;
@@ -79,7 +79,7 @@ TEST(RoadStrip, IsConsistentAndFacesMostlyUpOnTop) {
 
 // Calls fn(centroid, colour) for every triangle; a triangle has one colour.
 template <class Fn>
-void forEachTriangle(const MeshData& mesh, Fn fn) {
+void forEachTriangle(const engine::MeshData& mesh, Fn fn) {
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const glm::vec3 c = (mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]] +
                              mesh.positions[mesh.indices[i + 2]]) /
@@ -183,4 +183,4 @@ TEST(RoadPath, DropsDuplicatePointsAndNeedsTwo) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace Zorvan::Content

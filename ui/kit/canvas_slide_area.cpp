@@ -1,4 +1,4 @@
-#include "game/input/canvas_slide_area.h"
+#include "ui/kit/canvas_slide_area.h"
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"

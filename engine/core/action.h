@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace Zorvan {
+namespace engine {
 
 class Action {
   public:
@@ -68,4 +68,4 @@ class Action {
     std::vector<Callback> callbacks_;
 };
 
-}  // namespace Zorvan
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/render/road_path.h"
+#include "content/model/road_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
-namespace engine {
+namespace Zorvan::Content {
 
 namespace {
 
@@ -94,4 +94,4 @@ RoadFrame RoadPath::frameAt(float distance) const {
     return f;
 }
 
-}  // namespace engine
+}  // namespace Zorvan::Content

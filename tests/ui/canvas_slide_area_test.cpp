@@ -8,7 +8,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "game/input/canvas_slide_area.h"
+#include "ui/kit/canvas_slide_area.h"
 
 namespace Zorvan::InputControllers {
 namespace {

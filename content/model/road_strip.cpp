@@ -1,4 +1,4 @@
-#include "engine/render/road_strip.h"
+#include "content/model/road_strip.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 
 #include "engine/render/mesh_builders.h"
 
-namespace engine {
+namespace Zorvan::Content {
 
 namespace {
 
-using meshes::addFlatPolygon;
-using meshes::addFlatQuad;
+using engine::meshes::addFlatPolygon;
+using engine::meshes::addFlatQuad;
 
 float positiveMod(float value, float period) {
     return value - std::floor(value / period) * period;
@@ -77,7 +77,7 @@ RoadStrip buildRoadStrip(const RoadStripDesc& d) {
         stations.push_back(path.frameAt(s));
     }
 
-    MeshData& mesh = strip.mesh;
+    engine::MeshData& mesh = strip.mesh;
     const float raise = std::max(d.kerbHeight, 0.0f);
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
         const RoadFrame& a = stations[k];
@@ -161,4 +161,4 @@ RoadStrip buildRoadStrip(const RoadStripDesc& d) {
     return strip;
 }
 
-}  // namespace engine
+}  // namespace Zorvan::Content

@@ -1,4 +1,4 @@
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 
 namespace Zorvan::Content {
 

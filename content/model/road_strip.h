@@ -12,10 +12,10 @@
 
 #include <vector>
 
+#include "content/model/road_path.h"
 #include "engine/render/mesh_data.h"
-#include "engine/render/road_path.h"
 
-namespace engine {
+namespace Zorvan::Content {
 
 struct RoadStripDesc {
     std::vector<RoadPoint> points;
@@ -36,11 +36,11 @@ struct RoadStripDesc {
 };
 
 struct RoadStrip {
-    MeshData mesh;
+    engine::MeshData mesh;
     std::vector<RoadFrame> frames;  // one per input point that survived de-duplication
     float length = 0.0f;
 };
 
 RoadStrip buildRoadStrip(const RoadStripDesc& desc);
 
-}  // namespace engine
+}  // namespace Zorvan::Content
