@@ -1,6 +1,6 @@
 // The consent popup with its privacy-policy link. It is not one of the UI manager's
 // popups: it shows while its object is active, and starts hidden.
-#include "app/popups/gdpr_popup.h"
+#include "screens/app/gdpr_popup.h"
 
 #include "content/screens/popup_parts.h"
 #include "content/screens/service_popups.h"

@@ -1,5 +1,5 @@
 // The network alert: a card over a dim background, sinking away when dismissed.
-#include "app/popups/network_alert_popup.h"
+#include "screens/app/network_alert_popup.h"
 
 #include "content/screens/service_popups.h"
 #include "ui/kit/screen_kit.h"

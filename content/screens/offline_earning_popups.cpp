@@ -1,9 +1,9 @@
 // The offline-earnings offer (collect, or double it with a video) and the question about
 // offline-earnings notifications.
-#include "app/popups/offline_earning_notification_popup.h"
-#include "app/popups/offline_earning_popup.h"
 #include "content/screens/popup_parts.h"
 #include "content/screens/service_popups.h"
+#include "screens/app/offline_earning_notification_popup.h"
+#include "screens/app/offline_earning_popup.h"
 
 namespace Zorvan::Content {
 

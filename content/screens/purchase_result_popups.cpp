@@ -1,8 +1,8 @@
 // The two small results of the store: a purchase confirmed, and what a restore found.
-#include "app/popups/no_ads_purchased_popup.h"
-#include "app/popups/restore_purchase_popup.h"
 #include "content/screens/popup_parts.h"
 #include "content/screens/service_popups.h"
+#include "screens/app/no_ads_purchased_popup.h"
+#include "screens/app/restore_purchase_popup.h"
 
 namespace Zorvan::Content {
 

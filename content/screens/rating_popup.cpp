@@ -1,7 +1,7 @@
 // The rating popup: "do you like the game?", then the rating page with its stars. The
 // pages' no-buttons and the rate button answer the platform prompt through the popup's
 // alert adapter.
-#include "app/popups/rating_popup.h"
+#include "screens/app/rating_popup.h"
 
 #include "content/screens/service_popups.h"
 #include "ui/kit/screen_kit.h"

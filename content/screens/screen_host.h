@@ -18,10 +18,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/fwd.h"
 #include "game/input/input_manager.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "ui/top_canvas.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_popup.h"

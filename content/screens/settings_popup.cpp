@@ -1,6 +1,6 @@
 // The settings popup: the player's name with its edit button, then sound, vibration and
 // the (hidden) restore-purchases button.
-#include "app/popups/settings_popup.h"
+#include "screens/app/settings_popup.h"
 
 #include "content/screens/popup_parts.h"
 #include "content/screens/service_popups.h"

@@ -1,6 +1,6 @@
 // The VIP popup: the no-ads purchase (or its purchased marker) above the VIP
 // subscription with its coin reward.
-#include "app/popups/vip_tiers_popup.h"
+#include "screens/app/vip_tiers_popup.h"
 
 #include "app/application_manager.h"
 #include "content/screens/popup_parts.h"

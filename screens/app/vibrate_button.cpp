@@ -1,4 +1,4 @@
-#include "app/popups/vibrate_button.h"
+#include "screens/app/vibrate_button.h"
 
 #include "app/application_manager.h"
 #include "engine/core/world.h"

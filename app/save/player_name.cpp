@@ -1,4 +1,4 @@
-#include "app/popups/player_name.h"
+#include "app/save/player_name.h"
 
 #include "engine/text/utf8.h"
 

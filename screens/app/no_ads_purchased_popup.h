@@ -1,7 +1,7 @@
 // NoAdsPurchasedPopup: confirms that a purchase went through (no-ads or VIP).
 #pragma once
 
-#include "app/popups/info_popup.h"
+#include "screens/app/info_popup.h"
 
 namespace Zorvan {
 

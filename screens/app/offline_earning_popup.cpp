@@ -1,9 +1,9 @@
-#include "app/popups/offline_earning_popup.h"
+#include "screens/app/offline_earning_popup.h"
 #include "ui/rewarded_video.h"
 
 #include "app/application_manager.h"
-#include "app/scene/main_scene_manager.h"
 #include "engine/platform/platform.h"
+#include "screens/app/main_scene_manager.h"
 #include "ui/math_helper.h"
 #include "ui/ui_manager.h"
 

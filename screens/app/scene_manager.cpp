@@ -1,4 +1,4 @@
-#include "app/scene/scene_manager.h"
+#include "screens/app/scene_manager.h"
 
 #include "app/application_manager.h"
 #include "engine/core/object.h"

@@ -1,4 +1,4 @@
-#include "app/popups/offline_earning_notification_popup.h"
+#include "screens/app/offline_earning_notification_popup.h"
 
 #include "app/application_manager.h"
 

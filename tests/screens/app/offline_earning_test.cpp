@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/popups/offline_earning_notification_popup.h"
-#include "app/popups/offline_earning_popup.h"
+#include "screens/app/offline_earning_notification_popup.h"
+#include "screens/app/offline_earning_popup.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace Zorvan::test {

@@ -1,4 +1,4 @@
-#include "app/popups/rating_popup.h"
+#include "screens/app/rating_popup.h"
 
 #include "app/application_manager.h"
 #include "engine/tween/transform_tweens.h"

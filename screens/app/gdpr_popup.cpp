@@ -1,4 +1,4 @@
-#include "app/popups/gdpr_popup.h"
+#include "screens/app/gdpr_popup.h"
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "app/popups/network_alert_popup.h"
+#include "screens/app/network_alert_popup.h"
 
 #include "engine/canvas/canvas_tweens.h"
 #include "engine/core/object.h"

@@ -3,8 +3,8 @@
 // ready; OnQuit quits the application (saving on the way out).
 #pragma once
 
-#include "app/scene/scene_manager.h"
 #include "engine/core/ref.h"
+#include "screens/app/scene_manager.h"
 
 namespace Zorvan {
 class GameManager;

@@ -1,8 +1,8 @@
-#include "app/popups/vip_tiers_popup.h"
+#include "screens/app/vip_tiers_popup.h"
 
 #include "app/application_manager.h"
-#include "app/popups/no_ads_purchased_popup.h"
 #include "app/purchasing/purchasing_manager.h"
+#include "screens/app/no_ads_purchased_popup.h"
 #include "ui/currency/money_top_canvas.h"
 #include "ui/ui_manager.h"
 

@@ -1,4 +1,4 @@
-#include "app/popups/info_popup.h"
+#include "screens/app/info_popup.h"
 
 namespace Zorvan {
 

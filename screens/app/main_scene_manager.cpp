@@ -1,8 +1,8 @@
-#include "app/scene/main_scene_manager.h"
+#include "screens/app/main_scene_manager.h"
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
-#include "app/scene/main_scene_ui_manager.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "ui/leave_game_popup.h"
 
 namespace Zorvan::Scene::MainScene {

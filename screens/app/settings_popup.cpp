@@ -1,12 +1,12 @@
-#include "app/popups/settings_popup.h"
+#include "screens/app/settings_popup.h"
 
 #include "app/application_manager.h"
-#include "app/popups/player_name.h"
-#include "app/popups/restore_purchase_popup.h"
 #include "app/purchasing/purchasing_manager.h"
+#include "app/save/player_name.h"
 #include "engine/core/object.h"
 #include "engine/platform/platform.h"
 #include "engine/tween/transform_tweens.h"
+#include "screens/app/restore_purchase_popup.h"
 #include "ui/ui_manager.h"
 
 namespace Zorvan::Scene::MainScene::UI {

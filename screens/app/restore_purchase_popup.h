@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "app/popups/info_popup.h"
 #include "engine/core/object.h"
+#include "screens/app/info_popup.h"
 
 namespace Zorvan::Scene::MainScene::UI {
 
