@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/math/rotation.h"
@@ -40,7 +40,7 @@ std::int32_t WheelCount(const std::vector<WheelCouple>& couples) {
 }  // namespace
 
 void PlayerController::SetTargetSpeedRatio(float ratio) {
-    targetSpeed = ApplicationManager::config().game.maxSpeed * ratio;
+    targetSpeed = AppStateOf(world()).config().game.maxSpeed * ratio;
 }
 
 void PlayerController::OnCreate() {
@@ -55,7 +55,7 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::OnStart() {
     m_currentSpeed = 0.f;
-    m_gameOverTimer = ApplicationManager::config().game.timeBeforeGameOver;
+    m_gameOverTimer = AppStateOf(world()).config().game.timeBeforeGameOver;
     if (ModelRenderer* body = m_bodyRenderer.get()) {
         m_bodyMaterial = body->material();
     }
@@ -88,7 +88,7 @@ void PlayerController::Revive() {
     if (body == nullptr) {
         return;
     }
-    const GameSettings& s = ApplicationManager::config().game;
+    const GameSettings& s = AppStateOf(world()).config().game;
     RoadPose pose{m_lastSafePosition, m_lastSafeRotation};
     GameManager* manager = GameManager::Instance();
     if (Level* level = manager != nullptr ? manager->level() : nullptr;
@@ -188,7 +188,7 @@ void PlayerController::OnPhysicsStep() {
 }
 
 void PlayerController::Drive(GameManager& manager) {
-    const GameSettings& s = ApplicationManager::config().game;
+    const GameSettings& s = AppStateOf(world()).config().game;
     const float step = time().fixedDeltaTime;
 
     const bool drifting = AtOrBeyond(turnRatio, s.turnRatioForDrifting) &&
@@ -299,7 +299,7 @@ float PlayerController::GuideAlongContact(float step) {
 }
 
 void PlayerController::Blast() {
-    const GameSettings& s = ApplicationManager::config().game;
+    const GameSettings& s = AppStateOf(world()).config().game;
     // The explosion of a failing volume throws the load off; a jump zone's launch does
     // not (the load rides through a jump unless the car tips over or crashes).
     m_loadCarrier.ReleaseAll();
