@@ -36,15 +36,15 @@ GlContext::~GlContext() {
     }
 }
 
-void GlContext::MakeCurrent() {
+void GlContext::makeCurrent() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
-void GlContext::SwapBuffers() {
+void GlContext::swapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
 
-double GlContext::WaitForFrame() {
+double GlContext::waitForFrame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (fence == nullptr) {
@@ -67,7 +67,7 @@ double GlContext::WaitForFrame() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool GlContext::RequestVsync(bool on) {
+bool GlContext::requestVsync(bool on) {
     if (!on) {
         return SDL_GL_SetSwapInterval(0) == 0;
     }

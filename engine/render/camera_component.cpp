@@ -37,7 +37,7 @@ Projection CameraComponent::effectiveProjection() const {
     return projection;
 }
 
-Camera CameraComponent::RenderCamera() const {
+Camera CameraComponent::renderCamera() const {
     Camera c;
     c.projection = projection;
     c.fieldOfView = fieldOfView;
@@ -74,37 +74,37 @@ IVec2 CameraComponent::targetSize() const {
 }
 
 IVec2 CameraComponent::pixelSize() const {
-    const TargetRect r = cameraPixelRect(RenderCamera(), targetSize());
+    const TargetRect r = cameraPixelRect(renderCamera(), targetSize());
     return {r.width, r.height};
 }
 
 float CameraComponent::aspect() const {
-    return cameraAspect(RenderCamera(), targetSize());
+    return cameraAspect(renderCamera(), targetSize());
 }
 
 Mat4 CameraComponent::projectionMatrix() const {
-    const Camera c = RenderCamera();
+    const Camera c = renderCamera();
     return clipFromView(c, cameraAspect(c, targetSize()));
 }
 
 Mat4 CameraComponent::worldToCameraMatrix() const {
-    return viewMatrix(RenderCamera());
+    return viewMatrix(renderCamera());
 }
 
 Vec3 CameraComponent::WorldToScreenPoint(const Vec3& world) const {
-    return WorldToScreen(RenderCamera(), targetSize(), world);
+    return worldToScreen(renderCamera(), targetSize(), world);
 }
 
 Vec3 CameraComponent::WorldToViewportPoint(const Vec3& world) const {
-    return WorldToViewport(RenderCamera(), targetSize(), world);
+    return worldToViewport(renderCamera(), targetSize(), world);
 }
 
 Vec3 CameraComponent::ScreenToWorldPoint(const Vec3& screen) const {
-    return ScreenToWorld(RenderCamera(), targetSize(), screen);
+    return screenToWorld(renderCamera(), targetSize(), screen);
 }
 
 Ray CameraComponent::ScreenPointToRay(const Vec2& screen) const {
-    return ScreenToRay(RenderCamera(), targetSize(), screen);
+    return screenToRay(renderCamera(), targetSize(), screen);
 }
 
 void CameraComponent::SyncFromBrain() {

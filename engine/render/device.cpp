@@ -4,7 +4,7 @@
 
 namespace engine {
 
-MeshInfo DescribeMesh(const MeshData& data, MeshUsage usage) {
+MeshInfo describeMesh(const MeshData& data, MeshUsage usage) {
     MeshInfo info{static_cast<std::uint32_t>(data.vertexCount()),
                   static_cast<std::uint32_t>(data.indices.size()), data.bounds(), usage};
     if (usage == MeshUsage::Static) {
@@ -13,25 +13,25 @@ MeshInfo DescribeMesh(const MeshData& data, MeshUsage usage) {
     return info;
 }
 
-MeshHandle Device::CreateMesh(const MeshData& data, MeshUsage usage) {
-    MeshHandle mesh = DoCreateMesh(data, usage);
+MeshHandle Device::createMesh(const MeshData& data, MeshUsage usage) {
+    MeshHandle mesh = doCreateMesh(data, usage);
     ++(mesh ? counters_.meshesCreated : counters_.failures);
     return mesh;
 }
 
-bool Device::UpdateMesh(MeshHandle mesh, const MeshData& data) {
-    const bool ok = DoUpdateMesh(mesh, data);
+bool Device::updateMesh(MeshHandle mesh, const MeshData& data) {
+    const bool ok = doUpdateMesh(mesh, data);
     ++(ok ? counters_.meshUpdates : counters_.staleHandles);
     return ok;
 }
 
-bool Device::DestroyMesh(MeshHandle mesh) {
-    const bool ok = DoDestroyMesh(mesh);
+bool Device::destroyMesh(MeshHandle mesh) {
+    const bool ok = doDestroyMesh(mesh);
     ++(ok ? counters_.meshesDestroyed : counters_.staleHandles);
     return ok;
 }
 
-TextureHandle Device::CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
+TextureHandle Device::createTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
     const std::size_t expected = static_cast<std::size_t>(desc.width) * desc.height *
                                  static_cast<std::size_t>(bytesPerPixel(desc.format));
     if (desc.width <= 0 || desc.height <= 0 || desc.format == TextureFormat::Depth ||
@@ -39,12 +39,12 @@ TextureHandle Device::CreateTexture(const TextureDesc& desc, std::span<const std
         ++counters_.failures;
         return {};
     }
-    TextureHandle texture = DoCreateTexture(desc, pixels);
+    TextureHandle texture = doCreateTexture(desc, pixels);
     ++(texture ? counters_.texturesCreated : counters_.failures);
     return texture;
 }
 
-TextureHandle Device::CreateTexture(const Image& image, TextureFilter filter, TextureWrap wrap,
+TextureHandle Device::createTexture(const Image& image, TextureFilter filter, TextureWrap wrap,
                                     bool mipmaps) {
     TextureDesc desc;
     desc.width = image.width;
@@ -64,11 +64,11 @@ TextureHandle Device::CreateTexture(const Image& image, TextureFilter filter, Te
         std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)), row,
                     flipped.begin() + static_cast<std::ptrdiff_t>(row * y));
     }
-    return CreateTexture(desc, flipped);
+    return createTexture(desc, flipped);
 }
 
-bool Device::UpdateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels) {
-    const std::optional<TextureDesc> desc = DoTextureInfo(texture);
+bool Device::updateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels) {
+    const std::optional<TextureDesc> desc = doTextureInfo(texture);
     if (!desc) {
         ++counters_.staleHandles;
         return false;
@@ -81,54 +81,54 @@ bool Device::UpdateTexture(TextureHandle texture, TargetRect region, std::span<c
         ++counters_.failures;
         return false;
     }
-    const bool ok = DoUpdateTexture(texture, region, pixels);
+    const bool ok = doUpdateTexture(texture, region, pixels);
     ++(ok ? counters_.textureUpdates : counters_.failures);
     return ok;
 }
 
-bool Device::DestroyTexture(TextureHandle texture) {
-    const bool ok = DoDestroyTexture(texture);
+bool Device::destroyTexture(TextureHandle texture) {
+    const bool ok = doDestroyTexture(texture);
     ++(ok ? counters_.texturesDestroyed : counters_.staleHandles);
     return ok;
 }
 
-RenderTargetHandle Device::CreateRenderTarget(const RenderTargetDesc& desc) {
+RenderTargetHandle Device::createRenderTarget(const RenderTargetDesc& desc) {
     if (desc.width <= 0 || desc.height <= 0) {
         ++counters_.failures;
         return {};
     }
-    RenderTargetHandle target = DoCreateRenderTarget(desc);
+    RenderTargetHandle target = doCreateRenderTarget(desc);
     ++(target ? counters_.renderTargetsCreated : counters_.failures);
     return target;
 }
 
-bool Device::DestroyRenderTarget(RenderTargetHandle target) {
-    const bool ok = DoDestroyRenderTarget(target);
+bool Device::destroyRenderTarget(RenderTargetHandle target) {
+    const bool ok = doDestroyRenderTarget(target);
     ++(ok ? counters_.renderTargetsDestroyed : counters_.staleHandles);
     return ok;
 }
 
-ProgramHandle Device::CreateProgram(std::string_view name, std::string_view vertexSource,
+ProgramHandle Device::createProgram(std::string_view name, std::string_view vertexSource,
                                     std::string_view fragmentSource, std::string* error) {
-    ProgramHandle program = DoCreateProgram(name, vertexSource, fragmentSource, error);
+    ProgramHandle program = doCreateProgram(name, vertexSource, fragmentSource, error);
     ++(program ? counters_.programsCreated : counters_.failures);
     return program;
 }
 
-bool Device::DestroyProgram(ProgramHandle program) {
-    const bool ok = DoDestroyProgram(program);
+bool Device::destroyProgram(ProgramHandle program) {
+    const bool ok = doDestroyProgram(program);
     if (!ok) {
         ++counters_.staleHandles;
     }
     return ok;
 }
 
-void Device::BeginPass(const PassDesc& pass) {
-    ++(DoBeginPass(pass) ? counters_.passes : counters_.staleHandles);
+void Device::beginPass(const PassDesc& pass) {
+    ++(doBeginPass(pass) ? counters_.passes : counters_.staleHandles);
 }
 
-bool Device::Draw(const DrawCall& call) {
-    const std::optional<std::uint32_t> triangles = DoDraw(call);
+bool Device::draw(const DrawCall& call) {
+    const std::optional<std::uint32_t> triangles = doDraw(call);
     if (!triangles) {
         ++counters_.staleHandles;
         return false;
@@ -138,11 +138,11 @@ bool Device::Draw(const DrawCall& call) {
     return true;
 }
 
-bool Device::ReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) {
+bool Device::readPixels(RenderTargetHandle target, TargetRect rect, Image& out) {
     if (rect.width <= 0 || rect.height <= 0) {
         return false;
     }
-    const bool ok = DoReadPixels(target, rect, out);
+    const bool ok = doReadPixels(target, rect, out);
     if (ok) {
         ++counters_.readbacks;
     }

@@ -236,7 +236,7 @@ void CircularFeverGauge::SetFillColor() {
     if (!m_colorizeIcon) {
         return;
     }
-    const engine::Color c = FromVec(m_fillColorGradient.Evaluate(shownFill()));
+    const engine::Color c = FromVec(m_fillColorGradient.evaluate(shownFill()));
     m_currentFillColor = c;
     if (!m_inCancelAnimation) {
         if (engine::Graphic* ring = m_fillBackColorImg.get()) {

@@ -54,9 +54,9 @@ struct Launch {
 
     // Runs `n` frames, recording what the last one drew.
     void Frames(int n) {
-        device.SetRecording(true);
+        device.setRecording(true);
         for (int i = 0; i < n; ++i) {
-            device.ClearRecording();
+            device.clearRecording();
             world.RunFrame(kFrame);
         }
     }

@@ -203,9 +203,9 @@ TEST(MeshBuilders, RoundedBoxWithoutRadiusIsABox) {
 TEST(MeshMerge, TransformsPositionsAndNormalsAndKeepsWindingWhenMirrored) {
     const MeshData box = meshes::box({1, 1, 1});
     MeshData merged;
-    AppendMesh(merged, box, glm::translate(glm::mat4(1.0f), {10, 0, 0}));
+    appendMesh(merged, box, glm::translate(glm::mat4(1.0f), {10, 0, 0}));
     // A mirror (negative x scale) with a non-uniform stretch: normals need the inverse transpose.
-    AppendMesh(merged, box, glm::scale(glm::mat4(1.0f), {-1, 2, 1}));
+    appendMesh(merged, box, glm::scale(glm::mat4(1.0f), {-1, 2, 1}));
     EXPECT_EQ(merged.vertexCount(), 48u);
     EXPECT_EQ(merged.triangleCount(), 24u);
     expectFlatAndWoundConsistently(merged);
