@@ -1,27 +1,16 @@
-// The two small results of the store: a purchase confirmed, and what a restore found.
+// What a restore of purchases found: one page for each outcome.
+#include "screens/app/restore_purchase_popup.h"
+
 #include "content/screens/popup_parts.h"
 #include "content/screens/service_popups.h"
-#include "screens/app/no_ads_purchased_popup.h"
-#include "screens/app/restore_purchase_popup.h"
 
 namespace Zorvan::Content {
 
 using Scene::MainScene::UI::RestorePurchasePopup;
 namespace Kit = UI::Kit;
 
-NoAdsPurchasedPopup& BuildNoAdsPurchasedPopup(engine::RectTransform& popups) {
-    auto parts =
-        Kit::MakePopup<NoAdsPurchasedPopup>(popups, "NoAdsPurchasedPopup", {820.f, 720.f}, "THANK YOU!");
-    PopupParts::UseInfoAnimation(parts);
-    Kit::MakeNotice(parts.card, {.icon = "check",
-                                 .iconColor = Kit::Style(parts.card).palette.primary,
-                                 .message = "YOUR PURCHASE IS ACTIVE.",
-                                 .iconName = "Tick"});
-    parts.popup.m_closeButton = &Kit::MakeFooterButton(parts.card, "OkBtn", {.label = "OK"});
-    return parts.popup;
-}
-
-RestorePurchasePopup& BuildRestorePurchasePopup(engine::RectTransform& popups) {
+template <>
+RestorePurchasePopup& BuildPopupLayout<RestorePurchasePopup>(engine::RectTransform& popups) {
     auto parts =
         Kit::MakePopup<RestorePurchasePopup>(popups, "RestorePurchasePopup", {820.f, 720.f}, "RESTORE");
     PopupParts::UseInfoAnimation(parts);

@@ -1,17 +1,16 @@
-// The offline-earnings offer (collect, or double it with a video) and the question about
-// offline-earnings notifications.
+// The offline-earnings offer: collect, or double it with a video.
+#include "screens/app/offline_earning_popup.h"
+
 #include "content/screens/popup_parts.h"
 #include "content/screens/service_popups.h"
-#include "screens/app/offline_earning_notification_popup.h"
-#include "screens/app/offline_earning_popup.h"
 
 namespace Zorvan::Content {
 
-using Scene::MainScene::UI::OfflineEarningNotificationPopup;
 using Scene::MainScene::UI::OfflineEarningPopup;
 namespace Kit = UI::Kit;
 
-OfflineEarningPopup& BuildOfflineEarningPopup(engine::RectTransform& popups) {
+template <>
+OfflineEarningPopup& BuildPopupLayout<OfflineEarningPopup>(engine::RectTransform& popups) {
     auto parts =
         Kit::MakePopup<OfflineEarningPopup>(popups, "OfflineEarningPopup", {860.f, 1000.f}, "WELCOME BACK");
     OfflineEarningPopup& popup = parts.popup;
@@ -36,21 +35,6 @@ OfflineEarningPopup& BuildOfflineEarningPopup(engine::RectTransform& popups) {
     popup.m_collectCoinsButton = &Kit::MakeFooterButton(
         card, "CollectCoinsButton",
         {.kind = engine::ButtonKind::Secondary, .label = "COLLECT", .size = {560.f, 150.f}}, 100.f);
-    return popup;
-}
-
-OfflineEarningNotificationPopup& BuildOfflineEarningNotificationPopup(engine::RectTransform& popups) {
-    auto parts = Kit::MakePopup<OfflineEarningNotificationPopup>(popups, "OfflineEarningNotificationPopup",
-                                                                 {860.f, 820.f}, "NOTIFICATIONS");
-    OfflineEarningNotificationPopup& popup = parts.popup;
-    engine::RectTransform& card = parts.card;
-    popup.m_closeButton = &PopupParts::CloseButton(card);
-    Kit::MakeNotice(card, {.icon = "bell",
-                           .iconColor = Kit::Style(card).palette.accent,
-                           .message = "TELL ME WHEN MY OFFLINE COINS ARE READY",
-                           .messageSize = {740.f, 140.f},
-                           .iconName = "Bell"});
-    PopupParts::AcceptDeclineButtons(card, popup, "YES", "NO");
     return popup;
 }
 

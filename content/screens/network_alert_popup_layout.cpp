@@ -9,7 +9,8 @@ namespace Zorvan::Content {
 using Scene::MainScene::UI::NetworkAlertPopup;
 namespace Kit = UI::Kit;
 
-NetworkAlertPopup& BuildNetworkAlertPopup(engine::RectTransform& popups) {
+template <>
+NetworkAlertPopup& BuildPopupLayout<NetworkAlertPopup>(engine::RectTransform& popups) {
     auto parts =
         Kit::MakePopup<NetworkAlertPopup>(popups, "NetworkAlertPopup", {820.f, 760.f}, "NO CONNECTION");
     NetworkAlertPopup& popup = parts.popup;

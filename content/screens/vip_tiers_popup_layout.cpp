@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kVipProductId = "com.zorvancrew.gametemplate.vip";
 }  // namespace
 
-VIPTiersPopup& BuildVipTiersPopup(engine::RectTransform& popups) {
+template <>
+VIPTiersPopup& BuildPopupLayout<VIPTiersPopup>(engine::RectTransform& popups) {
     auto parts = Kit::MakePopup<VIPTiersPopup>(popups, "VIPTiersPopup", {900.f, 1300.f}, "GO VIP");
     VIPTiersPopup& popup = parts.popup;
     engine::RectTransform& card = parts.card;

@@ -27,7 +27,8 @@ UI::PushButton& Answer(engine::RectTransform& page, const char* name, engine::Bu
 }
 }  // namespace
 
-RatingPopup& BuildRatingPopup(engine::RectTransform& popups) {
+template <>
+RatingPopup& BuildPopupLayout<RatingPopup>(engine::RectTransform& popups) {
     auto parts = Kit::MakePopup<RatingPopup>(popups, "RatingPopup", {880.f, 980.f}, "RATE US");
     RatingPopup& popup = parts.popup;
     const engine::UiPalette& c = Kit::Style(parts.card).palette;

@@ -20,7 +20,8 @@ engine::Sprite Icon(engine::CanvasSystem& ui, const std::string& name) {
 }
 }  // namespace
 
-SettingsPopup& BuildSettingsPopup(engine::RectTransform& popups) {
+template <>
+SettingsPopup& BuildPopupLayout<SettingsPopup>(engine::RectTransform& popups) {
     auto parts = Kit::MakePopup<SettingsPopup>(popups, "SettingsPopup", {880.f, 900.f}, "SETTINGS");
     SettingsPopup& popup = parts.popup;
     engine::RectTransform& card = parts.card;
