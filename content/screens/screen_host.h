@@ -13,6 +13,8 @@
 //       ...                                  // the layout, with the ui/kit builders
 //       host.Register(shop);
 //   }
+//
+// A service popup is one line of screens/app/popups.list instead (see service_popups.h).
 #pragma once
 
 #include <functional>
