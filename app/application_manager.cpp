@@ -47,6 +47,20 @@ GameDatas& ApplicationManager::datas() {
     return *Instance().m_gameDatas;
 }
 
+class ApplicationManager::State final : public AppState {
+  public:
+    explicit State(ApplicationManager& app) : app_(app) {}
+
+    GameConfig& config() override { return *app_.m_gameConfig; }
+    GameAssets& assets() override { return *app_.m_gameAssets; }
+    GameDatas& datas() override { return *app_.m_gameDatas; }
+    void SaveGameDatasNow() override { ApplicationManager::SaveGameDatasNow(); }
+    engine::Object* mainCamera() override { return app_.m_mainCamera.get(); }
+
+  private:
+    ApplicationManager& app_;
+};
+
 std::string ApplicationManager::currentScene() {
     return Instance().world().activeScene().name();
 }
@@ -280,6 +294,8 @@ void ApplicationManager::OnCreate() {
     ResetStatics();
     s_singleton = this;
     object().DontDestroyOnLoad();
+    state_ = std::make_unique<State>(*this);
+    world().Get<AppStateLink>().state = state_.get();
 
     // Both notifications are listened to for parity with the scene flow; neither needs work.
     sceneLoaded_ = world().onSceneLoaded.Subscribe([](engine::Scene&) {});
@@ -444,6 +460,9 @@ void ApplicationManager::OnDestroy() {
     }
     GameDatas::onLoadComplete.Remove(this, &ApplicationManager::OnGameDatasLoaded);
     datas().SaveDatas();
+    if (AppStateLink* link = world().TryGet<AppStateLink>(); link != nullptr && link->state == state_.get()) {
+        link->state = nullptr;
+    }
 }
 
 }  // namespace Zorvan

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/ads_management.h"
+#include "app/app_state.h"
 #include "app/config/game_assets.h"
 #include "app/config/game_config.h"
 #include "app/save/game_datas.h"
@@ -160,6 +161,10 @@ class ApplicationManager : public engine::Component {
     static inline std::uint32_t s_utcTomorrow = 0;
     static inline Duration s_timeSinceFirstLaunch{0};
     static inline Duration s_timeSinceLastAppQuit{0};
+
+    // What level play reads of this manager, given to the world (app/app_state.h).
+    class State;
+    std::unique_ptr<AppState> state_;
 
     bool isDuplicate_ = false;
     bool loadRoutineDone_ = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/platform/milestones.h"
@@ -40,7 +40,7 @@ void GameManager::OnStart() {
     if (isDuplicate()) {
         return;
     }
-    GameConfig& config = ApplicationManager::config();
+    GameConfig& config = AppStateOf(world()).config();
     if (config.isInitialized()) {
         SetTargetLevelAndLoadLevel();
     } else {
@@ -53,15 +53,15 @@ void GameManager::Init() {
 }
 
 void GameManager::SetTargetLevelAndLoadLevel() {
-    const auto& levels = ApplicationManager::assets().gameLevels;
+    const auto& levels = AppStateOf(world()).assets().gameLevels;
     if (m_inLoading || levels.empty()) {
         return;
     }
     m_inLoading = true;
-    const GameDatas& datas = ApplicationManager::datas();
+    const GameDatas& datas = AppStateOf(world()).datas();
     const std::int32_t index = ChooseLevelIndex(
         static_cast<std::int32_t>(levels.size()), datas.levelProgression(),
-        ApplicationManager::config().meta.onBoardingGameLevelToSkipCount, datas.postGameLevelDoneCount());
+        AppStateOf(world()).config().meta.onBoardingGameLevelToSkipCount, datas.postGameLevelDoneCount());
     LoadLevelWithIndex(index);
     m_levelChosen = true;
 }
@@ -93,7 +93,7 @@ void GameManager::FailLoad(std::int32_t levelIndex, const std::string& reason) {
 }
 
 engine::Routine GameManager::LoadLevelCR(std::int32_t levelIndex) {
-    const auto& levels = ApplicationManager::assets().gameLevels;
+    const auto& levels = AppStateOf(world()).assets().gameLevels;
     const auto count = static_cast<std::int32_t>(levels.size());
     // The level's geometry is worked out off the main thread, usually started while the
     // previous level was played; the build below takes it from there, waiting only if it
@@ -161,7 +161,7 @@ void GameManager::LevelWon() {
     world().Get<engine::Milestones>().Reach("levelEnded");
     // The win (and the keys the end-of-level handlers just added) must survive a kill
     // in whatever screen follows.
-    ApplicationManager::SaveGameDatasNow();
+    AppStateOf(world()).SaveGameDatasNow();
 }
 
 void GameManager::LevelFailed() {
@@ -180,7 +180,7 @@ void GameManager::LevelFailed(std::string reason) {
 }
 
 void GameManager::IncreaseLevelDoneCount() {
-    GameDatas& datas = ApplicationManager::datas();
+    GameDatas& datas = AppStateOf(world()).datas();
     // The counters stop at the largest 32-bit value rather than wrap negative.
     const auto next = [](std::int32_t n) { return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n; };
     if (datas.levelProgression() == m_currentLevelIndex) {

@@ -11,17 +11,17 @@
 #pragma once
 
 #include "engine/canvas/ui_image.h"
+#include "engine/core/action.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
-#include "game/fx/action.h"
 
 namespace Zorvan::UI {
 
 class BlackScreen : public engine::Component {
   public:
     // Run, then cleared, when a fade to black has finished.
-    static inline Action onShowComplete;
+    static inline engine::Action onShowComplete;
 
     static void Show(float fadeTime);
     static void Hide(float fadeTime);

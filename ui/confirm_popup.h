@@ -8,9 +8,9 @@
 // actions. Fields the template sets: m_acceptButton and m_declineButton (both required).
 #pragma once
 
+#include "engine/core/action.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "game/fx/action.h"
 #include "ui/closable_popup.h"
 
 namespace Zorvan::UI {
@@ -19,8 +19,8 @@ class AConfirmPopup : public AClosablePopup {
   public:
     engine::Ref<PushButton> m_acceptButton;
     engine::Ref<PushButton> m_declineButton;
-    Action onConfirm;
-    Action onDecline;
+    engine::Action onConfirm;
+    engine::Action onDecline;
 
     PushButton& confirmButton() const { return *m_acceptButton; }
     PushButton& declineButton() const { return *m_declineButton; }

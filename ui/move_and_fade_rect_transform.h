@@ -16,17 +16,17 @@
 
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/action.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
 #include "engine/tween/tween.h"
-#include "game/fx/action.h"
 
 namespace Zorvan {
 
 class MoveAndFadeRectTransform : public engine::Component {
   public:
-    Action onTweenFinishAction;
+    engine::Action onTweenFinishAction;
     engine::Ref<engine::CanvasGroup> m_canvasGroup;
     engine::Ref<engine::RectTransform> m_rectTfm;
     engine::Vec2 m_HideOffset{0.f};

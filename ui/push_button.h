@@ -30,13 +30,13 @@
 #include "engine/canvas/sprite.h"
 #include "engine/canvas/text.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/core/action.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/render/particle_system_component.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
-#include "game/fx/action.h"
 
 namespace Zorvan::UI {
 
@@ -45,7 +45,7 @@ class PushButton : public engine::Button {
     // Raised whenever the interactable state changes, after the button's own reaction.
     engine::Event<bool> onInteractableChangeAction;
     // Raised near the end of the unlock animation.
-    Action onUnlockAnimationFinishedAction;
+    engine::Action onUnlockAnimationFinishedAction;
 
     engine::Ref<engine::RectTransform> m_animationTransform;
     engine::Ref<engine::CanvasGroup> m_fadeGroup;

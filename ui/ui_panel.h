@@ -19,10 +19,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/action.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/fx/action.h"
 #include "ui/move_and_fade_rect_transform.h"
 
 namespace Zorvan {
@@ -40,7 +40,7 @@ class AUIManager;
 class AUIPanel : public engine::Component {
   public:
     // Run at the end of every hide routine (not cleared by the panel).
-    Action OnCloseAnimationFinishedAction;
+    engine::Action OnCloseAnimationFinishedAction;
     float m_showDuration = 0.4f;
     float m_hideDuration = 0.4f;
     std::vector<engine::Ref<MoveAndFadeRectTransform>> m_containerMoveArray;

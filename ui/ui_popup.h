@@ -16,11 +16,11 @@
 // template sets: optionally m_blockClickGO and the two durations.
 #pragma once
 
+#include "engine/core/action.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/fx/action.h"
 
 namespace Zorvan {
 class GameAssets;
@@ -38,7 +38,7 @@ class AUIPopup : public engine::Component {
     static inline engine::Event<AUIPopup&> onPopupClosed;
 
     // One-shot: run and cleared when the popup becomes disabled.
-    Action onClosed;
+    engine::Action onClosed;
     float m_showDuration = 0.4f;
     float m_hideDuration = 0.4f;
     engine::Ref<engine::Object> m_blockClickGO;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/popups/player_name.h"
+#include "app/save/player_name.h"
 
 namespace Zorvan {
 

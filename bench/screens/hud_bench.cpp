@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "app/scene/main_scene_ui_manager.h"
 #include "content/game_content.h"
 #include "engine/canvas/canvas_bots.h"
 #include "engine/canvas/canvas_system.h"
@@ -14,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/input/synthetic_input.h"
 #include "engine/platform/platform.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "screens/hud/game_panel.h"
 
 namespace {

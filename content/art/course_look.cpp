@@ -6,10 +6,10 @@
 #include "content/art/art_materials.h"
 #include "content/art/mesh_kit.h"
 #include "content/art/palette.h"
+#include "content/model/road_strip.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_builders.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/road_strip.h"
 
 namespace Zorvan::Content::Art {
 
@@ -40,7 +40,7 @@ void AddChevron(MeshData& mesh, float z, float width, float depth, float y, engi
 }  // namespace
 
 engine::MeshRenderer& AddRoadLook(engine::Object& road, const RoadLookSpec& spec) {
-    engine::RoadStripDesc desc;
+    Content::RoadStripDesc desc;
     desc.points = spec.points;
     desc.phaseDistance = spec.phaseDistance;
     desc.centreMarking = spec.centreMarking;
@@ -52,7 +52,7 @@ engine::MeshRenderer& AddRoadLook(engine::Object& road, const RoadLookSpec& spec
     desc.kerbColorB = C(Colors::kKerbWhite);
     desc.markingColor = C(Colors::kMarking);
     desc.sideColor = C(Colors::kRoadSide);
-    return Lit(road, std::move(engine::buildRoadStrip(desc).mesh));
+    return Lit(road, std::move(Content::buildRoadStrip(desc).mesh));
 }
 
 engine::MeshRenderer& AddRampLook(engine::Object& ramp, Vec3 size) {

@@ -12,16 +12,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/model/road_path.h"
 #include "engine/core/object.h"
 #include "engine/math/types.h"
 #include "engine/render/fwd.h"
-#include "engine/render/road_path.h"
 
 namespace Zorvan::Content::Art {
 
 struct RoadLookSpec {
-    std::vector<engine::RoadPoint> points;  // the centreline on the road surface, local space
-    float phaseDistance = 0.f;              // distance of the first point along the whole road
+    std::vector<Content::RoadPoint> points;  // the centreline on the road surface, local space
+    float phaseDistance = 0.f;               // distance of the first point along the whole road
     bool centreMarking = true;
     float thickness = 0.6f;
 };

@@ -2,8 +2,8 @@
 
 #include "content/art/mesh_kit.h"
 #include "content/art/palette.h"
+#include "content/model/road_strip.h"
 #include "engine/render/mesh_builders.h"
-#include "engine/render/road_strip.h"
 
 namespace Zorvan::Content::Art {
 
@@ -41,7 +41,7 @@ engine::MeshData PartMesh(const ShapePart& part) {
         case ShapeKind::Blob:
             return kit::Blob(part.size.x * 0.5f, part.size.z * 0.5f, part.color.a);
         case ShapeKind::RoadStrip: {
-            engine::RoadStripDesc desc;
+            Content::RoadStripDesc desc;
             for (const PathPoint& p : part.road) {
                 desc.points.push_back({p.position, p.width, p.bank});
             }
@@ -50,7 +50,7 @@ engine::MeshData PartMesh(const ShapePart& part) {
             desc.kerbColorB = kit::C(Colors::kKerbWhite);
             desc.markingColor = kit::C(Colors::kMarking);
             desc.sideColor = kit::C(Colors::kRoadSide);
-            return std::move(engine::buildRoadStrip(desc).mesh);
+            return std::move(Content::buildRoadStrip(desc).mesh);
         }
         case ShapeKind::Triangles: {
             engine::MeshData mesh;

@@ -1,4 +1,4 @@
-// Meshes for the templates' model descriptions (content/templates/model_catalog.h):
+// Meshes for the templates' model descriptions (content/model/model_catalog.h):
 // each part becomes the matching procedural shape, placed and turned as described, with
 // its colour as vertex colour. This is what a ViewBridge mesh source calls:
 //
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 #include "engine/render/mesh_data.h"
 
 namespace Zorvan::Content::Art {

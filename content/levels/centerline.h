@@ -4,7 +4,7 @@
 // The control points are joined by a centripetal Catmull-Rom curve (it passes through
 // every point and never loops or overshoots on uneven spacing), sampled into a polyline
 // of segments no longer than kSampleSpacing. Width and bank run linearly between control
-// points. Frames follow the conventions of the road renderer (engine/render/road_path.h):
+// points. Frames follow the conventions of the road renderer (content/model/road_path.h):
 // at a sample the forward is the mean of the two segment directions, right is level
 // across the road and then rolled by the bank about the forward (a positive bank raises
 // the right edge), up is the road surface's normal. Building the renderer's road strip

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "content/levels/centerline.h"
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 
 namespace Zorvan::Content {
 

@@ -17,15 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "content/model/path_point.h"
 #include "engine/math/types.h"
 
 namespace Zorvan::Content {
-
-struct PathPoint {
-    engine::Vec3 position{0.f};
-    float width = 8.f;  // kerb to kerb, metres
-    float bank = 0.f;   // degrees of roll about the direction of travel; + raises the right edge
-};
 
 // A spot relative to the road: `yaw` turns the object from the direction of travel
 // (degrees, + to the right).

@@ -1,9 +1,9 @@
 #include "content/scenes/autopilot_screens.h"
 
-#include "app/scene/main_scene_ui_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/game_manager.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "screens/hud/game_panel.h"
 
 namespace Zorvan::Content {

@@ -1,7 +1,6 @@
 #include "content/scenes/main_scene.h"
 
 #include "app/application_manager.h"
-#include "app/scene/main_scene_manager.h"
 #include "content/art/theme_look.h"
 #include "content/game_content.h"
 #include "content/screens/screen_host.h"
@@ -13,6 +12,7 @@
 #include "game/fx/screen_shake_helper.h"
 #include "game/game_manager.h"
 #include "game/level/theme_manager.h"
+#include "screens/app/main_scene_manager.h"
 
 namespace Zorvan::Content {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/popups/info_popup.h"
+#include "screens/app/info_popup.h"
 #include "ui/kit/screen_kit.h"
 
 namespace Zorvan::Content::PopupParts {

@@ -13,15 +13,17 @@
 //       ...                                  // the layout, with the ui/kit builders
 //       host.Register(shop);
 //   }
+//
+// A service popup is one line of screens/app/popups.list instead (see service_popups.h).
 #pragma once
 
 #include <functional>
 #include <vector>
 
-#include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/fwd.h"
 #include "game/input/input_manager.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "ui/top_canvas.h"
 #include "ui/ui_panel.h"
 #include "ui/ui_popup.h"

@@ -3,48 +3,45 @@
 #include "content/screens/service_popups.h"
 
 #include "app/application_manager.h"
-#include "app/popups/gdpr_popup.h"
-#include "app/popups/network_alert_popup.h"
-#include "app/popups/no_ads_purchased_popup.h"
-#include "app/popups/offline_earning_notification_popup.h"
-#include "app/popups/offline_earning_popup.h"
-#include "app/popups/rating_popup.h"
-#include "app/popups/restore_purchase_popup.h"
-#include "app/popups/settings_popup.h"
-#include "app/popups/vip_tiers_popup.h"
-#include "app/scene/main_scene_ui_manager.h"
 #include "content/screens/screen_host.h"
 #include "engine/platform/platform.h"
+#include "screens/app/gdpr_popup.h"
+#include "screens/app/listed_popups.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "screens/menu/main_panel.h"
 
 namespace Zorvan::Content {
 
+// Each layout is defined in its own file; declared here so no use instantiates the
+// undefined primary template.
+#define ZORVAN_POPUP(file, Class) \
+    template <>                   \
+    Class& BuildPopupLayout<Class>(engine::RectTransform & popups);
+#include "screens/app/popups.list"
+#undef ZORVAN_POPUP
+
 void BuildServicePopups(ScreenHost& host) {
+    using namespace Scene::MainScene::UI;
     engine::RectTransform& layer = host.popups();
-    Scene::MainScene::UI::SettingsPopup& settings = BuildSettingsPopup(layer);
-    host.Register(settings);
-    // The home panel shows the player's name: it reads a new one as soon as it is set.
-    if (auto* home = dynamic_cast<Scene::MainScene::UI::MainPanel*>(host.ui().m_homePanel.get())) {
-        settings.onNameSet.Add(home, &Scene::MainScene::UI::MainPanel::UpdatePlayerInfos);
-    }
-    host.Register(BuildVipTiersPopup(layer));
-    host.Register(BuildNoAdsPurchasedPopup(layer));
-    host.Register(BuildRestorePurchasePopup(layer));
-    host.Register(BuildOfflineEarningPopup(layer));
-    host.Register(BuildOfflineEarningNotificationPopup(layer));
-    host.Register(BuildNetworkAlertPopup(layer));
-    Scene::MainScene::UI::RatingPopup& rating = BuildRatingPopup(layer);
-    host.Register(rating);
+    ForEachListedPopup([&]<class Popup>(const char*) { host.Register(BuildPopupLayout<Popup>(layer)); });
     BuildGdprPopup(layer);
 
-    engine::RatingPrompt* prompt = nullptr;
-    if (ApplicationManager* app = ApplicationManager::singleton()) {
-        prompt = app->m_rateBoxPrefab;
+    // The home panel shows the player's name: it reads a new one as soon as it is set.
+    auto* home = dynamic_cast<MainPanel*>(host.ui().m_homePanel.get());
+    if (SettingsPopup* settings = host.ui().FindPopup<SettingsPopup>();
+        settings != nullptr && home != nullptr) {
+        settings->onNameSet.Add(home, &MainPanel::UpdatePlayerInfos);
     }
-    if (prompt == nullptr) {
-        prompt = &layer.world().Get<engine::Platform>().ratingPrompt;
+    if (RatingPopup* rating = host.ui().FindPopup<RatingPopup>()) {
+        engine::RatingPrompt* prompt = nullptr;
+        if (ApplicationManager* app = ApplicationManager::singleton()) {
+            prompt = app->m_rateBoxPrefab;
+        }
+        if (prompt == nullptr) {
+            prompt = &layer.world().Get<engine::Platform>().ratingPrompt;
+        }
+        prompt->SetAlertAdapter(rating->AlertAdapter());
     }
-    prompt->SetAlertAdapter(rating.AlertAdapter());
 }
 
 }  // namespace Zorvan::Content

@@ -18,7 +18,7 @@
 
 #include "content/levels/centerline.h"
 #include "content/levels/level_desc.h"
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 #include "engine/core/object.h"
 #include "engine/physics/collision_mesh.h"
 

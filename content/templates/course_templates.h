@@ -11,8 +11,8 @@
 #include <string>
 
 #include "content/levels/level_desc.h"
+#include "content/model/model_catalog.h"
 #include "content/templates/end_volume_info.h"
-#include "content/templates/model_catalog.h"
 #include "engine/core/object.h"
 #include "engine/physics/collision_mesh.h"
 

@@ -15,7 +15,7 @@
 
 #include "content/levels/centerline.h"
 #include "content/levels/road_geometry.h"
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/math/types.h"

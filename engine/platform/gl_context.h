@@ -4,22 +4,17 @@
 // window exists, so the two are made together) and lives as long as its window. The
 // renderer asks `profile()` which shader dialect to emit: `#version 300 es` with precision
 // statements for GlProfile::Es30, `#version 330 core` for GlProfile::Core33.
-// This header does not include SDL, so render code may include it for GlProfile alone.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "engine/math/types.h"
+#include "engine/render/gl_profile.h"
 
 struct SDL_Window;
 
 namespace engine {
-
-enum class GlProfile {
-    Es30,    // OpenGL ES 3.0 (what phones have)
-    Core33,  // desktop OpenGL 3.3 core profile
-};
 
 std::string_view glProfileName(GlProfile profile);
 

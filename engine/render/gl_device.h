@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/gl_context.h"
 #include "engine/render/device.h"
+#include "engine/render/gl_profile.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera_component.h"
@@ -61,7 +61,7 @@ void ZorvanCamera::InitZorvanCamera(const ThemeProfile& /*theme*/) {
 
 void ZorvanCamera::OnStart() {
     const bool on =
-        ApplicationManager::isInitialized() && ApplicationManager::config().application.enablePostProcessing;
+        TryAppStateOf(world()) != nullptr && AppStateOf(world()).config().application.enablePostProcessing;
     if (engine::PostProcessLayer* layer = m_postProcessingLayer.get()) {
         layer->SetEnabled(on);
     }

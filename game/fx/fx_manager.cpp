@@ -1,6 +1,6 @@
 #include "game/fx/fx_manager.h"
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "engine/canvas/canvas_tweens.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -51,7 +51,7 @@ void FXManager::FadeTo(FadeDirection direction, const engine::Color& color, floa
     // A new fade takes over from one still running, so two never fight over the curtain.
     m_fadeTween.Kill();
     m_fadeDirection = direction;
-    const float duration = ApplicationManager::config().ui.fadeTransitionDuration;
+    const float duration = AppStateOf(world()).config().ui.fadeTransitionDuration;
     m_fadeTween = engine::ColorTo(*curtain, color, duration)
                       .SetDelay(delay)
                       .OnComplete([this, onDone = std::move(onDone)] {
@@ -78,7 +78,7 @@ void FXManager::FadeOut() {
 }
 
 void FXManager::LaunchVibration(engine::HapticType type) {
-    if (!ApplicationManager::datas().isVibrationActive()) {
+    if (!AppStateOf(world()).datas().isVibrationActive()) {
         return;
     }
     world().Get<engine::Platform>().haptics.Pulse(type);
@@ -93,10 +93,10 @@ void FXManager::LaunchVibrationOnPhysicsStep(engine::HapticType type) {
 }
 
 void FXManager::ContinuousVibration(engine::HapticType type, float elapsed) {
-    if (!ApplicationManager::datas().isVibrationActive()) {
+    if (!AppStateOf(world()).datas().isVibrationActive()) {
         return;
     }
-    const ApplicationConfig& settings = ApplicationManager::config().application;
+    const ApplicationConfig& settings = AppStateOf(world()).config().application;
     m_currentVibrationSpamTime += elapsed;
     if (m_currentVibrationSpamTime >= settings.vibrationOnUpdateTick) {
         m_currentVibrationSpamTime -= settings.vibrationOnUpdateTick;
@@ -118,11 +118,11 @@ engine::Routine FXManager::VibrationResetCR() {
         co_await engine::NextFrame();
     }
     m_currentVibrationResetTimer = 0.f;
-    m_currentVibrationSpamTime = ApplicationManager::config().application.vibrationOnUpdateTick;
+    m_currentVibrationSpamTime = AppStateOf(world()).config().application.vibrationOnUpdateTick;
 }
 
 void FXManager::SpawnConffetiOnCameraPos() {
-    engine::Object* camera = ApplicationManager::mainCamera();
+    engine::Object* camera = AppStateOf(world()).mainCamera();
     if (!m_confettiPSPrefab || camera == nullptr) {
         return;
     }

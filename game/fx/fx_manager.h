@@ -20,13 +20,13 @@
 #include <array>
 
 #include "engine/canvas/graphic.h"
+#include "engine/core/action.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
 #include "engine/math/color.h"
 #include "engine/platform/haptics.h"
 #include "engine/tween/tween.h"
-#include "game/fx/action.h"
 #include "game/fx/screen_shake_helper.h"
 #include "game/fx/shake_preset.h"
 
@@ -36,8 +36,8 @@ class FXManager : public engine::Component {
   public:
     static FXManager* Instance() { return s_instance.get(); }
 
-    static inline Action onFadeInFinishedAction;
-    static inline Action onFadeOutFinishedAction;
+    static inline engine::Action onFadeInFinishedAction;
+    static inline engine::Action onFadeOutFinishedAction;
 
     engine::TemplateRef m_confettiPSPrefab;
     engine::Ref<engine::Graphic> m_fadeImg;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "game/game_manager.h"
 #include "game/input/input_manager.h"
 #include "game/level/level.h"
@@ -98,7 +98,7 @@ void SteeringStep::Run(float frameTime, engine::IVec2 screenSize) {
     if (level == nullptr) {
         return;
     }
-    const GameSettings& s = ApplicationManager::config().game;
+    const GameSettings& s = AppStateOf(manager->world()).config().game;
     if (const std::uint32_t grip = InputManager::wheelGrip(); grip != m_wheelGrip) {
         // Another finger holds the wheel: its first frame only records where it is.
         m_wheelGrip = grip;

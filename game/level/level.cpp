@@ -1,6 +1,6 @@
 #include "game/level/level.h"
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "engine/math/types.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/game_manager.h"
@@ -11,7 +11,7 @@
 namespace Zorvan {
 
 std::string Level::displayedName() const {
-    return "LEVEL " + std::to_string(ApplicationManager::datas().totalLevelDoneCount());
+    return "LEVEL " + std::to_string(AppStateOf(world()).datas().totalLevelDoneCount());
 }
 
 void Level::MakeCurrent(engine::VirtualCamera* camera) {
@@ -46,12 +46,12 @@ void Level::OnStart() {
 
 void Level::StartGame() {
     MakeCurrent(m_levelVirtualCamera.get());
-    m_player->SetTargetSpeedRatio(ApplicationManager::config().game.startSpeedRatio);
+    m_player->SetTargetSpeedRatio(AppStateOf(world()).config().game.startSpeedRatio);
     TurnLeverToTheStartSpeed();
 }
 
 void Level::TurnLeverToTheStartSpeed() {
-    const GameSettings& settings = ApplicationManager::config().game;
+    const GameSettings& settings = AppStateOf(world()).config().game;
     engine::Transform& lever = leverTransform->transform();
     const engine::Vec3 current = lever.localEulerAngles();
     engine::LocalRotateTo(lever,
@@ -97,7 +97,7 @@ void Level::StartFinisher() {
 }
 
 void Level::OnSoftCurrencyCollected() {
-    softCurrencyCollected += ApplicationManager::config().meta.softGainPerCollectible;
+    softCurrencyCollected += AppStateOf(world()).config().meta.softGainPerCollectible;
 }
 
 void Level::OnKeyCollected() {

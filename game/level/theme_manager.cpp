@@ -1,6 +1,6 @@
 #include "game/level/theme_manager.h"
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "game/game_manager.h"
 #include "game/level/scene_theme.h"
 
@@ -15,7 +15,7 @@ void ThemeManager::OnDestroy() {
 }
 
 void ThemeManager::SetupTheme() {
-    const ThemeProfile& theme = ApplicationManager::assets().theme();
+    const ThemeProfile& theme = AppStateOf(world()).assets().theme();
     SceneTheme& scene = world().Get<SceneTheme>();
     scene.skybox = theme.skybox;
     scene.fog = theme.enableFog;

@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/application_manager.h"
+#include "app/app_state.h"
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 #include "engine/math/rotation.h"
@@ -41,7 +41,7 @@ std::int32_t WheelCount(const std::vector<WheelCouple>& couples) {
 }  // namespace
 
 void PlayerController::SetTargetSpeedRatio(float ratio) {
-    targetSpeed = ApplicationManager::config().game.maxSpeed * ratio;
+    targetSpeed = AppStateOf(world()).config().game.maxSpeed * ratio;
 }
 
 void PlayerController::OnCreate() {
@@ -56,7 +56,7 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::OnStart() {
     m_currentSpeed = 0.f;
-    m_gameOverTimer = ApplicationManager::config().game.timeBeforeGameOver;
+    m_gameOverTimer = AppStateOf(world()).config().game.timeBeforeGameOver;
     if (ModelRenderer* body = m_bodyRenderer.get()) {
         m_bodyMaterial = body->material();
     }
@@ -89,7 +89,7 @@ void PlayerController::Revive() {
     if (body == nullptr) {
         return;
     }
-    const GameSettings& s = ApplicationManager::config().game;
+    const GameSettings& s = AppStateOf(world()).config().game;
     RoadPose pose{m_lastSafePosition, m_lastSafeRotation};
     GameManager* manager = GameManager::Instance();
     if (Level* level = manager != nullptr ? manager->level() : nullptr;
@@ -174,7 +174,7 @@ void PlayerController::OnPhysicsStep() {
 }
 
 void PlayerController::Drive(GameManager& manager) {
-    const GameSettings& s = ApplicationManager::config().game;
+    const GameSettings& s = AppStateOf(world()).config().game;
     const float step = time().fixedDeltaTime;
 
     const bool drifting = AtOrBeyond(turnRatio, s.turnRatioForDrifting) &&
@@ -354,7 +354,7 @@ void PlayerController::OnCollisionExit(const engine::Collision& collision) {
 }
 
 void PlayerController::Blast() {
-    const GameSettings& s = ApplicationManager::config().game;
+    const GameSettings& s = AppStateOf(world()).config().game;
     // The explosion of a failing volume throws the load off; a jump zone's launch does
     // not (the load rides through a jump unless the car tips over or crashes).
     m_loadCarrier.ReleaseAll();

@@ -4,7 +4,6 @@
 
 #include "app/application_manager.h"
 #include "app/save/game_datas.h"
-#include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -16,6 +15,7 @@
 #include "game/objects/collectible_key.h"
 #include "game/objects/collectible_soft_currency.h"
 #include "game/vehicle/player_controller.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "screens/hud/circular_fever_gauge.h"
 #include "screens/hud/dashboard_touch_areas.h"
 #include "screens/hud/versus.h"

@@ -6,13 +6,13 @@
 
 #include "app/application_manager.h"
 #include "app/config/game_config.h"
-#include "app/popups/vip_tiers_popup.h"
 #include "app/save/game_datas.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/math/rotation.h"
 #include "engine/tween/transform_tweens.h"
+#include "screens/app/vip_tiers_popup.h"
 #include "screens/menu/main_panel.h"
 #include "ui/ui_manager.h"
 

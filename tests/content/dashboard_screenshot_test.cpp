@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/canvas_bots.h"
 #include "engine/core/object.h"
 #include "engine/render/camera_component.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "screens/hud/game_panel.h"
 #include "tests/content/rendered_game_world.h"
 #include "tests/support/png_stats.h"

@@ -17,7 +17,7 @@
 #include "content/art/model_shape_mesh.h"
 #include "content/art/view_bridge.h"
 #include "content/game_content.h"
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 #include "engine/canvas/canvas_render_link.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/core/log.h"

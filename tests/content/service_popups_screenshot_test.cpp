@@ -1,23 +1,19 @@
 // The service popups drawn by the game's renderer on this machine's offscreen context, at
 // a phone's two sizes and at 3:4 and 9:21. Each picture is kept in the build folder
-// (shots/) for a person to look at; the test checks coarse statistics only: the dim over
-// the home screen, the card in the middle, text on it.
+// (shots/) for a person to look at, one per popup of screens/app/popups.list; the test checks coarse
+// statistics only: the dim over the home screen, the card in the middle, text on it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "app/application_manager.h"
-#include "app/popups/network_alert_popup.h"
-#include "app/popups/no_ads_purchased_popup.h"
-#include "app/popups/offline_earning_notification_popup.h"
-#include "app/popups/rating_popup.h"
-#include "app/popups/restore_purchase_popup.h"
-#include "app/popups/settings_popup.h"
-#include "app/popups/vip_tiers_popup.h"
-#include "app/scene/scene_manager.h"
 #include "engine/canvas/canvas_bots.h"
 #include "engine/input/synthetic_input.h"
+#include "screens/app/listed_popups.h"
+#include "screens/app/scene_manager.h"
 #include "tests/content/rendered_game_world.h"
 #include "tests/support/png_stats.h"
 #include "ui/leave_game_popup.h"
@@ -27,8 +23,6 @@ namespace Zorvan::Content {
 namespace {
 
 using Scene::MainScene::UI::LeaveGamePopup;
-using Scene::MainScene::UI::NetworkAlertPopup;
-using Scene::MainScene::UI::OfflineEarningNotificationPopup;
 using Scene::MainScene::UI::RatingPopup;
 using Scene::MainScene::UI::RestorePurchasePopup;
 using Scene::MainScene::UI::SettingsPopup;
@@ -90,20 +84,23 @@ TEST_P(Shots, SettingsWithTheNameFieldFocusedVipAndRating) {
     ExpectPopupOnScreen(Shoot("rating-popup-stars"), "rating, stars");
 }
 
-TEST_P(Shots, TheNoticesAndQuestions) {
-    const auto shoot = [&](auto& popup, const char* name) {
+// Every popup of screens/app/popups.list, and the leave-game question, opened over the
+// home screen.
+TEST_P(Shots, EveryListedPopupAndTheLeaveGameQuestion) {
+    const auto shoot = [&](UI::AUIPopup& popup, const std::string& name) {
         Frames(40);
-        ExpectPopupOnScreen(Shoot(name), name);
+        ExpectPopupOnScreen(Shoot(name), name.c_str());
         popup.Close(0.f, true);
         Frames(40);
     };
-    shoot(ui().OpenPopup<LeaveGamePopup>(), "leave-game-popup");
-    shoot(ui().OpenPopup<NetworkAlertPopup>(), "network-alert-popup");
-    shoot(ui().OpenPopup<NoAdsPurchasedPopup>(), "no-ads-purchased-popup");
-    auto& restore = ui().OpenPopup<RestorePurchasePopup>();
-    restore.Init(false);
-    shoot(restore, "restore-purchase-popup");
-    shoot(ui().OpenPopup<OfflineEarningNotificationPopup>(), "offline-notification-popup");
+    shoot(ui().OpenPopup<LeaveGamePopup>(), "leave_game_popup");
+    Scene::MainScene::UI::ForEachListedPopup([&]<class Popup>(const char* file) {
+        Popup& popup = ui().OpenPopup<Popup>();
+        if constexpr (std::is_same_v<Popup, RestorePurchasePopup>) {
+            popup.Init(false);  // one of its two pages
+        }
+        shoot(popup, file);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, Shots,

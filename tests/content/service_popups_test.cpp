@@ -9,15 +9,6 @@
 #include <sstream>
 
 #include "app/application_manager.h"
-#include "app/popups/gdpr_popup.h"
-#include "app/popups/network_alert_popup.h"
-#include "app/popups/no_ads_purchased_popup.h"
-#include "app/popups/offline_earning_popup.h"
-#include "app/popups/rating_popup.h"
-#include "app/popups/settings_popup.h"
-#include "app/popups/vip_tiers_popup.h"
-#include "app/scene/main_scene_manager.h"
-#include "app/scene/scene_manager.h"
 #include "content/game_content.h"
 #include "engine/audio/audio_system.h"
 #include "engine/canvas/canvas_bots.h"
@@ -29,6 +20,16 @@
 #include "engine/platform/preferences.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/sdl_text_entry.h"
+#include "screens/app/gdpr_popup.h"
+#include "screens/app/listed_popups.h"
+#include "screens/app/main_scene_manager.h"
+#include "screens/app/network_alert_popup.h"
+#include "screens/app/no_ads_purchased_popup.h"
+#include "screens/app/offline_earning_popup.h"
+#include "screens/app/rating_popup.h"
+#include "screens/app/scene_manager.h"
+#include "screens/app/settings_popup.h"
+#include "screens/app/vip_tiers_popup.h"
 #include "screens/menu/main_panel.h"
 #include "tests/app/fake_store.h"
 #include "tests/engine/platform/temp_folder.h"
@@ -110,6 +111,23 @@ struct ServicePopups : ::testing::Test {
         return s.str();
     }
 };
+
+// The list is the whole registration: each listed popup is found by its type, hidden,
+// and drawn over the ones listed before it.
+TEST_F(ServicePopups, EveryListedPopupIsRegisteredHiddenInTheListsDrawingOrder) {
+    int count = 0;
+    int lastIndex = -1;
+    Scene::MainScene::UI::ForEachListedPopup([&]<class Popup>(const char* file) {
+        ++count;
+        Popup* popup = ui().FindPopup<Popup>();
+        ASSERT_NE(popup, nullptr) << file;
+        EXPECT_FALSE(popup->object().activeSelf()) << file;
+        const int index = popup->object().siblingIndex();
+        EXPECT_GT(index, lastIndex) << file;
+        lastIndex = index;
+    });
+    EXPECT_GT(count, 0);
+}
 
 TEST_F(ServicePopups, ANameTypedInTheSettingsShowsOnTheHomeScreenAndIsSaved) {
     Press("SettingsBtn");

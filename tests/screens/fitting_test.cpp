@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "content/templates/model_catalog.h"
+#include "content/model/model_catalog.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_system.h"
 #include "engine/input/input.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/application_manager.h"
-#include "app/scene/main_scene_manager.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/milestones.h"
 #include "game/level/level.h"
 #include "game/level/level_end_trigger.h"
 #include "game/vehicle/player_controller.h"
+#include "screens/app/main_scene_manager.h"
 #include "screens/results/lose_popup.h"
 #include "tests/screens/screens_fixture.h"
 #include "ui/leave_game_popup.h"

@@ -2,10 +2,10 @@
 // screens' tests use: the UI manager, the panels, synthetic fingers and back key.
 #pragma once
 
-#include "app/scene/main_scene_ui_manager.h"
 #include "engine/canvas/canvas_bots.h"
 #include "engine/input/synthetic_input.h"
 #include "game/game_manager.h"
+#include "screens/app/main_scene_ui_manager.h"
 #include "screens/hud/game_panel.h"
 #include "screens/menu/main_panel.h"
 #include "tests/content/game_world.h"

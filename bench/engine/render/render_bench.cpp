@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "content/model/road_strip.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/material.h"
@@ -15,7 +16,6 @@
 #include "engine/render/null_device.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
-#include "engine/render/road_strip.h"
 #include "engine/render/shader_library.h"
 
 // After the engine headers, which set GLM up the way the engine uses it.
@@ -42,12 +42,12 @@ struct Scene {
             meshes.push_back(device.createMesh(data));
             return meshes.back();
         };
-        RoadStripDesc road;
+        Zorvan::Content::RoadStripDesc road;
         for (int i = 0; i <= 12; ++i) {
             road.points.push_back(
                 {{std::sin(i * 0.4f) * 12.0f, 0.0f, i * 15.0f}, 8.0f, std::sin(i * 0.4f) * 8.0f});
         }
-        const MeshHandle roadMesh = mesh(buildRoadStrip(road).mesh);
+        const MeshHandle roadMesh = mesh(Zorvan::Content::buildRoadStrip(road).mesh);
         const MeshHandle crate = mesh(meshes::box({1, 1, 1}, {0.8f, 0.6f, 0.3f, 1}));
         const MeshHandle tree = mesh(meshes::sphere(1.2f, 1, {0.3f, 0.75f, 0.3f, 1}));
         const MeshHandle trunk = mesh(meshes::cylinder(0.25f, 2.0f, 8, {0.5f, 0.35f, 0.2f, 1}));

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/application_manager.h"
-#include "app/popups/vip_tiers_popup.h"
 #include "app/save/game_datas.h"
-#include "app/scene/scene_manager.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_bots.h"
 #include "engine/platform/window.h"
+#include "screens/app/scene_manager.h"
+#include "screens/app/vip_tiers_popup.h"
 #include "screens/menu/shop_panel.h"
 #include "tests/content/rendered_game_world.h"
 #include "tests/support/png_stats.h"

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas/ui_builders.h"
+#include "engine/canvas/ui_image.h"
 #include "tests/screens/results/results_fixture.h"
+#include "ui/kit/screen_kit.h"
 
 namespace Zorvan::test {
 namespace {
@@ -14,6 +17,18 @@ struct ItemGaugeTest : ResultsFixture {
         [this](bool completed) { finishes.push_back(completed); });
 
     ItemUnlockGauge* standalone = nullptr;
+
+    static ItemUnlockGauge& AddGauge(engine::RectTransform& parent) {
+        engine::RectTransform& gaugeObject = engine::CreateUiObject(parent, "Gauge");
+        auto& gauge = gaugeObject.object().AddComponent<ItemUnlockGauge>();
+        gauge.m_parentRectTfm = &gaugeObject;
+        gauge.m_gaugeRectTfm = &engine::CreateUiObject(gaugeObject, "Bar");
+        gauge.m_completionPercentTxt = &engine::CreateText(gaugeObject, "Percent", "", 30.f);
+        gauge.m_perviewImg = &engine::CreateImage(gaugeObject, "Preview");
+        gauge.m_notCompleteGOArray.emplace_back(&engine::CreateUiObject(gaugeObject, "NotComplete").object());
+        gauge.m_completedGOArray.emplace_back(&engine::CreateUiObject(gaugeObject, "Complete").object());
+        return gauge;
+    }
 
     // A gauge of its own, outside the (hidden) win panel.
     ItemUnlockGauge& gauge() {
@@ -158,7 +173,9 @@ TEST_F(ItemPopupTest, ClosingShrinksTheBodyWhileTheModalFades) {
     Start();
     ItemUnlockPopup& popup = Open(nullptr, false, true);
     EXPECT_FLOAT_EQ(popup.m_mainContainerRectTfm->transform().localScale().x, 1.f);
-    EXPECT_FLOAT_EQ(popup.m_modalImg->color().a, 0.6f) << "the editor's colour is the shown colour";
+    const float shown = popup.m_modalImg->color().a;
+    EXPECT_FLOAT_EQ(shown, UI::Kit::Style(*popup.m_mainContainerRectTfm).palette.overlayDim.a)
+        << "the layout's dim colour is the shown colour";
     popup.Close(0.f, false);
     Seconds(0.2f);
     const float scale = popup.m_mainContainerRectTfm->transform().localScale().x;
@@ -166,7 +183,7 @@ TEST_F(ItemPopupTest, ClosingShrinksTheBodyWhileTheModalFades) {
     EXPECT_GT(scale, 0.f);
     EXPECT_LT(scale, 1.f);
     EXPECT_GT(alpha, 0.f);
-    EXPECT_LT(alpha, 0.6f);
+    EXPECT_LT(alpha, shown);
     Seconds(0.3f);
     EXPECT_FALSE(popup.object().activeSelf());
 }

@@ -41,13 +41,14 @@ TEST_F(MultiplierTest, TheCursorSweepsBackAndForthAndTheButtonsFollowItsZone) {
     ASSERT_TRUE(gauge().isLooping()) << "the rewarded video is available in this fixture";
     EXPECT_EQ(zones, std::vector<int>{4}) << "the start position is the last zone";
 
-    // One crossing takes 0.9 s, from +200 to -200, and the next comes back (Yoyo).
+    // One crossing takes 0.9 s, from one end of the gauge to the other, and the next comes
+    // back (Yoyo).
     float lowest = cursorX();
     for (int i = 0; i < 120; ++i) {  // 2 s
         Frames(1);
         lowest = std::min(lowest, cursorX());
     }
-    EXPECT_LT(lowest, -190.f);
+    EXPECT_LT(lowest, gauge().m_xLocalPoses[1] + 10.f);
     EXPECT_EQ(zones, (std::vector<int>{4, 3, 2, 1, 0, 1, 2, 3, 4, 3}));
     EXPECT_EQ(gauge().currentMultiplier, 3);
 }
@@ -73,7 +74,7 @@ TEST_F(MultiplierTest, WithoutAVideoTheCursorWaitsAndTheVeilShowsUntilOneIsAvail
     Frames(1);
     EXPECT_TRUE(gauge().isLooping());
     EXPECT_FALSE(gauge().m_blackVeilGO->activeSelf());
-    EXPECT_NEAR(cursorX(), 200.f, 20.f) << "the sweep starts from the start position";
+    EXPECT_NEAR(cursorX(), gauge().m_xLocalPoses[0], 20.f) << "the sweep starts from the start position";
 }
 
 TEST_F(MultiplierTest, TheFreeOfferSweepsEvenWithoutAVideo) {

@@ -1,0 +1,33 @@
+# zorvan_listed_popups(<var>)
+#   The file names of the service popups, in the order of screens/app/popups.list. An
+#   edit of the list reconfigures the build, so a new line is built without a glob.
+function(zorvan_listed_popups out)
+  set(list_file ${PROJECT_SOURCE_DIR}/screens/app/popups.list)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  file(STRINGS ${list_file} lines REGEX "^ZORVAN_POPUP\\(")
+  set(names)
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^ZORVAN_POPUP\\(([a-z0-9_]+), *([A-Za-z0-9_:]+)\\)$")
+      message(FATAL_ERROR "popups.list: expected ZORVAN_POPUP(file, Class), got: ${line}")
+    endif()
+    list(APPEND names ${CMAKE_MATCH_1})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# zorvan_popup_headers(<target>)
+#   Writes screens/app/popup_headers.h into the build tree, one include per listed
+#   popup's behaviour header, and puts it on <target>'s public include path.
+function(zorvan_popup_headers target)
+  zorvan_listed_popups(names)
+  set(content "// Written by CMake from screens/app/popups.list: every listed popup's class.\n#pragma once\n\n")
+  foreach(name IN LISTS names)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/screens/app/${name}.h)
+      message(FATAL_ERROR "popups.list: ${name} has no screens/app/${name}.h")
+    endif()
+    string(APPEND content "#include \"screens/app/${name}.h\"\n")
+  endforeach()
+  set(dir ${PROJECT_BINARY_DIR}/generated)
+  file(CONFIGURE OUTPUT ${dir}/screens/app/popup_headers.h CONTENT "${content}" @ONLY)
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
