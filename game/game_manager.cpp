@@ -68,7 +68,7 @@ void GameManager::SetTargetLevelAndLoadLevel() {
 
 std::int64_t GameManager::levelNumber() const {
     // Widened first: the count may be the largest 32-bit value.
-    return m_levelChosen ? std::int64_t{ApplicationManager::datas().totalLevelDoneCount()} + 1
+    return m_levelChosen ? std::int64_t{AppStateOf(world()).datas().totalLevelDoneCount()} + 1
                          : std::int64_t{m_currentLevelIndex} + 1;
 }
 

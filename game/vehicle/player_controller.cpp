@@ -340,7 +340,7 @@ float PlayerController::ScrapeSpeedLoss(float deflection, float step) const {
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
     // A wall beside the road: static, and not ground the wheels stand on.
     const auto groundMask =
-        static_cast<std::uint32_t>(ApplicationManager::config().game.wheelDetectionLayerMask);
+        static_cast<std::uint32_t>(AppStateOf(world()).config().game.wheelDetectionLayerMask);
     if (collision.rigidbody == nullptr && collision.collider != nullptr &&
         (groundMask & (1u << collision.collider->object().layer())) == 0u) {
         m_rails.emplace_back(collision.collider);
