@@ -1,9 +1,35 @@
+# Precompiled headers: the standard library and, for the tests, GoogleTest are parsed once
+# per build instead of in every unit (glm stays out: the engine's math types configure it
+# with a macro that other units do not set). Every
+# library and test reuses one header build, so each needs the same compile flags (a unit
+# whose flags differ falls back to reading the headers, with a -Winvalid-pch warning).
+# The headers are named as includes, not paths, so two checkouts make the same header
+# build and a compiler cache shared between them still hits.
+if(NOT DEFINED ZORVAN_PCH_DEFAULT)
+  set(ZORVAN_PCH_DEFAULT OFF)
+  if(ZORVAN_SANITIZE AND NOT EMSCRIPTEN)
+    set(ZORVAN_PCH_DEFAULT ON)
+  endif()
+endif()
+option(ZORVAN_PCH "Precompiled headers (on by default in the sanitized build)" ${ZORVAN_PCH_DEFAULT})
+set(ZORVAN_PCH_HEADERS
+  <algorithm> <array> <chrono> <cmath> <cstdint> <functional> <map> <memory> <optional>
+  <string> <string_view> <unordered_map> <utility> <variant> <vector>
+  [["engine/math/types.h"]])
+if(ZORVAN_PCH)
+  add_library(zorvan_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_anchor.cpp)
+  target_precompile_headers(zorvan_pch PRIVATE ${ZORVAN_PCH_HEADERS})
+endif()
+
 # zorvan_library(NAME SOURCES a.cpp b.cpp DEPS lib1 lib2)
 #   A static library of one subsystem or engine module.
 function(zorvan_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(TARGET zorvan_pch)
+    target_precompile_headers(${name} REUSE_FROM zorvan_pch)
+  endif()
 endfunction()
 
 # zorvan_test(NAME SOURCES a_test.cpp DEPS lib1 [LABELS gl] [ENV K=V] [SHARDS n] [TIMEOUT s])
@@ -15,6 +41,14 @@ function(zorvan_test name)
   cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  if(ZORVAN_PCH)
+    if(NOT TARGET zorvan_test_pch)
+      add_library(zorvan_test_pch STATIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pch_anchor.cpp)
+      target_link_libraries(zorvan_test_pch PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(zorvan_test_pch PRIVATE ${ZORVAN_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM zorvan_test_pch)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
