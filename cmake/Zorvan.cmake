@@ -32,13 +32,16 @@ function(zorvan_library name)
   endif()
 endfunction()
 
-# zorvan_test(NAME SOURCES a_test.cpp DEPS lib1 [LABELS gl] [ENV K=V] [SHARDS n] [TIMEOUT s])
+# zorvan_test(NAME SOURCES a_test.cpp DEPS lib1 [LABELS gl] [ENV K=V] [SHARDS n] [TIMEOUT s] [COST s])
 #   One GoogleTest executable registered with CTest. Tests run from the build
 #   folder, so the copied assets are found at ./assets. SHARDS registers the
 #   executable as n CTest entries (NAME_0 .. NAME_n-1), each running every n-th
-#   test case, so `ctest -j` spreads a long executable over the cores.
+#   test case, so `ctest -j` spreads a long executable over the cores. COST is about how
+#   many seconds each entry takes: ctest starts the dearest first, so on a few cores the
+#   long runs do not begin last and hold up the end (ctest's own timings from an earlier
+#   run in the same build folder take over once there are some).
 function(zorvan_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;TIMEOUT;COST" "SOURCES;DEPS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   if(ZORVAN_PCH)
@@ -55,6 +58,9 @@ function(zorvan_test name)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_COST)
+      set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+    endif()
     if(ARG_ENV)
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
     endif()
@@ -66,5 +72,8 @@ function(zorvan_test name)
     set_tests_properties(${name}_${shard} PROPERTIES
       LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};${ARG_ENV}")
+    if(ARG_COST)
+      set_tests_properties(${name}_${shard} PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
 endfunction()
