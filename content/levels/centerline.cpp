@@ -169,10 +169,18 @@ std::vector<float> Centerline::SectionDistances(float from, float to) const {
 float Centerline::ClosestDistance(const Vec3& p, float near, float window) const {
     float best = 0.f;
     float bestSq = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i + 1 < samples_.size(); ++i) {
-        if (window >= 0.f && (distances_[i + 1] < near - window || distances_[i] > near + window)) {
-            continue;
-        }
+    std::size_t first = 0;
+    std::size_t end = samples_.size();
+    if (window >= 0.f && samples_.size() > 1) {
+        // The distances rise along the line: only the segments that reach into
+        // [near - window, near + window] are looked at, so a call costs the window's
+        // length, not the course's.
+        const auto from = std::lower_bound(distances_.begin() + 1, distances_.end(), near - window);
+        first = static_cast<std::size_t>(from - distances_.begin()) - 1;
+        end = static_cast<std::size_t>(std::upper_bound(distances_.begin(), distances_.end(), near + window) -
+                                       distances_.begin());
+    }
+    for (std::size_t i = first; i + 1 < samples_.size() && i < end; ++i) {
         const Vec3 a = samples_[i].position;
         const Vec3 ab = samples_[i + 1].position - a;
         const float lenSq = glm::dot(ab, ab);

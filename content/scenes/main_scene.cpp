@@ -4,6 +4,7 @@
 #include "content/art/theme_look.h"
 #include "content/game_content.h"
 #include "content/screens/screen_host.h"
+#include "engine/core/template.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/post_process.h"
 #include "engine/vcam/camera_brain.h"
@@ -40,6 +41,24 @@ engine::Object& BuildMainCamera(engine::World& world, const GameConfig& config) 
     return cameraObject;
 }
 
+// Starts working out the geometry of the level the game manager opens at its start (the
+// saved one, chosen as it chooses), so the worker thread has the screens' build below,
+// the dearest part of the launch, to do it in, instead of the frame that shows the level.
+void PrepareLaunchLevel() {
+    const auto& levels = ApplicationManager::assets().gameLevels;
+    const GameConfig& config = ApplicationManager::config();
+    if (levels.empty() || !config.isInitialized()) {
+        return;  // the game manager waits for the configuration too
+    }
+    const GameDatas& datas = ApplicationManager::datas();
+    const std::int32_t index = GameManager::ChooseLevelIndex(
+        static_cast<std::int32_t>(levels.size()), datas.levelProgression(),
+        config.meta.onBoardingGameLevelToSkipCount, datas.postGameLevelDoneCount());
+    if (const engine::TemplateRef& level = levels[static_cast<std::size_t>(index) % levels.size()]) {
+        engine::TemplatePrepared(*level);
+    }
+}
+
 }  // namespace
 
 void BuildMainScene(engine::World& world, GameContent& content) {
@@ -51,6 +70,7 @@ void BuildMainScene(engine::World& world, GameContent& content) {
     }
     // Created in this order, so the UI manager has registered every screen when the scene
     // manager links itself, and the scene manager opens the home panel at its start.
+    PrepareLaunchLevel();
     engine::Object& camera = BuildMainCamera(world, *content.config);
     ApplicationManager::singleton()->m_mainCamera = &camera;
     UI::AUIManager& ui = BuildScreenHost(world, &camera);

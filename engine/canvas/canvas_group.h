@@ -20,7 +20,7 @@ class CanvasGroup final : public Component {
 
     float alpha() const { return alpha_; }
     // Clamped to [0, 1].
-    void SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
+    void SetAlpha(float alpha);
 
   private:
     float alpha_ = 1.f;

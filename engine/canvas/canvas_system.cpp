@@ -214,6 +214,16 @@ void CanvasSystem::UpdateLayout() {
             VisitRoot(*canvas, *root);
         }
     }
+    ++layoutPasses_;
+    // Read after the pass: the positions and sizes it wrote itself are part of its result.
+    laidOutEdits_ = world_.editCount();
+    laidOutScreen_ = screenSize();
+}
+
+void CanvasSystem::EnsureLayout() {
+    if (layoutPasses_ == 0 || world_.editCount() != laidOutEdits_ || screenSize() != laidOutScreen_) {
+        UpdateLayout();
+    }
 }
 
 void CanvasSystem::VisitRoot(Canvas& canvas, RectTransform& root) {
@@ -232,7 +242,7 @@ void CanvasSystem::Visit(RectTransform& node, const Rect& parentRect, const Mat4
     const Rect rect = node.ComputeRect(parentRect);
     const Vec2 pivot = node.PivotPositionIn(parentRect);
     node.WriteLocalPosition(pivot);
-    VisitNode(node, rect, parentMatrix * node.LocalMatrix(pivot), std::move(state), scaleFactor);
+    VisitNode(node, rect, node.MatrixUnder(parentMatrix, pivot), std::move(state), scaleFactor);
 }
 
 void CanvasSystem::VisitNode(RectTransform& node, const Rect& rect, const Mat4& matrix, NodeState state,

@@ -91,6 +91,11 @@ class CanvasSystem final : public WorldService {
     // ---- the frame -----------------------------------------------------------------
     // Runs the layout pass now (the Layout phase calls it once a frame).
     void UpdateLayout();
+    // Runs it only when the world was edited (World::editCount) or the screen resized
+    // since the last pass, so touches between two passes reuse the last one.
+    void EnsureLayout();
+    // How many layout passes have run, for tests and profiles.
+    std::uint64_t layoutPassCount() const { return layoutPasses_; }
     // Lays out, rebuilds the draw list, raises onDrawList and returns the list.
     const CanvasDrawList& BuildDrawList();
     // The same for the Render phase: reuses the layout pass of this frame's Layout phase
@@ -164,6 +169,9 @@ class CanvasSystem final : public WorldService {
     std::uint64_t nextEnableOrder_ = 1;
     std::vector<Entry> entries_;
     std::int64_t laidOutInFrame_ = -1;  // frame of the last Layout-phase pass
+    std::uint64_t layoutPasses_ = 0;
+    std::uint64_t laidOutEdits_ = 0;  // the world's edit count right after the last pass
+    IVec2 laidOutScreen_{-1, -1};
     double profiledSeconds_ = 0.0;
     CanvasDrawList drawList_;
     std::vector<CanvasQuad> scratch_;

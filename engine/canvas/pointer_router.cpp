@@ -123,7 +123,7 @@ void PointerRouter::PointerDown(int pointerId, Vec2 position) {
     if (IsPointerDown(pointerId)) {
         PointerCancel(pointerId);
     }
-    system_.UpdateLayout();
+    system_.EnsureLayout();
     auto data = std::make_shared<PointerEventData>();
     pointers_[pointerId] = data;
     PointerEventData& e = *data;
@@ -180,7 +180,7 @@ void PointerRouter::PointerMove(int pointerId, Vec2 position) {
     }
     const std::shared_ptr<PointerEventData> keep = it->second;
     PointerEventData& e = *keep;
-    system_.UpdateLayout();
+    system_.EnsureLayout();
     e.delta = position - e.position;
     e.position = position;
     Object* hit = Hit(position);
@@ -242,7 +242,7 @@ void PointerRouter::PointerUp(int pointerId, Vec2 position) {
     }
     const std::shared_ptr<PointerEventData> keep = it->second;
     pointers_.erase(it);
-    system_.UpdateLayout();
+    system_.EnsureLayout();
     keep->delta = Vec2(0.f);
     Release(*keep, Hit(position), true);
 }

@@ -25,6 +25,11 @@ Vec2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     Reconcile();
     anchoredPosition_ = v;
+    Edited();
+}
+
+void RectTransform::Edited() {
+    world().CountEdit();
 }
 
 void RectTransform::Reconcile() const {
@@ -84,6 +89,7 @@ Vec2 RectTransform::ParentSize() const {
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     const int i = static_cast<int>(axis);
     sizeDelta_[i] = size - ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
+    Edited();
 }
 
 void RectTransform::SetSize(Vec2 size) {
@@ -129,6 +135,19 @@ Mat4 RectTransform::LocalMatrix(Vec2 pivotPosition) const {
     Mat4 m = glm::translate(Mat4(1.f), Vec3(pivotPosition, t.localPosition().z));
     m *= glm::mat4_cast(t.localRotation());
     return glm::scale(m, t.localScale());
+}
+
+Mat4 RectTransform::MatrixUnder(const Mat4& parent, Vec2 pivotPosition) const {
+    const Transform& t = transform();
+    const Quat& q = t.localRotation();
+    if (q.w != 1.f || q.x != 0.f || q.y != 0.f || q.z != 0.f || t.localScale() != Vec3(1.f)) {
+        return parent * LocalMatrix(pivotPosition);
+    }
+    // Most nodes are neither turned nor scaled: the product is the parent moved to the pivot.
+    Mat4 m = parent;
+    m[3] = parent[0] * pivotPosition.x + parent[1] * pivotPosition.y + parent[2] * t.localPosition().z +
+           parent[3];
+    return m;
 }
 
 bool RectTransform::isCanvasRoot() const {

@@ -43,18 +43,31 @@ class RectTransform final : public Component {
   public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+    void SetAnchorMin(Vec2 v) {
+        anchorMin_ = v;
+        Edited();
+    }
+    void SetAnchorMax(Vec2 v) {
+        anchorMax_ = v;
+        Edited();
+    }
     void SetAnchors(Vec2 min, Vec2 max) {
         anchorMin_ = min;
         anchorMax_ = max;
+        Edited();
     }
     Vec2 pivot() const { return pivot_; }
-    void SetPivot(Vec2 v) { pivot_ = v; }
+    void SetPivot(Vec2 v) {
+        pivot_ = v;
+        Edited();
+    }
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 v);
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v) {
+        sizeDelta_ = v;
+        Edited();
+    }
 
     // The corners' distances from their anchors: lower-left and upper-right.
     Vec2 offsetMin() const;
@@ -117,6 +130,11 @@ class RectTransform final : public Component {
     Vec2 ReferencePoint(const Rect& parentRect) const;
     Vec2 PivotPositionIn(const Rect& parentRect) const;
     Mat4 LocalMatrix(Vec2 pivotPosition) const;
+    // parent * LocalMatrix(pivotPosition), without the full product for an unturned,
+    // unscaled node.
+    Mat4 MatrixUnder(const Mat4& parent, Vec2 pivotPosition) const;
+    // Counts a change of the rectangle's values as an edit of the world (see World::editCount).
+    void Edited();
     // Takes a move of the object's local position into the anchored position.
     void Reconcile() const;
     // Writes the pivot's position into the object's local position.

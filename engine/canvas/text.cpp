@@ -3,6 +3,7 @@
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/text/text_layout.h"
@@ -17,6 +18,12 @@ constexpr float kUnbounded = 1e7f;
 }  // namespace
 
 Text::Text() : font_(FontLibrary::kRegular) {}
+
+void Text::Invalidate() {
+    dirty_ = true;
+    ++revision_;
+    world().CountEdit();  // its preferred size feeds the layout
+}
 
 void Text::SetText(std::string text) {
     if (text != text_) {

@@ -69,10 +69,7 @@ class Text : public Graphic, public ILayoutSource {
 
   private:
     bool Style(TextStyle& style, float scale) const;
-    void Invalidate() {
-        dirty_ = true;
-        ++revision_;
-    }
+    void Invalidate();
 
     std::string text_;
     std::string font_;

@@ -2,6 +2,7 @@
 
 #include "engine/canvas/canvas_system.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/core/world.h"
 #include "engine/math/mathf.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void UiImage::SetSprite(Sprite sprite) {
     sprite_ = std::move(sprite);
     spriteGeneration_ = 0;
+    world().CountEdit();  // its native size feeds the layout
 }
 
 bool UiImage::SetSprite(std::string_view atlasName) {
@@ -19,6 +21,7 @@ bool UiImage::SetSprite(std::string_view atlasName) {
     }
     sprite_ = *found;
     spriteGeneration_ = system.spriteGeneration();
+    world().CountEdit();
     return true;
 }
 

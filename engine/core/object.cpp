@@ -107,6 +107,7 @@ void Object::SetSiblingIndex(int index) {
         return;
     }
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    world_->CountEdit();
     auto owned = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(owned));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/math/rotation.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ Transform& Transform::GetChild(std::size_t index) const {
 
 void Transform::Changed() {
     ++changeCount_;
+    object_->world().CountEdit();
     InvalidateWorld();
 }
 

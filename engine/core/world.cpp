@@ -163,6 +163,7 @@ void World::Destroy(Object& object) {
     if (object.destroying_) {
         return;
     }
+    CountEdit();
     struct Mark {
         static void Run(Object& o) {
             o.destroying_ = true;
@@ -183,6 +184,7 @@ void World::Destroy(Component& component) {
         return;
     }
     component.destroying_ = true;
+    CountEdit();
     destroyComponents_.emplace_back(&component);
 }
 
@@ -191,6 +193,7 @@ void World::Destroy(Object& object, float seconds) {
 }
 
 std::unique_ptr<Object> World::Detach(Object& o) {
+    CountEdit();
     auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &o) {
@@ -213,6 +216,7 @@ void World::AttachRoot(std::unique_ptr<Object> o, Scene& scene) {
 // ---- lifecycle ----------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
+    CountEdit();
     if (constructionDepth_ == 0 && c.object_->activeInHierarchy_ && !c.object_->destroying_) {
         Awaken(c);
     }
@@ -277,6 +281,7 @@ void World::Awaken(Component& c) {
 }
 
 void World::EnableHook(Component& c) {
+    CountEdit();
     c.enableHookRan_ = true;
     c.OnEnable();
     if (!c.started_) {
@@ -289,11 +294,13 @@ void World::DisableHook(Component& c) {
         return;
     }
     c.enableHookRan_ = false;
+    CountEdit();
     c.OnDisable();
     routines_.StopAll(&c);
 }
 
 void World::ActivationChanged(Object& o, bool nowActive) {
+    CountEdit();
     const std::size_t n = o.components_.size();
     for (std::size_t i = 0; i < n && i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -321,20 +328,20 @@ void World::RunStarts() {
     if (pendingStart_.empty()) {
         return;
     }
-    auto pending = std::move(pendingStart_);
-    pendingStart_.clear();
+    // A component that went inactive or disabled before its start is dropped: becoming
+    // active and enabled again runs its enable hook, which queues it once more.
+    std::vector<Ref<Component>> pending;
+    pending.swap(startScratch_);
+    pending.swap(pendingStart_);
     for (auto& ref : pending) {
         Component* c = ref.get();
-        if (c == nullptr || c->started_ || c->destroying_) {
-            continue;
-        }
-        if (c->isActiveAndEnabled()) {
+        if (c != nullptr && !c->started_ && !c->destroying_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->OnStart();
-        } else {
-            pendingStart_.push_back(ref);
         }
     }
+    pending.clear();
+    startScratch_.swap(pending);
 }
 
 void World::DestroyComponentHooks(Component& c) {

@@ -154,6 +154,11 @@ class World {
     Event<>& phase(FramePhase p) { return phases_[static_cast<std::size_t>(p)]; }
     // Counts changes of any object's layer, so systems that mirror layers look only then.
     std::uint64_t layerChangeCount() const { return layerChanges_; }
+    // Counts edits of the scene's shape: a transform's local values, an object's activity,
+    // parent or sibling order, a component added, enabled, disabled or destroyed. Systems
+    // that derive state from the hierarchy (the canvas layout) reuse it while this holds.
+    std::uint64_t editCount() const { return edits_; }
+    void CountEdit() { ++edits_; }
     FrameProfile& profile() { return profile_; }
 
     template <class T>
@@ -252,10 +257,12 @@ class World {
     std::array<std::vector<Component*>, Component::kHookCount> hookLists_;
     mutable std::unordered_map<std::type_index, TypeRegistry> registries_;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startScratch_;  // RunStarts' batch, kept for its capacity
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Ref<Object>> pendingAwake_;
     bool listsHaveGaps_ = false;  // live_ or a hook list holds nulls to take out
+    std::uint64_t edits_ = 0;
     int constructionDepth_ = 0;
     double physicsAccumulator_ = 0.0;
     std::uint64_t layerChanges_ = 0;

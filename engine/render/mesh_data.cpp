@@ -75,8 +75,18 @@ void appendMesh(MeshData& target, const MeshData& source, const glm::mat4& trans
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     const bool mirrored = glm::determinant(linear) < 0.0f;
 
-    target.reserve(target.positions.size() + source.positions.size(),
-                   target.indices.size() + source.indices.size());
+    // Grown geometrically: a target that many small meshes are appended to in turn would
+    // otherwise be copied whole at every append (an exact reserve allocates just enough).
+    const auto grow = [](auto& v, std::size_t extra) {
+        if (const std::size_t need = v.size() + extra; need > v.capacity()) {
+            v.reserve(std::max(need, v.capacity() * 2));
+        }
+    };
+    grow(target.positions, source.positions.size());
+    grow(target.normals, source.positions.size());
+    grow(target.colors, source.positions.size());
+    grow(target.uvs, source.positions.size());
+    grow(target.indices, source.indices.size());
     for (std::size_t i = 0; i < source.positions.size(); ++i) {
         target.positions.push_back(glm::vec3(transform * glm::vec4(source.positions[i], 1.0f)));
         const glm::vec3 n = normalMatrix * source.normals[i];

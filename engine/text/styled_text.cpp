@@ -71,7 +71,7 @@ void decodeStyledText(std::string_view utf8, bool richText, glm::vec4 baseColor,
     while (pos < utf8.size()) {
         if (richText && utf8[pos] == '<') {
             if (auto rgb = openingTagAt(utf8, pos)) {
-                colors.emplace_back(*rgb, baseColor.a);
+                colors.emplace_back(*rgb, baseColor.w);
                 pos += kOpenLength;
                 continue;
             }

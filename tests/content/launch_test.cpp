@@ -2,12 +2,15 @@
 // and the device tier picks how the outline is drawn, on the null device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "content/art/art.h"
 #include "content/art/model_shape_mesh.h"
 #include "content/art/view_bridge.h"
 #include "content/game_content.h"
+#include "content/levels/level_builder.h"
 #include "content/model/model_catalog.h"
 #include "content/scenes/init_scene.h"
 #include "engine/core/log.h"
@@ -76,6 +79,19 @@ TEST(Launch, ShadersCompileInTheLoadingFramesAndNotOnTheLevelsFirstFrames) {
     launch.Frames(60);
     EXPECT_GT(launch.Draws("Lit"), 0) << "the level is on screen";
     EXPECT_EQ(launch.device.counters().programsCreated, compiled) << "no program compiled on first use";
+}
+
+// The level shown behind the home screen is worked out while the screens are built: by
+// the time the main scene is up, its geometry is under way on the worker (or done) before
+// the game manager has asked for it.
+TEST(Launch, TheFirstLevelIsPreparedWhileTheMainSceneIsBuilt) {
+    Launch launch;
+    const std::int64_t before = LevelGeometryBuilds();
+    launch.Start(engine::DeviceTier::Standard);
+    for (int i = 0; i < 20000 && LevelGeometryBuilds() == before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(LevelGeometryBuilds(), before + 1) << "no frame of the main scene has run yet";
 }
 
 TEST(Launch, TheDeviceTierPicksTheConfiguredOutline) {

@@ -60,6 +60,32 @@ TEST(Centerline, ClosestDistanceStaysOnTheLegBeingDriven) {
     EXPECT_GT(hairpin.FrameAt(onReturn).position.x, 14.f) << "on the return leg";
 }
 
+// A window that takes in the whole line finds what the unlimited search finds, and one at
+// either end of the line, or narrower than a segment, stays on the segments it reaches.
+TEST(Centerline, ClosestDistanceWindowsAtTheEndsAndAcrossTheWholeLine) {
+    const Centerline line({{{0, 0, 0}, 8, 0}, {{0, 0, 40}, 8, 0}, {{30, 0, 70}, 8, 0}, {{30, 0, 120}, 8, 0}});
+    const float length = line.length();
+    for (const Vec3 p :
+         {Vec3{3.f, 0.f, 5.f}, Vec3{-20.f, 0.f, 60.f}, Vec3{31.f, 2.f, 118.f}, Vec3{15.f, 0.f, 55.f}}) {
+        EXPECT_FLOAT_EQ(line.ClosestDistance(p, length * 0.5f, length), line.ClosestDistance(p));
+        EXPECT_FLOAT_EQ(line.ClosestDistance(p, 0.f, length * 2.f), line.ClosestDistance(p));
+    }
+    struct Case {
+        Vec3 point;
+        float near, window, low, high;
+    };
+    for (const Case& c : {
+             Case{{30.f, 0.f, 120.f}, 0.f, 5.f, 0.f, 10.f},              // the far end, searched at the start
+             Case{{0.f, 0.f, 0.f}, length, 5.f, length - 10.f, length},  // the start, searched at the end
+             Case{{0.f, 0.f, 20.f}, 20.f, 0.f, 15.f, 25.f},              // a window of nothing
+             Case{{0.f, 0.f, 20.f}, -50.f, 10.f, 0.f, 0.f},              // a window before the line
+         }) {
+        const float d = line.ClosestDistance(c.point, c.near, c.window);
+        EXPECT_GE(d, c.low) << c.near << " +- " << c.window;
+        EXPECT_LE(d, c.high) << c.near << " +- " << c.window;
+    }
+}
+
 // Every face of a deck with a ramp faces out of the solid, so it is drawn from outside,
 // and none is degenerate; across the road there is only the start, facing back.
 TEST(RoadGeometry, DeckFacesPointOutOfTheSlab) {

@@ -225,5 +225,57 @@ TEST_F(PointerRoutingTest, InputTouchesReachTheHandlersFrameByFrame) {
     EXPECT_FALSE(pointers.IsPointerDown(0));
 }
 
+// Touches between two frames hit-test against the frame's layout, and lay out again only
+// once the scene was edited: each edit below puts B under the finger that was over A.
+struct LayoutReuseTest : PointerRoutingTest {
+    Recorder& a = Area(root, "A", {0.f, 0.f, 300.f, 300.f}, false);
+    Recorder& b = Area(root, "B", {400.f, 0.f, 300.f, 300.f}, false);
+
+    // Presses over A, then moves twice over it with nothing edited: no new layout pass.
+    void PressOverA() {
+        Frames();
+        pointers.PointerDown(0, {100.f, 100.f});
+        const std::uint64_t passes = ui.layoutPassCount();
+        pointers.PointerMove(0, {110.f, 100.f});
+        pointers.PointerMove(0, {120.f, 100.f});
+        EXPECT_EQ(ui.layoutPassCount(), passes) << "nothing changed: the last pass holds";
+        EXPECT_EQ(Take(), (std::vector<std::string>{"A:enter#0", "A:down#0"}));
+    }
+    // After an edit the next move lays out once and finds what is under the finger now.
+    void ExpectMoveFinds(const std::vector<std::string>& events) {
+        const std::uint64_t passes = ui.layoutPassCount();
+        pointers.PointerMove(0, {130.f, 100.f});
+        pointers.PointerMove(0, {140.f, 100.f});
+        EXPECT_EQ(ui.layoutPassCount(), passes + 1);
+        EXPECT_EQ(Take(), events);
+    }
+    RectTransform& RectOf(Recorder& r) { return *r.GetComponent<RectTransform>(); }
+};
+
+TEST_F(LayoutReuseTest, AMovedRectangleIsSeen) {
+    PressOverA();
+    RectOf(b).SetAnchoredPosition({150.f, 150.f});
+    ExpectMoveFinds({"A:exit#0", "B:enter#0"});
+}
+
+TEST_F(LayoutReuseTest, ATransformMovedByATweenIsSeen) {
+    PressOverA();
+    Transform& t = RectOf(b).transform();
+    t.SetLocalPosition(t.localPosition() + Vec3(-400.f, 0.f, 0.f));
+    ExpectMoveFinds({"A:exit#0", "B:enter#0"});
+}
+
+TEST_F(LayoutReuseTest, ADeactivatedOrDestroyedNodeIsNoLongerHit) {
+    PressOverA();
+    RectOf(b).SetAnchoredPosition({150.f, 150.f});
+    ExpectMoveFinds({"A:exit#0", "B:enter#0"});
+    b.object().SetActive(false);
+    ExpectMoveFinds({"A:enter#0"});  // a node gone from the canvas gets no exit
+    b.object().SetActive(true);
+    ExpectMoveFinds({"A:exit#0", "B:enter#0"});
+    world.Destroy(b.object());
+    ExpectMoveFinds({"A:enter#0"});
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -213,6 +213,23 @@ TEST(MeshMerge, TransformsPositionsAndNormalsAndKeepsWindingWhenMirrored) {
     EXPECT_NEAR(merged.bounds().max.x, 10.5f, 1e-5f);
 }
 
+// Merging many small pieces into one mesh (static decor) moves the target's arrays a few
+// times, not at every piece.
+TEST(MeshMerge, ManyAppendsReallocateLogarithmically) {
+    const MeshData box = meshes::box({1, 1, 1});
+    MeshData merged;
+    int reallocations = 0;
+    const glm::vec3* before = nullptr;
+    for (int i = 0; i < 2000; ++i) {
+        appendMesh(merged, box, glm::translate(glm::mat4(1.0f), {float(i), 0, 0}));
+        reallocations += merged.positions.data() != before ? 1 : 0;
+        before = merged.positions.data();
+    }
+    EXPECT_EQ(merged.vertexCount(), 2000u * 24u);
+    EXPECT_LE(reallocations, 20);
+    EXPECT_TRUE(merged.isConsistent());
+}
+
 TEST(MeshMerge, TintMultipliesColours) {
     MeshData box = meshes::box({1, 1, 1}, {1, 0.5f, 1, 1});
     tintMesh(box, {0.5f, 0.5f, 1, 0.5f});
