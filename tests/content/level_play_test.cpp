@@ -255,6 +255,47 @@ INSTANTIATE_TEST_SUITE_P(Wheel, LeavingTheRoad,
                                            EdgeCase{"OutOfTheBend10Degrees", -10.f / 180.f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// Turns right from 40 m on until the car's centre is `offset` metres right of the
+// centreline, then steers back left at full lock: a wheel caught over the edge.
+class BackFromTheEdgeDriver : public Driver {
+  public:
+    explicit BackFromTheEdgeDriver(float offset) : offset_(offset) {}
+    DriveCommand Drive(const DriveInput& in) override {
+        const PathFrame road = in.line->FrameAt(in.progress);
+        const float off = glm::dot(in.position - road.position, road.right);
+        back_ = back_ || off >= offset_;
+        const float turn = back_ ? (off > 0.f ? -1.f : 0.f) : (in.progress >= 40.f ? 30.f / 180.f : 0.f);
+        return {turn, ApplicationManager::config().game.startSpeedRatio};
+    }
+
+  private:
+    float offset_;
+    bool back_ = false;
+};
+
+// A wheel over the edge and the wheel turned back in time: the car comes back onto the
+// road on its wheels and drives on.
+TEST_F(LevelPlay, ACarWithAWheelOverTheEdgeIsSteeredBackOntoTheRoad) {
+    AutopilotOptions options;
+    options.makeDriver = [] { return std::make_unique<BackFromTheEdgeDriver>(4.6f); };
+    Start(options);
+    const engine::Transform& t = car().transform();
+    bool onEdge = false;
+    float maxRoll = 0.f;
+    for (int frame = 0; frame < 6 * 60 && manager().gameState() == State::InGame; ++frame) {
+        game.Frames(1);
+        const int down = car().frontWheelCount + car().backWheelCount;
+        if (down > 0 && down < 4) {
+            onEdge = true;
+            maxRoll = std::max(maxRoll, std::abs(std::asin(std::clamp(t.right().y, -1.f, 1.f))) * 57.29578f);
+        }
+    }
+    EXPECT_TRUE(onEdge);
+    EXPECT_LT(maxRoll, 25.f) << "degrees: tipped, not rolled over";
+    EXPECT_EQ(manager().gameState(), State::InGame) << "still driving";
+    EXPECT_EQ(car().frontWheelCount + car().backWheelCount, 4);
+}
+
 // Level 1 driven to the finish: the car stops on the road past the line, where the win
 // shot films it through the win panel, and the dashboard is put away.
 TEST_F(LevelPlay, AWonCarStopsOnTheRoadInTheWinShot) {
