@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/game_manager.h"
 #include "game/level/level.h"
+#include "game/vehicle/edge_roll.h"
 
 namespace Zorvan {
 
@@ -200,13 +201,24 @@ void PlayerController::Drive(GameManager& manager) {
     const float roll = car.eulerAngles().z;
     const bool onWheels = frontWheelCount >= 1 && backWheelCount >= 1 &&
                           (roll < kMaxRollDegrees || roll > 360.f - kMaxRollDegrees);
+    const bool allWheelsDown = frontWheelCount == WheelCount(m_frontWheelCoupleArray) &&
+                               backWheelCount == WheelCount(m_backWheelCoupleArray);
+    if (!allWheelsDown && frontWheelCount + backWheelCount > 0) {
+        if (engine::Rigidbody* body = m_rb.get()) {
+            body->SetAngularVelocity(
+                EdgeRoll::SteadiedEdgeSpin(body->angularVelocity(), car.forward(), car.right(), step));
+        }
+    }
     if (!onWheels) {
         // In the air the car keeps the heading it left the ground with: the spin a ramp's
         // edge or a kerb gave it dies away instead of growing into a landing off the road.
+        // A wheel still on the road's edge would lever the car round it: there the spin goes.
         if (engine::Rigidbody* body = m_rb.get()) {
             const engine::Vec3 up = car.up();
             const engine::Vec3 spin = body->angularVelocity();
-            body->SetAngularVelocity(spin - up * glm::dot(spin, up) * std::min(1.f, kAirYawDamping * step));
+            const float damping =
+                frontWheelCount + backWheelCount > 0 ? 1.f : std::min(1.f, kAirYawDamping * step);
+            body->SetAngularVelocity(spin - up * glm::dot(spin, up) * damping);
         }
         m_stallWatch.Reset();
         m_headingHeld = false;
@@ -218,8 +230,7 @@ void PlayerController::Drive(GameManager& manager) {
     }
 
     m_gameOverTimer = s.timeBeforeGameOver;
-    if (frontWheelCount == WheelCount(m_frontWheelCoupleArray) &&
-        backWheelCount == WheelCount(m_backWheelCoupleArray)) {
+    if (allWheelsDown) {
         m_lastSafePosition = car.position();
         m_lastSafeRotation = car.rotation();
     }
@@ -267,8 +278,15 @@ void PlayerController::Drive(GameManager& manager) {
     m_headingHeld = true;
 
     // A quarter of the speed pushes the car down onto the road, whichever way it goes.
+    // With a wheel over the edge the car rests on one side only, and that push would
+    // lever it over the edge: there it keeps the motion along its up axis it has.
     const float sign = m_currentSpeed > 0.f ? 1.f : -1.f;
-    m_rb->SetVelocity((car.forward() - car.up() * 0.25f * sign) * m_currentSpeed);
+    if (allWheelsDown) {
+        m_rb->SetVelocity((car.forward() - car.up() * 0.25f * sign) * m_currentSpeed);
+    } else {
+        const engine::Vec3 up = car.up();
+        m_rb->SetVelocity(car.forward() * m_currentSpeed + up * glm::dot(m_rb->velocity(), up));
+    }
 }
 
 void PlayerController::UndoContactTurn() {

@@ -2,13 +2,17 @@
 // driving, and a revive after a fall puts it back on the road in a state it can go on from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "app/application_manager.h"
 #include "content/autopilot/autopilot.h"
 #include "content/autopilot/driver.h"
 #include "content/levels/course_info.h"
 #include "content/levels/revive_point.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/render_system.h"
@@ -178,6 +182,118 @@ TEST_F(LevelPlay, ARevivePutsTheCarOnPlainRoadShortOfTheRampAndTheGap) {
     EXPECT_GE(car().backWheelCount, 1);
     const PathFrame road = course.line->FrameAt(course.line->ClosestDistance(t.position()));
     EXPECT_LT(std::abs(glm::dot(t.position() - road.position, road.up)), 0.6f) << "on the road's surface";
+}
+
+// Drives straight at the start speed, then from `from` metres on holds the wheel at `turn`.
+class LateTurnDriver : public Driver {
+  public:
+    LateTurnDriver(float from, float turn) : from_(from), turn_(turn) {}
+    DriveCommand Drive(const DriveInput& in) override {
+        return {in.progress >= from_ ? turn_ : 0.f, ApplicationManager::config().game.startSpeedRatio};
+    }
+
+  private:
+    float from_;
+    float turn_;
+};
+
+// A wheel held a little turned takes level 1's car over the road's edge. While a wheel
+// is still on the road the car neither tips over the edge nor is spun round it: it
+// leaves the road upright, heading where the wheel turned it, and the attempt is lost.
+struct EdgeCase {
+    const char* what;
+    float turn;  // of full lock
+};
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.what;
+}
+struct LeavingTheRoad : LevelPlay, ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(LeavingTheRoad, OverItsEdgeTheCarIsNeitherRolledNorSpun) {
+    const float turn = GetParam().turn;
+    AutopilotOptions options;
+    options.makeDriver = [turn] { return std::make_unique<LateTurnDriver>(40.f, turn); };
+    Start(options);
+    Level& level = *manager().level();
+    const GameSettings& s = ApplicationManager::config().game;
+    const engine::Transform& t = car().transform();
+    const auto heading = [&] { return std::atan2(t.forward().x, t.forward().z) * 57.29578f; };
+
+    bool onEdge = false;
+    float edgeHeading = 0.f;
+    float edgeSeconds = 0.f;
+    float maxRoll = 0.f;
+    float maxExtraTurn = 0.f;
+    for (int frame = 0; frame < 20 * 60 && manager().gameState() == State::InGame; ++frame) {
+        game.Frames(1);
+        // Both axles still on the road and some wheel over its edge; once an axle is
+        // off too the car is falling off, out of the player's hands.
+        const int down = car().frontWheelCount + car().backWheelCount;
+        if (car().frontWheelCount == 0 || car().backWheelCount == 0 || down == 4) {
+            continue;
+        }
+        if (!onEdge) {
+            onEdge = true;
+            edgeHeading = heading();
+        }
+        edgeSeconds += test::kFrame;
+        maxRoll = std::max(maxRoll, std::abs(std::asin(std::clamp(t.right().y, -1.f, 1.f))) * 57.29578f);
+        const float asked = std::abs(s.maxTurnAngle * turn * car().currentSpeed()) * edgeSeconds;
+        const float turned = std::abs(engine::DeltaAngle(edgeHeading, heading()));
+        maxExtraTurn = std::max(maxExtraTurn, turned - asked);
+    }
+    EXPECT_TRUE(onEdge) << "the car went over the edge with a wheel first";
+    EXPECT_LT(maxRoll, 20.f) << "degrees of roll with a wheel on the road";
+    EXPECT_LT(maxExtraTurn, 3.f) << "degrees turned beyond what the wheel asks";
+    EXPECT_EQ(manager().gameState(), State::EndGame);
+    EXPECT_EQ(manager().currentVirtualCamera(), level.m_levelFailedVirtualCamera.get())
+        << "off the road is lost: the edge is no wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Wheel, LeavingTheRoad,
+                         ::testing::Values(EdgeCase{"IntoTheBend30Degrees", 30.f / 180.f},
+                                           EdgeCase{"OutOfTheBend10Degrees", -10.f / 180.f}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Turns right from 40 m on until the car's centre is `offset` metres right of the
+// centreline, then steers back left at full lock: a wheel caught over the edge.
+class BackFromTheEdgeDriver : public Driver {
+  public:
+    explicit BackFromTheEdgeDriver(float offset) : offset_(offset) {}
+    DriveCommand Drive(const DriveInput& in) override {
+        const PathFrame road = in.line->FrameAt(in.progress);
+        const float off = glm::dot(in.position - road.position, road.right);
+        back_ = back_ || off >= offset_;
+        const float turn = back_ ? (off > 0.f ? -1.f : 0.f) : (in.progress >= 40.f ? 30.f / 180.f : 0.f);
+        return {turn, ApplicationManager::config().game.startSpeedRatio};
+    }
+
+  private:
+    float offset_;
+    bool back_ = false;
+};
+
+// A wheel over the edge and the wheel turned back in time: the car comes back onto the
+// road on its wheels and drives on.
+TEST_F(LevelPlay, ACarWithAWheelOverTheEdgeIsSteeredBackOntoTheRoad) {
+    AutopilotOptions options;
+    options.makeDriver = [] { return std::make_unique<BackFromTheEdgeDriver>(4.6f); };
+    Start(options);
+    const engine::Transform& t = car().transform();
+    bool onEdge = false;
+    float maxRoll = 0.f;
+    for (int frame = 0; frame < 6 * 60 && manager().gameState() == State::InGame; ++frame) {
+        game.Frames(1);
+        const int down = car().frontWheelCount + car().backWheelCount;
+        if (down > 0 && down < 4) {
+            onEdge = true;
+            maxRoll = std::max(maxRoll, std::abs(std::asin(std::clamp(t.right().y, -1.f, 1.f))) * 57.29578f);
+        }
+    }
+    EXPECT_TRUE(onEdge);
+    EXPECT_LT(maxRoll, 25.f) << "degrees: tipped, not rolled over";
+    EXPECT_EQ(manager().gameState(), State::InGame) << "still driving";
+    EXPECT_EQ(car().frontWheelCount + car().backWheelCount, 4);
 }
 
 // Level 1 driven to the finish: the car stops on the road past the line, where the win
