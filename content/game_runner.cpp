@@ -216,7 +216,7 @@ ScreenShot* ScheduleNextShot(std::vector<ScreenShot>& shots, ScreenShot* taking,
         }
     }
     if (next != nullptr && next != taking) {
-        host.captureScreenshot(next->file, next->frame);
+        host.CaptureScreenshot(next->file, next->frame);
     }
     return next;
 }
@@ -367,11 +367,11 @@ std::optional<int> OpenLaunchWindow(const CommandLine& cl, std::unique_ptr<engin
         windowConfig.height = cl.size->second;
     }
     try {
-        window = engine::Window::open(windowConfig);
+        window = engine::Window::Open(windowConfig);
     } catch (const engine::WindowError& e) {
         return Fail(e.what(), 1);
     }
-    window->presentColor(kLaunchColor);
+    window->PresentColor(kLaunchColor);
     run.firstFrameMilliseconds = MillisecondsSinceStart();
     if (cl.exitAfterFirstFrame) {
         timespec now{};
@@ -563,7 +563,7 @@ void PlayFrames(engine::World& world, engine::Window* window, engine::SdlInput* 
             run.drawCalls.mostTriangles = std::max(run.drawCalls.mostTriangles, stats.triangles);
         });
     if (cl.screenshot && run.shots.empty()) {
-        host.captureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
+        host.CaptureScreenshot(*cl.screenshot, cl.screenshotFrame.value_or(cl.frames.value_or(1)));
     }
 
     engine::AppLoopOptions loopOptions;

@@ -193,7 +193,7 @@ void PlanCanvas::Text(Vec2 topLeft, std::string_view text, Rgb color, int scale)
 }
 
 bool PlanCanvas::Save(const std::filesystem::path& path) const {
-    return engine::writePng(image_, path);
+    return engine::WritePng(image_, path);
 }
 
 }  // namespace Zorvan::Tools

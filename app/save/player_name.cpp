@@ -92,7 +92,7 @@ std::u32string_view TrimSpaces(std::u32string_view s) {
 std::string Encode(std::u32string_view s) {
     std::string out;
     for (char32_t c : s) {
-        engine::appendUtf8(out, c);
+        engine::AppendUtf8(out, c);
     }
     return out;
 }
@@ -103,7 +103,7 @@ int CharacterCount(std::string_view text) {
     int count = 0;
     char32_t previous = 0;
     bool pendingFlag = false;
-    for (char32_t c : engine::decodeUtf8(text)) {
+    for (char32_t c : engine::DecodeUtf8(text)) {
         if (StartsCharacter(c, previous, pendingFlag)) {
             ++count;
         }
@@ -117,14 +117,14 @@ std::string ForTyping(std::string_view typed) {
     int count = 0;
     char32_t previous = 0;
     bool pendingFlag = false;
-    for (char32_t c : engine::decodeUtf8(typed)) {
+    for (char32_t c : engine::DecodeUtf8(typed)) {
         if (IsControl(c)) {
             continue;
         }
         if (StartsCharacter(c, previous, pendingFlag) && ++count > kMaxCharacters) {
             break;
         }
-        engine::appendUtf8(out, ToUpper(c));
+        engine::AppendUtf8(out, ToUpper(c));
         previous = c;
     }
     return out;
@@ -134,12 +134,12 @@ std::string ForSaving(std::string_view typed) {
     // Trimmed before the cap, so spaces around a name do not use up its length, and
     // again after it, since the cap may end the name on a space.
     std::u32string name;
-    for (char32_t c : engine::decodeUtf8(typed)) {
+    for (char32_t c : engine::DecodeUtf8(typed)) {
         if (!IsControl(c)) {
             name += c;
         }
     }
-    return Encode(TrimSpaces(engine::decodeUtf8(ForTyping(Encode(TrimSpaces(name))))));
+    return Encode(TrimSpaces(engine::DecodeUtf8(ForTyping(Encode(TrimSpaces(name))))));
 }
 
 }  // namespace Zorvan::PlayerName

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     config.headless = true;
     config.width = 540;
     config.height = 960;
-    std::unique_ptr<engine::Window> window = engine::Window::open(config);
+    std::unique_ptr<engine::Window> window = engine::Window::Open(config);
     bench::GlCapture capture(window->gl().profile() == engine::GlProfile::Es30);
     capture.Install();
     engine::TemporaryFolder data("zorvan-bench-frame");
@@ -240,20 +240,20 @@ int main(int argc, char** argv) {
             world.RunFrame(kFrame);
             const bool shoot = options->screenshot && bare && m.sim.values.size() == 60;
             if (shoot) {
-                host->captureNow(*options->screenshot + "-game.png");
+                host->CaptureNow(*options->screenshot + "-game.png");
             }
             const Mark presentStart;
-            window->swapBuffers();
+            window->SwapBuffers();
             glFinish();
             const Mark frameEnd;
 
             const Mark glStart;
             capture.Replay();
             if (shoot) {
-                engine::captureScreenshot(host->device(), {}, window->drawableSize(),
+                engine::CaptureScreenshot(host->device(), {}, window->drawableSize(),
                                           *options->screenshot + "-floor.png");
             }
-            window->swapBuffers();
+            window->SwapBuffers();
             glFinish();
             const Mark glEnd;
 

@@ -98,7 +98,7 @@ struct ShopWorld {
     void Frame() {
         world->RunFrame(kFrame);
         if (window) {
-            window->swapBuffers();
+            window->SwapBuffers();
         }
     }
 };
@@ -151,7 +151,7 @@ BENCHMARK(BM_ShopFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 void BM_ShopFrameOffscreenGL(benchmark::State& state) {
     std::unique_ptr<engine::Window> window;
     try {
-        window = engine::Window::open({.width = 540, .height = 960, .headless = true});
+        window = engine::Window::Open({.width = 540, .height = 960, .headless = true});
     } catch (const engine::WindowError& e) {
         state.SkipWithError(e.what());
         return;

@@ -187,7 +187,7 @@ void BareLevel::AddMesh(const engine::Object& object, const std::vector<engine::
     auto arrays = std::make_unique<btTriangleMesh>();
     const engine::Vec3 scale = object.transform().lossyScale();
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        arrays->addTriangle(Bt(vertices[indices[i]] * scale), Bt(vertices[indices[i + 1]] * scale),
+        arrays->AddTriangle(Bt(vertices[indices[i]] * scale), Bt(vertices[indices[i + 1]] * scale),
                             Bt(vertices[indices[i + 2]] * scale));
     }
     auto shape = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);

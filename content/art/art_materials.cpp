@@ -12,18 +12,18 @@ ArtMaterials::ArtMaterials(engine::World& world) {
     engine::RenderSystem& render = world.Get<engine::RenderSystem>();
     lit_ = render.CreateMaterial(kLit);
     gold_ = render.CreateMaterial(kLit);
-    gold_->setColor("_EmissionColor", {0.32f, 0.22f, 0.02f, 1.f});
+    gold_->SetColor("_EmissionColor", {0.32f, 0.22f, 0.02f, 1.f});
     keyGlow_ = render.CreateMaterial(kLit);
-    keyGlow_->setColor("_EmissionColor", {0.05f, 0.22f, 0.32f, 1.f});
+    keyGlow_->SetColor("_EmissionColor", {0.05f, 0.22f, 0.32f, 1.f});
     lamp_ = render.CreateMaterial(kLit);
-    lamp_->setColor("_EmissionColor", {0.f, 0.f, 0.f, 1.f});
+    lamp_->SetColor("_EmissionColor", {0.f, 0.f, 0.f, 1.f});
     beacon_ = render.CreateMaterial(kLit);
-    beacon_->setColor("_EmissionColor", {0.f, 0.f, 0.f, 1.f});
+    beacon_->SetColor("_EmissionColor", {0.f, 0.f, 0.f, 1.f});
     unlit_ = render.CreateMaterial(kUnlit);
     shadow_ = render.CreateMaterial(kUnlitTransparent);
-    shadow_->setColor("_Color", {0.f, 0.f, 0.f, 1.f});
+    shadow_->SetColor("_Color", {0.f, 0.f, 0.f, 1.f});
     skid_ = render.CreateMaterial(kTrail);
-    skid_->setColor("_Color", {0.08f, 0.08f, 0.1f, 0.55f});
+    skid_->SetColor("_Color", {0.08f, 0.08f, 0.1f, 0.55f});
     particles_ = render.CreateMaterial(kParticlesAlpha);
     sparkles_ = render.CreateMaterial(kParticlesAdditive);
 }

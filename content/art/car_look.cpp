@@ -21,7 +21,7 @@ namespace {
 
 using engine::MeshData;
 using engine::Vec3;
-using engine::meshes::addFlatQuad;
+using engine::meshes::AddFlatQuad;
 using kit::C;
 
 // The cabin: a trapezoid prism, glass all round under a painted roof.
@@ -37,11 +37,11 @@ void AddCabin(MeshData& mesh, engine::Vec4 paint) {
     const float ztr = -0.36f;
     const Vec3 bfl(-xb, y0, zbf), bfr(xb, y0, zbf), brl(-xb, y0, zbr), brr(xb, y0, zbr);
     const Vec3 tfl(-xt, y1, ztf), tfr(xt, y1, ztf), trl(-xt, y1, ztr), trr(xt, y1, ztr);
-    addFlatQuad(mesh, tfl, tfr, trr, trl, paint, {0, 1, 0});
-    addFlatQuad(mesh, bfl, tfl, tfr, bfr, glass, {0, 0.6f, 1});
-    addFlatQuad(mesh, brl, trl, trr, brr, glass, {0, 0.2f, -1});
-    addFlatQuad(mesh, brl, trl, tfl, bfl, glass, {-1, 0.2f, 0});
-    addFlatQuad(mesh, brr, trr, tfr, bfr, glass, {1, 0.2f, 0});
+    AddFlatQuad(mesh, tfl, tfr, trr, trl, paint, {0, 1, 0});
+    AddFlatQuad(mesh, bfl, tfl, tfr, bfr, glass, {0, 0.6f, 1});
+    AddFlatQuad(mesh, brl, trl, trr, brr, glass, {0, 0.2f, -1});
+    AddFlatQuad(mesh, brl, trl, tfl, bfl, glass, {-1, 0.2f, 0});
+    AddFlatQuad(mesh, brr, trr, tfr, bfr, glass, {1, 0.2f, 0});
     // Pillars between windscreen and side windows, and a shine on the windscreen.
     for (float s : {-1.f, 1.f}) {
         kit::Add(mesh, engine::meshes::box({0.07f, 0.72f, 0.07f}, paint), {s * 0.74f, 1.26f, 0.64f},
@@ -134,7 +134,7 @@ CarLook AddCarLook(engine::Object& car, const CarLookSpec& spec) {
     engine::Object& lights = kit::Child(car, "RearLights");
     static const std::shared_ptr<const MeshData> rearLights = kit::Share(RearLightMesh());
     look.rearLights = &kit::AddRenderer(lights, rearLights, materials.lamp());
-    look.rearLights->material()->setColor("_EmissionColor", {0.f, 0.f, 0.f, 1.f});
+    look.rearLights->material()->SetColor("_EmissionColor", {0.f, 0.f, 0.f, 1.f});
     auto& model = lights.AddComponent<ModelRenderer>();
     model.sharedMaterial = MaterialValues::Named("car_paint");
     look.rearLightModel = &model;

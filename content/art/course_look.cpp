@@ -17,7 +17,7 @@ namespace {
 
 using engine::MeshData;
 using engine::Vec3;
-using engine::meshes::addFlatQuad;
+using engine::meshes::AddFlatQuad;
 using engine::meshes::box;
 using kit::C;
 
@@ -31,9 +31,9 @@ void AddChevron(MeshData& mesh, float z, float width, float depth, float y, engi
     const float bar = depth;
     const Vec3 up(0.f, 1.f, 0.f);
     // Two slanted bars meeting at the front.
-    addFlatQuad(mesh, {-half, y, z - half * 0.6f}, {-half, y, z - half * 0.6f + bar}, {0.f, y, z + bar},
+    AddFlatQuad(mesh, {-half, y, z - half * 0.6f}, {-half, y, z - half * 0.6f + bar}, {0.f, y, z + bar},
                 {0.f, y, z}, color, up);
-    addFlatQuad(mesh, {0.f, y, z}, {0.f, y, z + bar}, {half, y, z - half * 0.6f + bar},
+    AddFlatQuad(mesh, {0.f, y, z}, {0.f, y, z + bar}, {half, y, z - half * 0.6f + bar},
                 {half, y, z - half * 0.6f}, color, up);
 }
 
@@ -52,7 +52,7 @@ engine::MeshRenderer& AddRoadLook(engine::Object& road, const RoadLookSpec& spec
     desc.kerbColorB = C(Colors::kKerbWhite);
     desc.markingColor = C(Colors::kMarking);
     desc.sideColor = C(Colors::kRoadSide);
-    return Lit(road, std::move(Content::buildRoadStrip(desc).mesh));
+    return Lit(road, std::move(Content::BuildRoadStrip(desc).mesh));
 }
 
 engine::MeshRenderer& AddRampLook(engine::Object& ramp, Vec3 size) {
@@ -121,7 +121,7 @@ engine::MeshRenderer& AddFinishLook(engine::Object& finish, float width) {
             const engine::Vec4 c = C((row + col) % 2 == 0 ? Colors::kFinishDark : Colors::kFinishLight);
             const float x0 = -width * 0.5f + static_cast<float>(col) * cell;
             const float z0 = (static_cast<float>(row) - 1.f) * cell;
-            addFlatQuad(mesh, {x0, 0.02f, z0}, {x0, 0.02f, z0 + cell}, {x0 + cell, 0.02f, z0 + cell},
+            AddFlatQuad(mesh, {x0, 0.02f, z0}, {x0, 0.02f, z0 + cell}, {x0 + cell, 0.02f, z0 + cell},
                         {x0 + cell, 0.02f, z0}, c, {0.f, 1.f, 0.f});
         }
     }
@@ -164,7 +164,7 @@ engine::MeshRenderer& AddGroundLook(engine::Object& ground, engine::Vec2 size, s
             const engine::Vec4 c = glm::mix(C(Colors::kGrass), C(Colors::kGrassDark), t * t);
             const float x0 = -size.x * 0.5f + static_cast<float>(i) * dx;
             const float z0 = -size.y * 0.5f + static_cast<float>(j) * dz;
-            addFlatQuad(mesh, {x0, 0.f, z0}, {x0, 0.f, z0 + dz}, {x0 + dx, 0.f, z0 + dz}, {x0 + dx, 0.f, z0},
+            AddFlatQuad(mesh, {x0, 0.f, z0}, {x0, 0.f, z0 + dz}, {x0 + dx, 0.f, z0 + dz}, {x0 + dx, 0.f, z0},
                         c, {0.f, 1.f, 0.f});
         }
     }

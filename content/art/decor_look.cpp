@@ -20,7 +20,7 @@ namespace {
 using engine::MeshData;
 using engine::Vec2;
 using engine::Vec3;
-using engine::meshes::addFlatQuad;
+using engine::meshes::AddFlatQuad;
 using engine::meshes::box;
 using engine::meshes::cylinder;
 using engine::meshes::sphere;
@@ -126,10 +126,10 @@ void Icon(MeshData& mesh, std::string_view icon, float z) {
     const engine::Vec4 ink = C(Colors::kSignInk);
     const Vec3 towards(0.f, 0.f, -1.f);
     auto quad = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d, engine::Vec4 color) {
-        addFlatQuad(mesh, {a, z}, {b, z}, {c, z}, {d, z}, color, towards);
+        AddFlatQuad(mesh, {a, z}, {b, z}, {c, z}, {d, z}, color, towards);
     };
     auto tri = [&](Vec2 a, Vec2 b, Vec2 c, engine::Vec4 color) {
-        engine::meshes::addFlatTriangle(mesh, {a, z}, {b, z}, {c, z}, color, towards);
+        engine::meshes::AddFlatTriangle(mesh, {a, z}, {b, z}, {c, z}, color, towards);
     };
     if (icon == "arrowLeft" || icon == "arrowRight") {
         // A driver reading the front face looks along +Z, so +X is on their right: the
@@ -141,7 +141,7 @@ void Icon(MeshData& mesh, std::string_view icon, float z) {
         tri({-0.32f, -0.27f}, {0.f, 0.3f}, {0.32f, -0.27f}, ink);
         const float z2 = z - 0.005f;
         auto front = [&](Vec2 a, Vec2 b, Vec2 c, Vec2 d, engine::Vec4 color) {
-            addFlatQuad(mesh, {a, z2}, {b, z2}, {c, z2}, {d, z2}, color, towards);
+            AddFlatQuad(mesh, {a, z2}, {b, z2}, {c, z2}, {d, z2}, color, towards);
         };
         const engine::Vec4 sign = C(Colors::kSignYellow);
         front({-0.035f, -0.08f}, {-0.035f, 0.15f}, {0.035f, 0.15f}, {0.035f, -0.08f}, sign);

@@ -23,7 +23,7 @@ engine::MeshData DisplayMesh(const ItemLook& look) {
         const engine::Bounds b = mesh.bounds();
         const engine::Vec3 shift(-b.center().x, -b.min.y, -b.center().z);
         engine::MeshData centred;
-        engine::appendMesh(centred, mesh, glm::translate(glm::mat4(1.f), shift));
+        engine::AppendMesh(centred, mesh, glm::translate(glm::mat4(1.f), shift));
         return centred;
     }
     return mesh;

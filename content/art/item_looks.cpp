@@ -131,14 +131,14 @@ bool IsStockPaint(const Vec4& c) {
 void Tri(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec4 color) {
     Vec3 n = glm::cross(b - a, c - a);
     n = glm::length(n) > 0.f ? glm::normalize(n) : Vec3(0.f, 1.f, 0.f);
-    const std::uint32_t i = m.addVertex(a, n, color, {0, 0});
-    m.addVertex(b, n, color, {0, 0});
-    m.addVertex(c, n, color, {0, 0});
-    m.addTriangle(i, i + 1, i + 2);
-    const std::uint32_t k = m.addVertex(a, -n, color, {0, 0});
-    m.addVertex(c, -n, color, {0, 0});
-    m.addVertex(b, -n, color, {0, 0});
-    m.addTriangle(k, k + 1, k + 2);
+    const std::uint32_t i = m.AddVertex(a, n, color, {0, 0});
+    m.AddVertex(b, n, color, {0, 0});
+    m.AddVertex(c, n, color, {0, 0});
+    m.AddTriangle(i, i + 1, i + 2);
+    const std::uint32_t k = m.AddVertex(a, -n, color, {0, 0});
+    m.AddVertex(c, -n, color, {0, 0});
+    m.AddVertex(b, -n, color, {0, 0});
+    m.AddTriangle(k, k + 1, k + 2);
 }
 
 void Quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 color) {
@@ -568,7 +568,7 @@ MeshData ItemPictureMesh(const ItemLook& look) {
         case K::Paint: {
             const MeshData car = ShowroomCarMesh();
             MeshData m = RepaintMesh(car, look);
-            engine::appendMesh(m, DecalMesh(look, MeasureCar(car)), glm::mat4(1.f));
+            engine::AppendMesh(m, DecalMesh(look, MeasureCar(car)), glm::mat4(1.f));
             return m;
         }
         case K::Wheels: {

@@ -32,7 +32,7 @@ float Hash01(std::uint32_t a, std::uint32_t b) {
 void Add(MeshData& into, const MeshData& part, Vec3 position, Vec3 rotation, Vec3 scale) {
     const engine::Mat4 m = glm::translate(engine::Mat4(1.f), position) *
                            glm::mat4_cast(engine::FromEuler(rotation)) * glm::scale(engine::Mat4(1.f), scale);
-    engine::appendMesh(into, part, m);
+    engine::AppendMesh(into, part, m);
 }
 
 MeshData Cone(float radius, float height, int sides, engine::Vec4 color) {
@@ -47,9 +47,9 @@ MeshData Cone(float radius, float height, int sides, engine::Vec4 color) {
         const Vec3& a = rim[i];
         const Vec3& b = rim[(i + 1) % sides];
         const Vec3 out = (a + b) * 0.5f;
-        engine::meshes::addFlatTriangle(mesh, a, b, apex, color, Vec3(out.x, radius / height * 0.5f, out.z));
+        engine::meshes::AddFlatTriangle(mesh, a, b, apex, color, Vec3(out.x, radius / height * 0.5f, out.z));
     }
-    engine::meshes::addFlatPolygon(mesh, rim, color, Vec3(0.f, -1.f, 0.f));
+    engine::meshes::AddFlatPolygon(mesh, rim, color, Vec3(0.f, -1.f, 0.f));
     return mesh;
 }
 
@@ -65,12 +65,12 @@ MeshData Prism(std::span<const engine::Vec2> outline, float depth, engine::Vec4 
         centre += p;
     }
     centre /= static_cast<float>(outline.size());
-    engine::meshes::addFlatPolygon(mesh, front, color, Vec3(0.f, 0.f, -1.f));
-    engine::meshes::addFlatPolygon(mesh, back, color, Vec3(0.f, 0.f, 1.f));
+    engine::meshes::AddFlatPolygon(mesh, front, color, Vec3(0.f, 0.f, -1.f));
+    engine::meshes::AddFlatPolygon(mesh, back, color, Vec3(0.f, 0.f, 1.f));
     for (std::size_t i = 0; i < outline.size(); ++i) {
         const std::size_t j = (i + 1) % outline.size();
         const engine::Vec2 mid = (outline[i] + outline[j]) * 0.5f - centre;
-        engine::meshes::addFlatQuad(mesh, front[i], back[i], back[j], front[j], color, Vec3(mid, 0.f));
+        engine::meshes::AddFlatQuad(mesh, front[i], back[i], back[j], front[j], color, Vec3(mid, 0.f));
     }
     return mesh;
 }
@@ -78,14 +78,14 @@ MeshData Prism(std::span<const engine::Vec2> outline, float depth, engine::Vec4 
 MeshData Blob(float radiusX, float radiusZ, float alpha, int sides) {
     MeshData mesh;
     const Vec3 up(0.f, 1.f, 0.f);
-    const std::uint32_t centre = mesh.addVertex(Vec3(0.f), up, {0.f, 0.f, 0.f, alpha}, {0.5f, 0.5f});
+    const std::uint32_t centre = mesh.AddVertex(Vec3(0.f), up, {0.f, 0.f, 0.f, alpha}, {0.5f, 0.5f});
     // An inner ring keeps most of the darkness, so the falloff reads as soft, not conical.
     for (int ring = 0; ring < 2; ++ring) {
         const float scale = ring == 0 ? 0.55f : 1.f;
         const float a = ring == 0 ? alpha * 0.8f : 0.f;
         for (int i = 0; i < sides; ++i) {
             const float t = kTau * static_cast<float>(i) / sides;
-            mesh.addVertex({std::cos(t) * radiusX * scale, 0.f, std::sin(t) * radiusZ * scale}, up,
+            mesh.AddVertex({std::cos(t) * radiusX * scale, 0.f, std::sin(t) * radiusZ * scale}, up,
                            {0.f, 0.f, 0.f, a}, {0.5f, 0.5f});
         }
     }
@@ -93,9 +93,9 @@ MeshData Blob(float radiusX, float radiusZ, float alpha, int sides) {
     const auto outer = [](int i, int n) { return static_cast<std::uint32_t>(1 + n + (i % n)); };
     for (int i = 0; i < sides; ++i) {
         // Clockwise seen from above (the side the normal points to).
-        mesh.addTriangle(centre, inner(i + 1, sides), inner(i, sides));
-        mesh.addTriangle(inner(i, sides), inner(i + 1, sides), outer(i + 1, sides));
-        mesh.addTriangle(inner(i, sides), outer(i + 1, sides), outer(i, sides));
+        mesh.AddTriangle(centre, inner(i + 1, sides), inner(i, sides));
+        mesh.AddTriangle(inner(i, sides), inner(i + 1, sides), outer(i + 1, sides));
+        mesh.AddTriangle(inner(i, sides), outer(i + 1, sides), outer(i, sides));
     }
     return mesh;
 }

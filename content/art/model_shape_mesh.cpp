@@ -50,7 +50,7 @@ engine::MeshData PartMesh(const ShapePart& part) {
             desc.kerbColorB = kit::C(Colors::kKerbWhite);
             desc.markingColor = kit::C(Colors::kMarking);
             desc.sideColor = kit::C(Colors::kRoadSide);
-            return std::move(Content::buildRoadStrip(desc).mesh);
+            return std::move(Content::BuildRoadStrip(desc).mesh);
         }
         case ShapeKind::Triangles: {
             engine::MeshData mesh;
@@ -59,7 +59,7 @@ engine::MeshData PartMesh(const ShapePart& part) {
                     const std::uint32_t index = part.indices[k];
                     return index < part.vertices.size() ? part.vertices[index] : engine::Vec3(0.f);
                 };
-                m::addFlatTriangle(mesh, at(i), at(i + 1), at(i + 2), color);
+                m::AddFlatTriangle(mesh, at(i), at(i + 1), at(i + 2), color);
             }
             return mesh;
         }

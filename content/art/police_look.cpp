@@ -69,7 +69,7 @@ PoliceLook AddPoliceCarLook(engine::Object& car) {
     auto makeBeacon = [&](const char* name, float x, const engine::Color& color) {
         engine::MeshRenderer& r =
             kit::AddRenderer(kit::Child(car, name, {x, 1.71f, -0.2f}), beacon, materials.beacon());
-        r.material()->setColor("_Color", C(color) * 0.55f + engine::Vec4(0.f, 0.f, 0.f, 0.45f));
+        r.material()->SetColor("_Color", C(color) * 0.55f + engine::Vec4(0.f, 0.f, 0.f, 0.45f));
         return &r;
     };
     look.redBeacon = makeBeacon("Beacon Red", 0.28f, Colors::kBeaconRed);
@@ -107,7 +107,7 @@ void BeaconFlasher::OnLateFrame() {
     auto glow = [&](const engine::Ref<engine::MeshRenderer>& r, const engine::Color& c, bool on) {
         if (engine::MeshRenderer* renderer = r.get()) {
             const float k = on ? strength * 1.2f : strength * 0.1f;
-            renderer->material()->setColor("_EmissionColor", {c.r * k, c.g * k, c.b * k, 1.f});
+            renderer->material()->SetColor("_EmissionColor", {c.r * k, c.g * k, c.b * k, 1.f});
         }
     };
     glow(red, Colors::kBeaconRed, redTurn);

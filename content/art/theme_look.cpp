@@ -166,20 +166,20 @@ const std::shared_ptr<const engine::Image>& StarImage() {
 std::shared_ptr<engine::Material> MakeSkybox(engine::RenderSystem& render, const SkyboxSpec& sky,
                                              const ThemeMood& mood) {
     auto material = render.CreateMaterial(engine::shader_names::kSkyboxGradient);
-    material->setColor("_TopColor", sky.top.vec());
-    material->setColor("_HorizonColor", sky.horizon.vec());
-    material->setColor("_BottomColor", sky.bottom.vec());
-    material->setFloat("_HorizonHeight", mood.horizonHeight);
-    material->setVector("_Tiling", {mood.tiling.x, mood.tiling.y, 0.f, 0.f});
-    material->setColor("_TextureColor", mood.layerColor.vec());
-    material->setColor("_SunColor", mood.discColor.vec());
-    material->setVector("_SunPosSize", mood.discPosSize);
+    material->SetColor("_TopColor", sky.top.vec());
+    material->SetColor("_HorizonColor", sky.horizon.vec());
+    material->SetColor("_BottomColor", sky.bottom.vec());
+    material->SetFloat("_HorizonHeight", mood.horizonHeight);
+    material->SetVector("_Tiling", {mood.tiling.x, mood.tiling.y, 0.f, 0.f});
+    material->SetColor("_TextureColor", mood.layerColor.vec());
+    material->SetColor("_SunColor", mood.discColor.vec());
+    material->SetVector("_SunPosSize", mood.discPosSize);
     if (mood.layer != SkyLayer::None) {
         const auto& image = mood.layer == SkyLayer::Stars ? StarImage() : CloudImage();
         const engine::TextureHandle texture =
             render.UploadTexture(image, engine::TextureFilter::Linear, engine::TextureWrap::Repeat);
         if (texture) {
-            material->setTexture("_MainTex", texture);
+            material->SetTexture("_MainTex", texture);
         }
     }
     return material;
@@ -194,12 +194,12 @@ void ThemeLook::Apply(const ThemeProfile& theme) {
     applied_ = true;
     auto& render = world_.Get<engine::RenderSystem>();
     std::shared_ptr<engine::Material>& sky = skies_[theme.name];
-    const bool sameColours = sky && sky->getColor("_TopColor") == theme.skybox.top.vec() &&
-                             sky->getColor("_HorizonColor") == theme.skybox.horizon.vec() &&
-                             sky->getColor("_BottomColor") == theme.skybox.bottom.vec();
+    const bool sameColours = sky && sky->GetColor("_TopColor") == theme.skybox.top.vec() &&
+                             sky->GetColor("_HorizonColor") == theme.skybox.horizon.vec() &&
+                             sky->GetColor("_BottomColor") == theme.skybox.bottom.vec();
     // Made again when the colours differ, or when a device came after a sky without its layer.
     const bool missingLayer =
-        sky && !sky->getTexture("_MainTex") && mood_.layer != SkyLayer::None && render.device() != nullptr;
+        sky && !sky->GetTexture("_MainTex") && mood_.layer != SkyLayer::None && render.device() != nullptr;
     if (!sameColours || missingLayer) {
         sky = MakeSkybox(render, theme.skybox, mood_);
     }

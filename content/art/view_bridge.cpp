@@ -155,9 +155,9 @@ void ViewBridge::SyncModels() {
         }
         const std::shared_ptr<const engine::Material> current = renderer->currentMaterial();
         for (const auto& [name, color] : values->colors) {
-            if (!current || current->getColor(name) != color.vec()) {
+            if (!current || current->GetColor(name) != color.vec()) {
                 if (engine::Material* own = renderer->material()) {
-                    own->setColor(name, color.vec());
+                    own->SetColor(name, color.vec());
                 }
             }
         }

@@ -10,8 +10,8 @@ namespace Zorvan::Content {
 
 namespace {
 
-using engine::meshes::addFlatPolygon;
-using engine::meshes::addFlatQuad;
+using engine::meshes::AddFlatPolygon;
+using engine::meshes::AddFlatQuad;
 
 float positiveMod(float value, float period) {
     return value - std::floor(value / period) * period;
@@ -61,7 +61,7 @@ std::vector<float> stationDistances(const RoadPath& path, const RoadStripDesc& d
 
 }  // namespace
 
-RoadStrip buildRoadStrip(const RoadStripDesc& d) {
+RoadStrip BuildRoadStrip(const RoadStripDesc& d) {
     RoadStrip strip;
     const RoadPath path(d.points);
     if (path.empty()) {
@@ -102,7 +102,7 @@ RoadStrip buildRoadStrip(const RoadStripDesc& d) {
         };
         const glm::vec3 up = a.up + b.up;
         auto strip4 = [&](int from, int to, float lift, glm::vec4 color) {
-            addFlatQuad(mesh, at(a, ca[from], lift), at(b, cb[from], lift), at(b, cb[to], lift),
+            AddFlatQuad(mesh, at(a, ca[from], lift), at(b, cb[from], lift), at(b, cb[to], lift),
                         at(a, ca[to], lift), color, up);
         };
         strip4(0, 1, raise, kerbColor);
@@ -118,18 +118,18 @@ RoadStrip buildRoadStrip(const RoadStripDesc& d) {
         const glm::vec3 right = a.right + b.right;
         if (raise > 0.0f) {
             // Inner faces of the raised kerbs, looking at the road's centre.
-            addFlatQuad(mesh, at(a, ca[1], 0.0f), at(a, ca[1], raise), at(b, cb[1], raise),
+            AddFlatQuad(mesh, at(a, ca[1], 0.0f), at(a, ca[1], raise), at(b, cb[1], raise),
                         at(b, cb[1], 0.0f), kerbColor, right);
-            addFlatQuad(mesh, at(a, ca[4], 0.0f), at(a, ca[4], raise), at(b, cb[4], raise),
+            AddFlatQuad(mesh, at(a, ca[4], 0.0f), at(a, ca[4], raise), at(b, cb[4], raise),
                         at(b, cb[4], 0.0f), kerbColor, -right);
         }
         if (d.thickness > 0.0f) {
             const float depth = -d.thickness;
-            addFlatQuad(mesh, at(a, ca[0], depth), at(a, ca[0], raise), at(b, cb[0], raise),
+            AddFlatQuad(mesh, at(a, ca[0], depth), at(a, ca[0], raise), at(b, cb[0], raise),
                         at(b, cb[0], depth), d.sideColor, -right);
-            addFlatQuad(mesh, at(a, ca[5], depth), at(a, ca[5], raise), at(b, cb[5], raise),
+            AddFlatQuad(mesh, at(a, ca[5], depth), at(a, ca[5], raise), at(b, cb[5], raise),
                         at(b, cb[5], depth), d.sideColor, right);
-            addFlatQuad(mesh, at(a, ca[0], depth), at(b, cb[0], depth), at(b, cb[5], depth),
+            AddFlatQuad(mesh, at(a, ca[0], depth), at(b, cb[0], depth), at(b, cb[5], depth),
                         at(a, ca[5], depth), d.sideColor, -up);
         }
     }
@@ -145,7 +145,7 @@ RoadStrip buildRoadStrip(const RoadStripDesc& d) {
             if (d.thickness > 0.0f) {
                 const std::array<glm::vec3, 4> slab{at(-half, -d.thickness), at(-half, 0.0f), at(half, 0.0f),
                                                     at(half, -d.thickness)};
-                addFlatPolygon(mesh, slab, d.sideColor, facing);
+                AddFlatPolygon(mesh, slab, d.sideColor, facing);
             }
             if (raise > 0.0f) {
                 for (const float side : {-1.0f, 1.0f}) {
@@ -153,7 +153,7 @@ RoadStrip buildRoadStrip(const RoadStripDesc& d) {
                     const float inner = side * (half - kerb);
                     const std::array<glm::vec3, 4> block{at(outer, 0.0f), at(outer, raise), at(inner, raise),
                                                          at(inner, 0.0f)};
-                    addFlatPolygon(mesh, block, d.sideColor, facing);
+                    AddFlatPolygon(mesh, block, d.sideColor, facing);
                 }
             }
         }

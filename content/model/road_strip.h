@@ -7,7 +7,7 @@
 //
 //   RoadStripDesc desc;
 //   desc.points = {{{0, 0, 0}, 6.0f, 0.0f}, {{0, 0, 40}, 6.0f, 10.0f}};
-//   RoadStrip road = buildRoadStrip(desc);   // road.mesh, road.frames[i] per point
+//   RoadStrip road = BuildRoadStrip(desc);   // road.mesh, road.frames[i] per point
 #pragma once
 
 #include <vector>
@@ -41,6 +41,6 @@ struct RoadStrip {
     float length = 0.0f;
 };
 
-RoadStrip buildRoadStrip(const RoadStripDesc& desc);
+RoadStrip BuildRoadStrip(const RoadStripDesc& desc);
 
 }  // namespace Zorvan::Content

@@ -39,10 +39,10 @@ void MainSceneLauncher::OnStart() {
 
 engine::Routine MainSceneLauncher::LaunchCR() {
     auto& render = world().Get<engine::RenderSystem>();
-    if (render.renderer() != nullptr && render.renderer()->warmUp(0) > 0) {
+    if (render.renderer() != nullptr && render.renderer()->WarmUp(0) > 0) {
         // The first frame is presented before anything compiles.
         co_await engine::NextFrame();
-        while (render.renderer() != nullptr && render.renderer()->warmUp(kProgramsPerFrame) > 0) {
+        while (render.renderer() != nullptr && render.renderer()->WarmUp(kProgramsPerFrame) > 0) {
             co_await engine::NextFrame();
         }
     }

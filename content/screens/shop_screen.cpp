@@ -204,7 +204,7 @@ ShopPreviewContainer& BuildPreviewRig(engine::World& world, std::size_t categori
     camera.depth = 10.f;
     camera.followBrainLens = false;
     if (engine::RenderSystem* render = world.TryGet<engine::RenderSystem>(); render && render->device()) {
-        camera.targetTexture = render->device()->createRenderTarget({kPreviewPixels, kPreviewPixels, true});
+        camera.targetTexture = render->device()->CreateRenderTarget({kPreviewPixels, kPreviewPixels, true});
         if (const auto info = render->device()->renderTargetInfo(camera.targetTexture)) {
             image.texture = info->color;
         }

@@ -12,11 +12,11 @@ CanvasOverlayBridge::CanvasOverlayBridge(Device& device) : device_(device) {}
 
 CanvasOverlayBridge::~CanvasOverlayBridge() {
     if (sprites_.handle) {
-        device_.destroyTexture(sprites_.handle);
+        device_.DestroyTexture(sprites_.handle);
     }
     for (const Uploaded& page : glyphPages_) {
         if (page.handle) {
-            device_.destroyTexture(page.handle);
+            device_.DestroyTexture(page.handle);
         }
     }
 }
@@ -34,13 +34,13 @@ void CanvasOverlayBridge::Sync(Uploaded& slot, const CanvasTextureSource& source
         const auto info = device_.textureInfo(slot.handle);
         if (info && info->width == source.width && info->height == source.height) {
             if (slot.revision != source.revision) {
-                device_.updateTexture(slot.handle, TargetRect{0, 0, source.width, source.height},
+                device_.UpdateTexture(slot.handle, TargetRect{0, 0, source.width, source.height},
                                       source.pixels);
                 slot.revision = source.revision;
             }
             return;
         }
-        device_.destroyTexture(slot.handle);
+        device_.DestroyTexture(slot.handle);
     }
     TextureDesc desc;
     desc.width = source.width;
@@ -48,7 +48,7 @@ void CanvasOverlayBridge::Sync(Uploaded& slot, const CanvasTextureSource& source
     desc.format = source.channels == 1 ? TextureFormat::R8 : TextureFormat::Rgba8;
     desc.filter = TextureFilter::Linear;
     desc.wrap = TextureWrap::Clamp;
-    slot.handle = device_.createTexture(desc, source.pixels);
+    slot.handle = device_.CreateTexture(desc, source.pixels);
     slot.revision = source.revision;
 }
 

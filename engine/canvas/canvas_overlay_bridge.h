@@ -4,7 +4,7 @@
 //   Subscription s = world.Get<CanvasSystem>().onDrawList.Subscribe([&](const CanvasDrawList&) {
 //       bridge.Submit(world.Get<CanvasSystem>(), frame.overlay);
 //   });
-//   renderer.render(frame, backBufferSize);
+//   renderer.Render(frame, backBufferSize);
 //
 // Submit uploads what changed in the sprite atlas and the glyph pages (RGBA8 and R8
 // textures, uploaded row for row so v = 0 stays the bitmap's first row), then appends

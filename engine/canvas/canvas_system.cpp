@@ -90,7 +90,7 @@ IVec2 CanvasSystem::screenSize() const {
 // ---- resources ------------------------------------------------------------------------
 
 void CanvasSystem::LoadFonts(const std::filesystem::path& fontDir) {
-    auto loaded = std::make_unique<FontLibrary>(FontLibrary::loadGameFonts(fontDir));
+    auto loaded = std::make_unique<FontLibrary>(FontLibrary::LoadGameFonts(fontDir));
     fonts_ = loaded.get();
     ownedFonts_ = std::move(loaded);
     if (sprites_) {

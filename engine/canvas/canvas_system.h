@@ -60,7 +60,7 @@ class CanvasSystem final : public WorldService {
     void ClearScreenSizeOverride() { screenOverride_.reset(); }
 
     // ---- resources -----------------------------------------------------------------
-    // Loads the game's fonts from `fontDir` (FontLibrary::loadGameFonts; throws FontError).
+    // Loads the game's fonts from `fontDir` (FontLibrary::LoadGameFonts; throws FontError).
     void LoadFonts(const std::filesystem::path& fontDir);
     // Uses fonts owned elsewhere; they must outlive this system.
     void UseFonts(const FontLibrary& fonts);

@@ -38,14 +38,14 @@ Rect ScreenBox(const RectTransform& rt) {
 std::string InputField::Clean(const std::string& typed) const {
     std::string out;
     std::size_t count = 0;
-    for (char32_t c : decodeUtf8(typed)) {
+    for (char32_t c : DecodeUtf8(typed)) {
         if (c < 0x20 || c == 0x7F) {
             continue;
         }
         if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) {
             break;
         }
-        appendUtf8(out, c);
+        AppendUtf8(out, c);
         ++count;
     }
     return out;

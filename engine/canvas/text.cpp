@@ -180,7 +180,7 @@ Vec2 Text::PreferredSize(float width) const {
     Vec2 size(0.f);
     if (!text_.empty() && Style(style, 1.f)) {
         style.bestFit = false;
-        size = system.textLayout().measure(text_, {width, kUnbounded}, style).preferredSize;
+        size = system.textLayout().Measure(text_, {width, kUnbounded}, style).preferredSize;
     }
     measuredWidth_ = width;
     measured_ = size;

@@ -125,11 +125,11 @@ RgbaBitmap IconBitmap(const Font& font, char32_t codepoint) {
     constexpr int kCell = kIconSpriteSize;
     constexpr int kFit = kCell - 12;
     int pixelSize = kFit;
-    GlyphBitmap glyph = font.rasterise(codepoint, pixelSize);
+    GlyphBitmap glyph = font.Rasterise(codepoint, pixelSize);
     const int largest = std::max(glyph.width, glyph.height);
     if (largest > kFit) {
         pixelSize = std::max(1, pixelSize * kFit / largest);
-        glyph = font.rasterise(codepoint, pixelSize);
+        glyph = font.Rasterise(codepoint, pixelSize);
     }
     SpritePainter p(kCell, kCell);
     p.Coverage((kCell - glyph.width) / 2, (kCell - glyph.height) / 2, glyph.width, glyph.height,

@@ -112,7 +112,7 @@ double AppLoop::ApplyDisplaySettings(bool fixedFrameTime) {
     if (window_ != nullptr && !window_->headless()) {
         if (display.vSyncCount != appliedVSync_) {
             appliedVSync_ = display.vSyncCount;
-            window_->gl().requestVsync(display.vSyncCount > 0);
+            window_->gl().RequestVsync(display.vSyncCount > 0);
         }
         vsyncPaces = window_->gl().vsync();
     }
@@ -207,7 +207,7 @@ std::int64_t AppLoop::Run(const AppLoopOptions& options, const volatile int* sto
         world_.RunFrame(dt);
         ++frames;
         if (window_ != nullptr) {
-            window_->swapBuffers();
+            window_->SwapBuffers();
             if (frames == 1) {
                 world_.Get<Milestones>().Reach("firstFrame");
             }

@@ -36,15 +36,15 @@ GlContext::~GlContext() {
     }
 }
 
-void GlContext::makeCurrent() {
+void GlContext::MakeCurrent() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
 }
 
-void GlContext::swapBuffers() {
+void GlContext::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
 
-double GlContext::waitForFrame() {
+double GlContext::WaitForFrame() {
     const Uint64 start = SDL_GetPerformanceCounter();
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (fence == nullptr) {
@@ -67,7 +67,7 @@ double GlContext::waitForFrame() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool GlContext::requestVsync(bool on) {
+bool GlContext::RequestVsync(bool on) {
     if (!on) {
         return SDL_GL_SetSwapInterval(0) == 0;
     }

@@ -32,16 +32,16 @@ class GlContext {
     const std::string& versionString() const { return version_; }
     const std::string& rendererString() const { return renderer_; }
 
-    void makeCurrent();
-    void swapBuffers();
+    void MakeCurrent();
+    void SwapBuffers();
     // Blocks until every command issued so far has been executed. Returns the seconds
     // spent waiting. Offscreen surfaces are never paced by a display, so without this a
     // headless loop queues frames faster than the rasteriser retires them.
-    double waitForFrame();
+    double WaitForFrame();
 
     // Asks for vertical sync (adaptive first when on, then plain). Returns whether the
     // driver accepted; offscreen surfaces usually refuse, which is harmless.
-    bool requestVsync(bool on);
+    bool RequestVsync(bool on);
     bool vsync() const;
 
     // Size of the default framebuffer in pixels (differs from the window size on HiDPI).

@@ -84,7 +84,7 @@ bool contextMatches(GlProfile profile) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowConfig& config) {
+std::unique_ptr<Window> Window::Open(const WindowConfig& config) {
 #ifdef __EMSCRIPTEN__
     // The app loop waits for the browser's frames itself (browser_page.h); SDL's own
     // yield after each swap would add a second, unpaced turn to every frame.
@@ -118,7 +118,7 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config) {
             SDL_GLContext sdlContext = SDL_GL_CreateContext(window);
             if (sdlContext != nullptr && contextMatches(profile)) {
                 auto context = std::make_unique<GlContext>(GlContext::Key{}, window, sdlContext, profile);
-                context->requestVsync(config.vsync && !config.headless);
+                context->RequestVsync(config.vsync && !config.headless);
                 return std::make_unique<Window>(Key{}, window, std::move(context), config.headless, driver);
             }
             failures += driver + " / " + std::string(glProfileName(profile)) +
@@ -153,27 +153,27 @@ glm::ivec2 Window::size() const {
     return {width, height};
 }
 
-void Window::setSize(glm::ivec2 size) {
+void Window::SetSize(glm::ivec2 size) {
     SDL_SetWindowSize(window_, size.x, size.y);
 }
 
-void Window::swapBuffers() {
-    context_->swapBuffers();
+void Window::SwapBuffers() {
+    context_->SwapBuffers();
     if (headless_) {
-        lastFrameWait_ = context_->waitForFrame();
+        lastFrameWait_ = context_->WaitForFrame();
     }
 }
 
-void Window::presentColor(const Color& color) {
+void Window::PresentColor(const Color& color) {
     const glm::ivec2 pixels = drawableSize();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, pixels.x, pixels.y);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    swapBuffers();
+    SwapBuffers();
 }
 
-void Window::setTitle(std::string_view title) {
+void Window::SetTitle(std::string_view title) {
     SDL_SetWindowTitle(window_, std::string(title).c_str());
 }
 

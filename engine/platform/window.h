@@ -1,6 +1,6 @@
 // The game's window and its GL context.
 //
-// `Window::open` creates a portrait window (540x960 by default, resizable, HiDPI-aware)
+// `Window::Open` creates a portrait window (540x960 by default, resizable, HiDPI-aware)
 // with a GL context: OpenGL ES 3.0 first, desktop GL 3.3 core if ES is refused. A
 // headless window renders into an offscreen surface so screenshots still work:
 //   - SDL_VIDEODRIVER unset or "offscreen": SDL's offscreen driver (EGL, no display
@@ -50,12 +50,12 @@ class WindowError : public std::runtime_error {
 };
 
 class Window {
-    struct Key {};  // construction goes through open()
+    struct Key {};  // construction goes through Open()
 
   public:
     Window(Key, SDL_Window* window, std::unique_ptr<GlContext> context, bool headless, std::string driver);
     // Throws WindowError, listing every attempt that failed and why.
-    static std::unique_ptr<Window> open(const WindowConfig& config = {});
+    static std::unique_ptr<Window> Open(const WindowConfig& config = {});
 
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -72,18 +72,18 @@ class Window {
 
     glm::ivec2 size() const;
     glm::ivec2 drawableSize() const { return context_->drawableSize(); }
-    void setSize(glm::ivec2 size);
-    void setTitle(std::string_view title);
+    void SetSize(glm::ivec2 size);
+    void SetTitle(std::string_view title);
 
     // Presents the frame. A headless window then waits until the frame is drawn, so its
     // memory and frame times are those of finished frames, not of a growing queue.
-    void swapBuffers();
+    void SwapBuffers();
     // Seconds the last swap waited for its frame to finish drawing (0 with a display).
     double lastFrameWaitSeconds() const { return lastFrameWait_; }
     // Clears the whole back buffer to `color` and presents it: the launch frame, shown
     // before the renderer or any content exists. Leaves the GL state as it found it
     // apart from the clear colour.
-    void presentColor(const Color& color);
+    void PresentColor(const Color& color);
 
   private:
     SDL_Window* window_;

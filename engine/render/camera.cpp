@@ -10,7 +10,7 @@
 
 namespace engine {
 
-glm::mat4 cameraToWorld(const Camera& camera) {
+glm::mat4 CameraToWorld(const Camera& camera) {
     return glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
 }
 
@@ -48,20 +48,20 @@ glm::mat4 clipFromView(const Camera& camera, float aspect) {
     return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
 }
 
-glm::vec3 worldToViewport(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world) {
+glm::vec3 WorldToViewport(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world) {
     const glm::vec4 view = viewMatrix(camera) * glm::vec4(world, 1.0f);
     const glm::vec4 clip = clipFromView(camera, cameraAspect(camera, targetSize)) * view;
     const float w = std::abs(clip.w) > 1e-20f ? clip.w : 1e-20f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
-glm::vec3 worldToScreen(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world) {
-    const glm::vec3 v = worldToViewport(camera, targetSize, world);
+glm::vec3 WorldToScreen(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world) {
+    const glm::vec3 v = WorldToViewport(camera, targetSize, world);
     const TargetRect rect = cameraPixelRect(camera, targetSize);
     return {rect.x + v.x * rect.width, rect.y + v.y * rect.height, v.z};
 }
 
-glm::vec3 screenToWorld(const Camera& camera, glm::ivec2 targetSize, glm::vec3 screen) {
+glm::vec3 ScreenToWorld(const Camera& camera, glm::ivec2 targetSize, glm::vec3 screen) {
     const TargetRect rect = cameraPixelRect(camera, targetSize);
     const float aspect = cameraAspect(camera, targetSize);
     const glm::vec2 ndc{rect.width > 0 ? (screen.x - rect.x) / rect.width * 2.0f - 1.0f : 0.0f,
@@ -76,12 +76,12 @@ glm::vec3 screenToWorld(const Camera& camera, glm::ivec2 targetSize, glm::vec3 s
     } else {
         view = glm::vec3(onNear) * (screen.z / onNear.z);
     }
-    return glm::vec3(cameraToWorld(camera) * glm::vec4(view, 1.0f));
+    return glm::vec3(CameraToWorld(camera) * glm::vec4(view, 1.0f));
 }
 
-Ray screenToRay(const Camera& camera, glm::ivec2 targetSize, glm::vec2 screen) {
-    const glm::vec3 nearPoint = screenToWorld(camera, targetSize, {screen, camera.nearClip});
-    const glm::vec3 farPoint = screenToWorld(camera, targetSize, {screen, camera.farClip});
+Ray ScreenToRay(const Camera& camera, glm::ivec2 targetSize, glm::vec2 screen) {
+    const glm::vec3 nearPoint = ScreenToWorld(camera, targetSize, {screen, camera.nearClip});
+    const glm::vec3 farPoint = ScreenToWorld(camera, targetSize, {screen, camera.farClip});
     return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 

@@ -9,8 +9,8 @@
 //
 //   Camera cam;
 //   cam.position = {0, 3, -8};
-//   glm::vec3 s = worldToScreen(cam, {540, 960}, carPosition);   // s.z: depth in metres
-//   Ray r = screenToRay(cam, {540, 960}, touch);
+//   glm::vec3 s = WorldToScreen(cam, {540, 960}, carPosition);   // s.z: depth in metres
+//   Ray r = ScreenToRay(cam, {540, 960}, touch);
 #pragma once
 
 #include <cstdint>
@@ -71,7 +71,7 @@ struct Ray {
 };
 
 // Camera-to-world: translation times rotation.
-glm::mat4 cameraToWorld(const Camera& camera);
+glm::mat4 CameraToWorld(const Camera& camera);
 glm::mat4 viewMatrix(const Camera& camera);
 
 // The camera's rectangle in a target of `targetSize` pixels.
@@ -83,12 +83,12 @@ glm::mat4 clipFromView(const Camera& camera, float aspect);
 
 // Screen position in pixels (bottom-left origin); z is the distance in front of the
 // camera along its forward axis (negative behind it, where x and y are mirrored).
-glm::vec3 worldToScreen(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world);
+glm::vec3 WorldToScreen(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world);
 // Like worldToScreen in 0..1 units of the camera's viewport.
-glm::vec3 worldToViewport(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world);
+glm::vec3 WorldToViewport(const Camera& camera, glm::ivec2 targetSize, glm::vec3 world);
 // The world point at screen position (x, y) and distance z in front of the camera.
-glm::vec3 screenToWorld(const Camera& camera, glm::ivec2 targetSize, glm::vec3 screen);
+glm::vec3 ScreenToWorld(const Camera& camera, glm::ivec2 targetSize, glm::vec3 screen);
 // Ray from the near plane through a screen position.
-Ray screenToRay(const Camera& camera, glm::ivec2 targetSize, glm::vec2 screen);
+Ray ScreenToRay(const Camera& camera, glm::ivec2 targetSize, glm::vec2 screen);
 
 }  // namespace engine

@@ -37,7 +37,7 @@ Projection CameraComponent::effectiveProjection() const {
     return projection;
 }
 
-Camera CameraComponent::renderCamera() const {
+Camera CameraComponent::RenderCamera() const {
     Camera c;
     c.projection = projection;
     c.fieldOfView = fieldOfView;
@@ -74,37 +74,37 @@ IVec2 CameraComponent::targetSize() const {
 }
 
 IVec2 CameraComponent::pixelSize() const {
-    const TargetRect r = cameraPixelRect(renderCamera(), targetSize());
+    const TargetRect r = cameraPixelRect(RenderCamera(), targetSize());
     return {r.width, r.height};
 }
 
 float CameraComponent::aspect() const {
-    return cameraAspect(renderCamera(), targetSize());
+    return cameraAspect(RenderCamera(), targetSize());
 }
 
 Mat4 CameraComponent::projectionMatrix() const {
-    const Camera c = renderCamera();
+    const Camera c = RenderCamera();
     return clipFromView(c, cameraAspect(c, targetSize()));
 }
 
 Mat4 CameraComponent::worldToCameraMatrix() const {
-    return viewMatrix(renderCamera());
+    return viewMatrix(RenderCamera());
 }
 
 Vec3 CameraComponent::WorldToScreenPoint(const Vec3& world) const {
-    return worldToScreen(renderCamera(), targetSize(), world);
+    return WorldToScreen(RenderCamera(), targetSize(), world);
 }
 
 Vec3 CameraComponent::WorldToViewportPoint(const Vec3& world) const {
-    return worldToViewport(renderCamera(), targetSize(), world);
+    return WorldToViewport(RenderCamera(), targetSize(), world);
 }
 
 Vec3 CameraComponent::ScreenToWorldPoint(const Vec3& screen) const {
-    return screenToWorld(renderCamera(), targetSize(), screen);
+    return ScreenToWorld(RenderCamera(), targetSize(), screen);
 }
 
 Ray CameraComponent::ScreenPointToRay(const Vec2& screen) const {
-    return screenToRay(renderCamera(), targetSize(), screen);
+    return ScreenToRay(RenderCamera(), targetSize(), screen);
 }
 
 void CameraComponent::SyncFromBrain() {

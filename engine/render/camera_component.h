@@ -68,7 +68,7 @@ class CameraComponent : public Component {
     static CameraComponent* main(World& world);
 
     // The camera as the renderer takes it, brain lens included (image effects excluded).
-    Camera renderCamera() const;
+    Camera RenderCamera() const;
     // Size in pixels of the target this camera draws into (the screen or its texture).
     IVec2 targetSize() const;
     // Pixel size of the viewport rect, and its width / height.

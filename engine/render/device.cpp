@@ -4,7 +4,7 @@
 
 namespace engine {
 
-MeshInfo describeMesh(const MeshData& data, MeshUsage usage) {
+MeshInfo DescribeMesh(const MeshData& data, MeshUsage usage) {
     MeshInfo info{static_cast<std::uint32_t>(data.vertexCount()),
                   static_cast<std::uint32_t>(data.indices.size()), data.bounds(), usage};
     if (usage == MeshUsage::Static) {
@@ -13,25 +13,25 @@ MeshInfo describeMesh(const MeshData& data, MeshUsage usage) {
     return info;
 }
 
-MeshHandle Device::createMesh(const MeshData& data, MeshUsage usage) {
-    MeshHandle mesh = doCreateMesh(data, usage);
+MeshHandle Device::CreateMesh(const MeshData& data, MeshUsage usage) {
+    MeshHandle mesh = DoCreateMesh(data, usage);
     ++(mesh ? counters_.meshesCreated : counters_.failures);
     return mesh;
 }
 
-bool Device::updateMesh(MeshHandle mesh, const MeshData& data) {
-    const bool ok = doUpdateMesh(mesh, data);
+bool Device::UpdateMesh(MeshHandle mesh, const MeshData& data) {
+    const bool ok = DoUpdateMesh(mesh, data);
     ++(ok ? counters_.meshUpdates : counters_.staleHandles);
     return ok;
 }
 
-bool Device::destroyMesh(MeshHandle mesh) {
-    const bool ok = doDestroyMesh(mesh);
+bool Device::DestroyMesh(MeshHandle mesh) {
+    const bool ok = DoDestroyMesh(mesh);
     ++(ok ? counters_.meshesDestroyed : counters_.staleHandles);
     return ok;
 }
 
-TextureHandle Device::createTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
+TextureHandle Device::CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
     const std::size_t expected = static_cast<std::size_t>(desc.width) * desc.height *
                                  static_cast<std::size_t>(bytesPerPixel(desc.format));
     if (desc.width <= 0 || desc.height <= 0 || desc.format == TextureFormat::Depth ||
@@ -39,12 +39,12 @@ TextureHandle Device::createTexture(const TextureDesc& desc, std::span<const std
         ++counters_.failures;
         return {};
     }
-    TextureHandle texture = doCreateTexture(desc, pixels);
+    TextureHandle texture = DoCreateTexture(desc, pixels);
     ++(texture ? counters_.texturesCreated : counters_.failures);
     return texture;
 }
 
-TextureHandle Device::createTexture(const Image& image, TextureFilter filter, TextureWrap wrap,
+TextureHandle Device::CreateTexture(const Image& image, TextureFilter filter, TextureWrap wrap,
                                     bool mipmaps) {
     TextureDesc desc;
     desc.width = image.width;
@@ -64,11 +64,11 @@ TextureHandle Device::createTexture(const Image& image, TextureFilter filter, Te
         std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(row * (image.height - 1 - y)), row,
                     flipped.begin() + static_cast<std::ptrdiff_t>(row * y));
     }
-    return createTexture(desc, flipped);
+    return CreateTexture(desc, flipped);
 }
 
-bool Device::updateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels) {
-    const std::optional<TextureDesc> desc = doTextureInfo(texture);
+bool Device::UpdateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels) {
+    const std::optional<TextureDesc> desc = DoTextureInfo(texture);
     if (!desc) {
         ++counters_.staleHandles;
         return false;
@@ -81,54 +81,54 @@ bool Device::updateTexture(TextureHandle texture, TargetRect region, std::span<c
         ++counters_.failures;
         return false;
     }
-    const bool ok = doUpdateTexture(texture, region, pixels);
+    const bool ok = DoUpdateTexture(texture, region, pixels);
     ++(ok ? counters_.textureUpdates : counters_.failures);
     return ok;
 }
 
-bool Device::destroyTexture(TextureHandle texture) {
-    const bool ok = doDestroyTexture(texture);
+bool Device::DestroyTexture(TextureHandle texture) {
+    const bool ok = DoDestroyTexture(texture);
     ++(ok ? counters_.texturesDestroyed : counters_.staleHandles);
     return ok;
 }
 
-RenderTargetHandle Device::createRenderTarget(const RenderTargetDesc& desc) {
+RenderTargetHandle Device::CreateRenderTarget(const RenderTargetDesc& desc) {
     if (desc.width <= 0 || desc.height <= 0) {
         ++counters_.failures;
         return {};
     }
-    RenderTargetHandle target = doCreateRenderTarget(desc);
+    RenderTargetHandle target = DoCreateRenderTarget(desc);
     ++(target ? counters_.renderTargetsCreated : counters_.failures);
     return target;
 }
 
-bool Device::destroyRenderTarget(RenderTargetHandle target) {
-    const bool ok = doDestroyRenderTarget(target);
+bool Device::DestroyRenderTarget(RenderTargetHandle target) {
+    const bool ok = DoDestroyRenderTarget(target);
     ++(ok ? counters_.renderTargetsDestroyed : counters_.staleHandles);
     return ok;
 }
 
-ProgramHandle Device::createProgram(std::string_view name, std::string_view vertexSource,
+ProgramHandle Device::CreateProgram(std::string_view name, std::string_view vertexSource,
                                     std::string_view fragmentSource, std::string* error) {
-    ProgramHandle program = doCreateProgram(name, vertexSource, fragmentSource, error);
+    ProgramHandle program = DoCreateProgram(name, vertexSource, fragmentSource, error);
     ++(program ? counters_.programsCreated : counters_.failures);
     return program;
 }
 
-bool Device::destroyProgram(ProgramHandle program) {
-    const bool ok = doDestroyProgram(program);
+bool Device::DestroyProgram(ProgramHandle program) {
+    const bool ok = DoDestroyProgram(program);
     if (!ok) {
         ++counters_.staleHandles;
     }
     return ok;
 }
 
-void Device::beginPass(const PassDesc& pass) {
-    ++(doBeginPass(pass) ? counters_.passes : counters_.staleHandles);
+void Device::BeginPass(const PassDesc& pass) {
+    ++(DoBeginPass(pass) ? counters_.passes : counters_.staleHandles);
 }
 
-bool Device::draw(const DrawCall& call) {
-    const std::optional<std::uint32_t> triangles = doDraw(call);
+bool Device::Draw(const DrawCall& call) {
+    const std::optional<std::uint32_t> triangles = DoDraw(call);
     if (!triangles) {
         ++counters_.staleHandles;
         return false;
@@ -138,11 +138,11 @@ bool Device::draw(const DrawCall& call) {
     return true;
 }
 
-bool Device::readPixels(RenderTargetHandle target, TargetRect rect, Image& out) {
+bool Device::ReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) {
     if (rect.width <= 0 || rect.height <= 0) {
         return false;
     }
-    const bool ok = doReadPixels(target, rect, out);
+    const bool ok = DoReadPixels(target, rect, out);
     if (ok) {
         ++counters_.readbacks;
     }

@@ -42,7 +42,7 @@ struct MeshInfo {
 };
 
 // What a device records of a mesh it is given.
-MeshInfo describeMesh(const MeshData& data, MeshUsage usage);
+MeshInfo DescribeMesh(const MeshData& data, MeshUsage usage);
 
 struct TextureDesc {
     int width = 1;
@@ -133,69 +133,69 @@ class Device {
     // For logs and reports only.
     virtual std::string_view name() const = 0;
 
-    MeshHandle createMesh(const MeshData& data, MeshUsage usage = MeshUsage::Static);
-    bool updateMesh(MeshHandle mesh, const MeshData& data);
-    bool destroyMesh(MeshHandle mesh);
-    std::optional<MeshInfo> meshInfo(MeshHandle mesh) const { return doMeshInfo(mesh); }
+    MeshHandle CreateMesh(const MeshData& data, MeshUsage usage = MeshUsage::Static);
+    bool UpdateMesh(MeshHandle mesh, const MeshData& data);
+    bool DestroyMesh(MeshHandle mesh);
+    std::optional<MeshInfo> meshInfo(MeshHandle mesh) const { return DoMeshInfo(mesh); }
 
     // `pixels` holds width x height texels of the format, rows bottom to top (GL order),
     // or is empty for an uninitialised texture.
-    TextureHandle createTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels = {});
-    TextureHandle createTexture(const Image& image, TextureFilter filter = TextureFilter::Linear,
+    TextureHandle CreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels = {});
+    TextureHandle CreateTexture(const Image& image, TextureFilter filter = TextureFilter::Linear,
                                 TextureWrap wrap = TextureWrap::Clamp, bool mipmaps = false);
     // Replaces a sub-rectangle (rows bottom to top) of the texture.
-    bool updateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels);
-    bool destroyTexture(TextureHandle texture);
-    std::optional<TextureDesc> textureInfo(TextureHandle texture) const { return doTextureInfo(texture); }
+    bool UpdateTexture(TextureHandle texture, TargetRect region, std::span<const std::uint8_t> pixels);
+    bool DestroyTexture(TextureHandle texture);
+    std::optional<TextureDesc> textureInfo(TextureHandle texture) const { return DoTextureInfo(texture); }
 
-    RenderTargetHandle createRenderTarget(const RenderTargetDesc& desc);
-    bool destroyRenderTarget(RenderTargetHandle target);
+    RenderTargetHandle CreateRenderTarget(const RenderTargetDesc& desc);
+    bool DestroyRenderTarget(RenderTargetHandle target);
     std::optional<RenderTargetInfo> renderTargetInfo(RenderTargetHandle target) const {
         return doRenderTargetInfo(target);
     }
 
     // Returns an empty handle and fills `error` when the backend rejects the sources.
-    ProgramHandle createProgram(std::string_view name, std::string_view vertexSource,
+    ProgramHandle CreateProgram(std::string_view name, std::string_view vertexSource,
                                 std::string_view fragmentSource, std::string* error = nullptr);
-    bool destroyProgram(ProgramHandle program);
-    bool isValid(ProgramHandle program) const { return doIsValid(program); }
+    bool DestroyProgram(ProgramHandle program);
+    bool isValid(ProgramHandle program) const { return DoIsValid(program); }
 
-    void beginPass(const PassDesc& pass);
-    bool draw(const DrawCall& call);
+    void BeginPass(const PassDesc& pass);
+    bool Draw(const DrawCall& call);
 
     // Reads a rectangle of the target (empty handle: back buffer) as RGBA, rows top to
     // bottom. The null device has no pixels and returns false.
-    bool readPixels(RenderTargetHandle target, TargetRect rect, Image& out);
+    bool ReadPixels(RenderTargetHandle target, TargetRect rect, Image& out);
 
     const DeviceCounters& counters() const { return counters_; }
-    void resetCounters() { counters_ = {}; }
+    void ResetCounters() { counters_ = {}; }
 
   protected:
-    virtual MeshHandle doCreateMesh(const MeshData& data, MeshUsage usage) = 0;
-    virtual bool doUpdateMesh(MeshHandle mesh, const MeshData& data) = 0;
-    virtual bool doDestroyMesh(MeshHandle mesh) = 0;
-    virtual std::optional<MeshInfo> doMeshInfo(MeshHandle mesh) const = 0;
+    virtual MeshHandle DoCreateMesh(const MeshData& data, MeshUsage usage) = 0;
+    virtual bool DoUpdateMesh(MeshHandle mesh, const MeshData& data) = 0;
+    virtual bool DoDestroyMesh(MeshHandle mesh) = 0;
+    virtual std::optional<MeshInfo> DoMeshInfo(MeshHandle mesh) const = 0;
 
-    virtual TextureHandle doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) = 0;
-    virtual bool doUpdateTexture(TextureHandle texture, TargetRect region,
+    virtual TextureHandle DoCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) = 0;
+    virtual bool DoUpdateTexture(TextureHandle texture, TargetRect region,
                                  std::span<const std::uint8_t> pixels) = 0;
-    virtual bool doDestroyTexture(TextureHandle texture) = 0;
-    virtual std::optional<TextureDesc> doTextureInfo(TextureHandle texture) const = 0;
+    virtual bool DoDestroyTexture(TextureHandle texture) = 0;
+    virtual std::optional<TextureDesc> DoTextureInfo(TextureHandle texture) const = 0;
 
-    virtual RenderTargetHandle doCreateRenderTarget(const RenderTargetDesc& desc) = 0;
-    virtual bool doDestroyRenderTarget(RenderTargetHandle target) = 0;
+    virtual RenderTargetHandle DoCreateRenderTarget(const RenderTargetDesc& desc) = 0;
+    virtual bool DoDestroyRenderTarget(RenderTargetHandle target) = 0;
     virtual std::optional<RenderTargetInfo> doRenderTargetInfo(RenderTargetHandle target) const = 0;
 
-    virtual ProgramHandle doCreateProgram(std::string_view name, std::string_view vertexSource,
+    virtual ProgramHandle DoCreateProgram(std::string_view name, std::string_view vertexSource,
                                           std::string_view fragmentSource, std::string* error) = 0;
-    virtual bool doDestroyProgram(ProgramHandle program) = 0;
-    virtual bool doIsValid(ProgramHandle program) const = 0;
+    virtual bool DoDestroyProgram(ProgramHandle program) = 0;
+    virtual bool DoIsValid(ProgramHandle program) const = 0;
 
     // Returns false when the pass's target is stale (the pass is then skipped).
-    virtual bool doBeginPass(const PassDesc& pass) = 0;
+    virtual bool DoBeginPass(const PassDesc& pass) = 0;
     // Returns the number of triangles drawn, or nullopt when a handle was stale.
-    virtual std::optional<std::uint32_t> doDraw(const DrawCall& call) = 0;
-    virtual bool doReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) = 0;
+    virtual std::optional<std::uint32_t> DoDraw(const DrawCall& call) = 0;
+    virtual bool DoReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) = 0;
 
   private:
     DeviceCounters counters_;

@@ -296,12 +296,12 @@ std::string_view GlDevice::name() const {
     return profile_ == GlProfile::Es30 ? "gl-es3" : "gl-core33";
 }
 
-MeshHandle GlDevice::doCreateMesh(const MeshData& data, MeshUsage usage) {
+MeshHandle GlDevice::DoCreateMesh(const MeshData& data, MeshUsage usage) {
     if (!data.isConsistent()) {
         return {};
     }
     GlMesh mesh;
-    mesh.info = describeMesh(data, usage);
+    mesh.info = DescribeMesh(data, usage);
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ibo);
@@ -319,12 +319,12 @@ MeshHandle GlDevice::doCreateMesh(const MeshData& data, MeshUsage usage) {
     return impl_->meshes.insert(mesh);
 }
 
-bool GlDevice::doUpdateMesh(MeshHandle handle, const MeshData& data) {
+bool GlDevice::DoUpdateMesh(MeshHandle handle, const MeshData& data) {
     GlMesh* mesh = impl_->meshes.get(handle);
     if (!mesh || !data.isConsistent()) {
         return false;
     }
-    mesh->info = describeMesh(data, mesh->info.usage);
+    mesh->info = DescribeMesh(data, mesh->info.usage);
     // The element buffer binding belongs to the vertex array, so bind it first.
     glBindVertexArray(mesh->vao);
     impl_->boundVao = mesh->vao;
@@ -332,7 +332,7 @@ bool GlDevice::doUpdateMesh(MeshHandle handle, const MeshData& data) {
     return true;
 }
 
-bool GlDevice::doDestroyMesh(MeshHandle handle) {
+bool GlDevice::DoDestroyMesh(MeshHandle handle) {
     std::optional<GlMesh> mesh = impl_->meshes.erase(handle);
     if (!mesh) {
         return false;
@@ -346,16 +346,16 @@ bool GlDevice::doDestroyMesh(MeshHandle handle) {
     return true;
 }
 
-std::optional<MeshInfo> GlDevice::doMeshInfo(MeshHandle handle) const {
+std::optional<MeshInfo> GlDevice::DoMeshInfo(MeshHandle handle) const {
     const GlMesh* mesh = impl_->meshes.get(handle);
     return mesh ? std::optional<MeshInfo>(mesh->info) : std::nullopt;
 }
 
-TextureHandle GlDevice::doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
+TextureHandle GlDevice::DoCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
     return impl_->makeTexture(desc, pixels.empty() ? nullptr : pixels.data());
 }
 
-bool GlDevice::doUpdateTexture(TextureHandle handle, TargetRect region,
+bool GlDevice::DoUpdateTexture(TextureHandle handle, TargetRect region,
                                std::span<const std::uint8_t> pixels) {
     GlTexture* texture = impl_->textures.get(handle);
     if (!texture || texture->depth) {
@@ -371,7 +371,7 @@ bool GlDevice::doUpdateTexture(TextureHandle handle, TargetRect region,
     return true;
 }
 
-bool GlDevice::doDestroyTexture(TextureHandle handle) {
+bool GlDevice::DoDestroyTexture(TextureHandle handle) {
     if (!impl_->textures.contains(handle)) {
         return false;
     }
@@ -379,12 +379,12 @@ bool GlDevice::doDestroyTexture(TextureHandle handle) {
     return true;
 }
 
-std::optional<TextureDesc> GlDevice::doTextureInfo(TextureHandle handle) const {
+std::optional<TextureDesc> GlDevice::DoTextureInfo(TextureHandle handle) const {
     const GlTexture* texture = impl_->textures.get(handle);
     return texture ? std::optional<TextureDesc>(texture->desc) : std::nullopt;
 }
 
-RenderTargetHandle GlDevice::doCreateRenderTarget(const RenderTargetDesc& desc) {
+RenderTargetHandle GlDevice::DoCreateRenderTarget(const RenderTargetDesc& desc) {
     GlTarget target;
     target.info.desc = desc;
     target.info.color =
@@ -412,7 +412,7 @@ RenderTargetHandle GlDevice::doCreateRenderTarget(const RenderTargetDesc& desc) 
     return impl_->targets.insert(target);
 }
 
-bool GlDevice::doDestroyRenderTarget(RenderTargetHandle handle) {
+bool GlDevice::DoDestroyRenderTarget(RenderTargetHandle handle) {
     std::optional<GlTarget> target = impl_->targets.erase(handle);
     if (!target) {
         return false;
@@ -428,7 +428,7 @@ std::optional<RenderTargetInfo> GlDevice::doRenderTargetInfo(RenderTargetHandle 
     return target ? std::optional<RenderTargetInfo>(target->info) : std::nullopt;
 }
 
-ProgramHandle GlDevice::doCreateProgram(std::string_view name, std::string_view vertexSource,
+ProgramHandle GlDevice::DoCreateProgram(std::string_view name, std::string_view vertexSource,
                                         std::string_view fragmentSource, std::string* error) {
     std::string log;
     const std::string_view prologue = shaderPrologue(profile_);
@@ -484,7 +484,7 @@ ProgramHandle GlDevice::doCreateProgram(std::string_view name, std::string_view 
     return impl_->programs.insert(std::move(program));
 }
 
-bool GlDevice::doDestroyProgram(ProgramHandle handle) {
+bool GlDevice::DoDestroyProgram(ProgramHandle handle) {
     std::optional<GlProgram> program = impl_->programs.erase(handle);
     if (!program) {
         return false;
@@ -497,11 +497,11 @@ bool GlDevice::doDestroyProgram(ProgramHandle handle) {
     return true;
 }
 
-bool GlDevice::doIsValid(ProgramHandle program) const {
+bool GlDevice::DoIsValid(ProgramHandle program) const {
     return impl_->programs.contains(program);
 }
 
-bool GlDevice::doBeginPass(const PassDesc& pass) {
+bool GlDevice::DoBeginPass(const PassDesc& pass) {
     GLuint fbo = 0;
     if (pass.target) {
         const GlTarget* target = impl_->targets.get(pass.target);
@@ -533,7 +533,7 @@ bool GlDevice::doBeginPass(const PassDesc& pass) {
     return true;
 }
 
-std::optional<std::uint32_t> GlDevice::doDraw(const DrawCall& call) {
+std::optional<std::uint32_t> GlDevice::DoDraw(const DrawCall& call) {
     GlProgram* program = impl_->programs.get(call.program);
     const GlMesh* mesh = impl_->meshes.get(call.mesh);
     if (!program || !mesh) {
@@ -586,7 +586,7 @@ std::optional<std::uint32_t> GlDevice::doDraw(const DrawCall& call) {
     return triangles;
 }
 
-bool GlDevice::doReadPixels(RenderTargetHandle handle, TargetRect rect, Image& out) {
+bool GlDevice::DoReadPixels(RenderTargetHandle handle, TargetRect rect, Image& out) {
     GLuint fbo = 0;
     if (handle) {
         const GlTarget* target = impl_->targets.get(handle);

@@ -31,29 +31,29 @@ class GlDevice final : public Device {
     GlProfile profile() const { return profile_; }
 
   protected:
-    MeshHandle doCreateMesh(const MeshData& data, MeshUsage usage) override;
-    bool doUpdateMesh(MeshHandle mesh, const MeshData& data) override;
-    bool doDestroyMesh(MeshHandle mesh) override;
-    std::optional<MeshInfo> doMeshInfo(MeshHandle mesh) const override;
+    MeshHandle DoCreateMesh(const MeshData& data, MeshUsage usage) override;
+    bool DoUpdateMesh(MeshHandle mesh, const MeshData& data) override;
+    bool DoDestroyMesh(MeshHandle mesh) override;
+    std::optional<MeshInfo> DoMeshInfo(MeshHandle mesh) const override;
 
-    TextureHandle doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) override;
-    bool doUpdateTexture(TextureHandle texture, TargetRect region,
+    TextureHandle DoCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) override;
+    bool DoUpdateTexture(TextureHandle texture, TargetRect region,
                          std::span<const std::uint8_t> pixels) override;
-    bool doDestroyTexture(TextureHandle texture) override;
-    std::optional<TextureDesc> doTextureInfo(TextureHandle texture) const override;
+    bool DoDestroyTexture(TextureHandle texture) override;
+    std::optional<TextureDesc> DoTextureInfo(TextureHandle texture) const override;
 
-    RenderTargetHandle doCreateRenderTarget(const RenderTargetDesc& desc) override;
-    bool doDestroyRenderTarget(RenderTargetHandle target) override;
+    RenderTargetHandle DoCreateRenderTarget(const RenderTargetDesc& desc) override;
+    bool DoDestroyRenderTarget(RenderTargetHandle target) override;
     std::optional<RenderTargetInfo> doRenderTargetInfo(RenderTargetHandle target) const override;
 
-    ProgramHandle doCreateProgram(std::string_view name, std::string_view vertexSource,
+    ProgramHandle DoCreateProgram(std::string_view name, std::string_view vertexSource,
                                   std::string_view fragmentSource, std::string* error) override;
-    bool doDestroyProgram(ProgramHandle program) override;
-    bool doIsValid(ProgramHandle program) const override;
+    bool DoDestroyProgram(ProgramHandle program) override;
+    bool DoIsValid(ProgramHandle program) const override;
 
-    bool doBeginPass(const PassDesc& pass) override;
-    std::optional<std::uint32_t> doDraw(const DrawCall& call) override;
-    bool doReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
+    bool DoBeginPass(const PassDesc& pass) override;
+    std::optional<std::uint32_t> DoDraw(const DrawCall& call) override;
+    bool DoReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
 
   private:
     struct Impl;

@@ -33,7 +33,7 @@ void sortByTime(std::vector<Key>& keys) {
 Gradient::Gradient() : colorKeys_{{glm::vec3(1.0f), 0.0f}}, alphaKeys_{{1.0f, 0.0f}} {}
 
 Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
-    setKeys(std::move(colorKeys), std::move(alphaKeys));
+    SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }
 
 Gradient Gradient::constant(glm::vec4 color) {
@@ -44,7 +44,7 @@ Gradient Gradient::between(glm::vec4 from, glm::vec4 to) {
     return Gradient({{glm::vec3(from), 0.0f}, {glm::vec3(to), 1.0f}}, {{from.w, 0.0f}, {to.w, 1.0f}});
 }
 
-void Gradient::setKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
+void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
     colorKeys_ =
         colorKeys.empty() ? std::vector<GradientColorKey>{{glm::vec3(1.0f), 0.0f}} : std::move(colorKeys);
     alphaKeys_ = alphaKeys.empty() ? std::vector<GradientAlphaKey>{{1.0f, 0.0f}} : std::move(alphaKeys);
@@ -52,7 +52,7 @@ void Gradient::setKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
     sortByTime(alphaKeys_);
 }
 
-glm::vec4 Gradient::evaluate(float t) const {
+glm::vec4 Gradient::Evaluate(float t) const {
     const glm::vec3 color =
         sample<GradientColorKey, glm::vec3>(colorKeys_, t, [](const GradientColorKey& k) { return k.color; });
     const float alpha =
@@ -77,7 +77,7 @@ ParticleCurve ParticleCurve::linear(float from, float to) {
     return ParticleCurve({{0.0f, from}, {1.0f, to}});
 }
 
-float ParticleCurve::evaluate(float t) const {
+float ParticleCurve::Evaluate(float t) const {
     return sample<CurveKey, float>(keys_, t, [](const CurveKey& k) { return k.value; });
 }
 

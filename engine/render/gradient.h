@@ -30,12 +30,12 @@ class Gradient {
     static Gradient constant(glm::vec4 color);
     static Gradient between(glm::vec4 from, glm::vec4 to);
 
-    glm::vec4 evaluate(float t) const;
+    glm::vec4 Evaluate(float t) const;
 
     const std::vector<GradientColorKey>& colorKeys() const { return colorKeys_; }
     const std::vector<GradientAlphaKey>& alphaKeys() const { return alphaKeys_; }
     // Empty lists become a single white or opaque key.
-    void setKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
+    void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
 
   private:
     std::vector<GradientColorKey> colorKeys_;
@@ -55,7 +55,7 @@ class ParticleCurve {
     static ParticleCurve constant(float value);
     static ParticleCurve linear(float from, float to);
 
-    float evaluate(float t) const;
+    float Evaluate(float t) const;
     const std::vector<CurveKey>& keys() const { return keys_; }
 
   private:

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Light LightComponent::renderLight() const {
+Light LightComponent::RenderLight() const {
     Light light;
     light.type = type;
     light.color = Vec3(color.r, color.g, color.b);

@@ -26,7 +26,7 @@ class LightComponent : public Component {
     float spotAngle = 30.f;  // spot: full cone angle, degrees
 
     // The light as the renderer takes it, at the object's current pose.
-    Light renderLight() const;
+    Light RenderLight() const;
 
     void OnEnable() override;
     void OnDisable() override;

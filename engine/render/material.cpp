@@ -40,7 +40,7 @@ Material& Material::operator=(const Material& other) {
     return *this;
 }
 
-void Material::setShader(std::shared_ptr<const Shader> shader) {
+void Material::SetShader(std::shared_ptr<const Shader> shader) {
     if (!shader) {
         throw std::invalid_argument("Material needs a shader");
     }
@@ -51,7 +51,7 @@ void Material::setShader(std::shared_ptr<const Shader> shader) {
         next.back().type = p.type;
     }
     for (const MaterialProperty& old : properties_) {
-        if (!shader->findProperty(old.name)) {
+        if (!shader->FindProperty(old.name)) {
             next.push_back(old);
         }
     }
@@ -60,42 +60,42 @@ void Material::setShader(std::shared_ptr<const Shader> shader) {
     touch();
 }
 
-void Material::setFloat(std::string_view name, float value) {
+void Material::SetFloat(std::string_view name, float value) {
     slot(name, PropertyType::Float).value = glm::vec4(value, 0.0f, 0.0f, 0.0f);
     touch();
 }
 
-void Material::setVector(std::string_view name, glm::vec4 value) {
+void Material::SetVector(std::string_view name, glm::vec4 value) {
     slot(name, PropertyType::Vector).value = value;
     touch();
 }
 
-void Material::setColor(std::string_view name, glm::vec4 value) {
+void Material::SetColor(std::string_view name, glm::vec4 value) {
     slot(name, PropertyType::Color).value = value;
     touch();
 }
 
-void Material::setTexture(std::string_view name, TextureHandle texture) {
+void Material::SetTexture(std::string_view name, TextureHandle texture) {
     slot(name, PropertyType::Texture).texture = texture;
     touch();
 }
 
-float Material::getFloat(std::string_view name) const {
+float Material::GetFloat(std::string_view name) const {
     const MaterialProperty* p = find(name);
     return p ? p->value.x : 0.0f;
 }
 
-glm::vec4 Material::getVector(std::string_view name) const {
+glm::vec4 Material::GetVector(std::string_view name) const {
     const MaterialProperty* p = find(name);
     return p ? p->value : glm::vec4(0.0f);
 }
 
-TextureHandle Material::getTexture(std::string_view name) const {
+TextureHandle Material::GetTexture(std::string_view name) const {
     const MaterialProperty* p = find(name);
     return p ? p->texture : TextureHandle{};
 }
 
-void Material::setRenderQueue(int queue) {
+void Material::SetRenderQueue(int queue) {
     renderQueue_ = queue < 0 ? -1 : queue;
     touch();
 }

@@ -9,7 +9,7 @@
 // colours; engine::Color::vec() converts).
 //
 //   Material body(library.find(shader_names::kLit));
-//   body.setColor("_EmissionColor", {1, 0, 0, 1});
+//   body.SetColor("_EmissionColor", {1, 0, 0, 1});
 #pragma once
 
 #include <cstdint>
@@ -43,24 +43,24 @@ class Material {
     const std::shared_ptr<const Shader>& shaderPtr() const { return shader_; }
     const std::string& shaderName() const { return shader_->name; }
     // Replaces the shader; values of names the new shader also declares are kept.
-    void setShader(std::shared_ptr<const Shader> shader);
+    void SetShader(std::shared_ptr<const Shader> shader);
 
-    bool hasProperty(std::string_view name) const { return shader_->findProperty(name) != nullptr; }
+    bool hasProperty(std::string_view name) const { return shader_->FindProperty(name) != nullptr; }
 
-    void setFloat(std::string_view name, float value);
-    void setVector(std::string_view name, glm::vec4 value);
-    void setColor(std::string_view name, glm::vec4 value);
-    void setTexture(std::string_view name, TextureHandle texture);
+    void SetFloat(std::string_view name, float value);
+    void SetVector(std::string_view name, glm::vec4 value);
+    void SetColor(std::string_view name, glm::vec4 value);
+    void SetTexture(std::string_view name, TextureHandle texture);
 
     // Unknown names read as zero (and an empty texture).
-    float getFloat(std::string_view name) const;
-    glm::vec4 getVector(std::string_view name) const;
-    glm::vec4 getColor(std::string_view name) const { return getVector(name); }
-    TextureHandle getTexture(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    glm::vec4 GetVector(std::string_view name) const;
+    glm::vec4 GetColor(std::string_view name) const { return GetVector(name); }
+    TextureHandle GetTexture(std::string_view name) const;
 
     // The shader's queue unless overridden.
     int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue; }
-    void setRenderQueue(int queue);  // -1 restores the shader's queue
+    void SetRenderQueue(int queue);  // -1 restores the shader's queue
 
     std::span<const MaterialProperty> properties() const { return properties_; }
 

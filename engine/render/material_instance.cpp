@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void MaterialInstance::setShared(std::shared_ptr<Material> shared) {
+void MaterialInstance::SetShared(std::shared_ptr<Material> shared) {
     shared_ = std::move(shared);
     own_.reset();
 }

@@ -6,7 +6,7 @@
 // change only that car's body). Replacing the shared material drops the private copy.
 //
 //   MaterialInstance body(sharedBodyMaterial);
-//   body.instance()->setColor("_EmissionColor", red);   // copies once, edits the copy
+//   body.instance()->SetColor("_EmissionColor", red);   // copies once, edits the copy
 //   item.material = body.current();
 #pragma once
 
@@ -22,7 +22,7 @@ class MaterialInstance {
     explicit MaterialInstance(std::shared_ptr<Material> shared) : shared_(std::move(shared)) {}
 
     const std::shared_ptr<Material>& shared() const { return shared_; }
-    void setShared(std::shared_ptr<Material> shared);
+    void SetShared(std::shared_ptr<Material> shared);
 
     // This renderer's own copy, made on first use; null when there is no material at all.
     Material* instance();

@@ -36,7 +36,7 @@ float angleOf(int i, int sides) {
 
 }  // namespace
 
-void addFlatTriangle(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color,
+void AddFlatTriangle(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color,
                      glm::vec3 facing) {
     glm::vec3 n = glm::cross(b - a, c - a);
     if (glm::dot(n, n) < kDegenerateArea) {
@@ -47,13 +47,13 @@ void addFlatTriangle(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm:
         n = -n;
     }
     n = glm::normalize(n);
-    const std::uint32_t i0 = mesh.addVertex(a, n, color, {0.0f, 0.0f});
-    const std::uint32_t i1 = mesh.addVertex(b, n, color, {0.0f, 1.0f});
-    const std::uint32_t i2 = mesh.addVertex(c, n, color, {1.0f, 1.0f});
-    mesh.addTriangle(i0, i1, i2);
+    const std::uint32_t i0 = mesh.AddVertex(a, n, color, {0.0f, 0.0f});
+    const std::uint32_t i1 = mesh.AddVertex(b, n, color, {0.0f, 1.0f});
+    const std::uint32_t i2 = mesh.AddVertex(c, n, color, {1.0f, 1.0f});
+    mesh.AddTriangle(i0, i1, i2);
 }
 
-void addFlatQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color,
+void AddFlatQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color,
                  glm::vec3 facing) {
     // The diagonals' cross product is the quad's mean normal, even when it is not planar.
     glm::vec3 n = glm::cross(c - a, d - b);
@@ -74,23 +74,23 @@ void addFlatQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec
         glm::dot(glm::normalize(glm::cross(b - a, c - a)), glm::normalize(glm::cross(c - a, d - a))) <
             0.9995f) {
         // A twisted quad: one normal would not match both halves, so each gets its own.
-        addFlatTriangle(mesh, a, b, c, color, n);
-        addFlatTriangle(mesh, a, c, d, color, n);
+        AddFlatTriangle(mesh, a, b, c, color, n);
+        AddFlatTriangle(mesh, a, c, d, color, n);
         return;
     }
-    const std::uint32_t i0 = mesh.addVertex(a, n, color, {0.0f, 0.0f});
-    const std::uint32_t i1 = mesh.addVertex(b, n, color, uvB);
-    const std::uint32_t i2 = mesh.addVertex(c, n, color, {1.0f, 1.0f});
-    const std::uint32_t i3 = mesh.addVertex(d, n, color, uvD);
+    const std::uint32_t i0 = mesh.AddVertex(a, n, color, {0.0f, 0.0f});
+    const std::uint32_t i1 = mesh.AddVertex(b, n, color, uvB);
+    const std::uint32_t i2 = mesh.AddVertex(c, n, color, {1.0f, 1.0f});
+    const std::uint32_t i3 = mesh.AddVertex(d, n, color, uvD);
     if (firstOk) {
-        mesh.addTriangle(i0, i1, i2);
+        mesh.AddTriangle(i0, i1, i2);
     }
     if (secondOk) {
-        mesh.addTriangle(i0, i2, i3);
+        mesh.AddTriangle(i0, i2, i3);
     }
 }
 
-void addFlatPolygon(MeshData& mesh, std::span<const glm::vec3> corners, glm::vec4 color, glm::vec3 facing) {
+void AddFlatPolygon(MeshData& mesh, std::span<const glm::vec3> corners, glm::vec4 color, glm::vec3 facing) {
     if (corners.size() < 3) {
         return;
     }
@@ -127,13 +127,13 @@ void addFlatPolygon(MeshData& mesh, std::span<const glm::vec3> corners, glm::vec
     const auto base = static_cast<std::uint32_t>(mesh.vertexCount());
     for (const glm::vec3& p : corners) {
         const glm::vec2 q(glm::dot(p, u), glm::dot(p, v));
-        mesh.addVertex(p, n, color, (q - lo) / span);
+        mesh.AddVertex(p, n, color, (q - lo) / span);
     }
     for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) {
         const std::uint32_t b = base + (reversed ? i + 1 : i);
         const std::uint32_t c = base + (reversed ? i : i + 1);
         if (!isDegenerate(mesh.positions[base], mesh.positions[b], mesh.positions[c])) {
-            mesh.addTriangle(base, b, c);
+            mesh.AddTriangle(base, b, c);
         }
     }
 }
@@ -150,7 +150,7 @@ MeshData box(glm::vec3 size, glm::vec4 color) {
         const glm::vec3 c = n * h;
         const glm::vec3 r = right * h;
         const glm::vec3 u = up * h;
-        addFlatQuad(mesh, c - r - u, c - r + u, c + r + u, c + r - u, color, n);
+        AddFlatQuad(mesh, c - r - u, c - r + u, c + r + u, c + r - u, color, n);
     }
     return mesh;
 }
@@ -207,7 +207,7 @@ MeshData roundedBox(glm::vec3 size, float radius, int segments, glm::vec4 color)
                     const glm::vec3 p1 = corner(i, j + 1);
                     const glm::vec3 p2 = corner(i + 1, j + 1);
                     const glm::vec3 p3 = corner(i + 1, j);
-                    addFlatQuad(mesh, p0, p1, p2, p3, color, (p0 + p1 + p2 + p3) * 0.25f);
+                    AddFlatQuad(mesh, p0, p1, p2, p3, color, (p0 + p1 + p2 + p3) * 0.25f);
                 }
             }
         }
@@ -227,13 +227,13 @@ MeshData cylinder(float radius, float height, int sides, glm::vec4 color) {
         const float t0 = angleOf(i, sides);
         const float t1 = angleOf(i + 1, sides);
         const float mid = (t0 + t1) * 0.5f;
-        addFlatQuad(mesh, aroundY(radius, t0, y0), aroundY(radius, t0, y1), aroundY(radius, t1, y1),
+        AddFlatQuad(mesh, aroundY(radius, t0, y0), aroundY(radius, t0, y1), aroundY(radius, t1, y1),
                     aroundY(radius, t1, y0), color, aroundY(1.0f, mid, 0.0f));
         top.push_back(aroundY(radius, t0, y1));
         bottom.push_back(aroundY(radius, t0, y0));
     }
-    addFlatPolygon(mesh, top, color, {0, 1, 0});
-    addFlatPolygon(mesh, bottom, color, {0, -1, 0});
+    AddFlatPolygon(mesh, top, color, {0, 1, 0});
+    AddFlatPolygon(mesh, bottom, color, {0, -1, 0});
     return mesh;
 }
 
@@ -249,7 +249,7 @@ MeshData wheel(const WheelDesc& d) {
         const float t1 = angleOf(i + 1, sides);
         const glm::vec3 radial = aroundX(1.0f, (t0 + t1) * 0.5f, 0.0f);
         // Tread.
-        addFlatQuad(mesh, aroundX(d.radius, t0, -halfWidth), aroundX(d.radius, t0, halfWidth),
+        AddFlatQuad(mesh, aroundX(d.radius, t0, -halfWidth), aroundX(d.radius, t0, halfWidth),
                     aroundX(d.radius, t1, halfWidth), aroundX(d.radius, t1, -halfWidth), d.tyreColor, radial);
         for (float s : {1.0f, -1.0f}) {
             const glm::vec3 outward(s, 0.0f, 0.0f);
@@ -257,13 +257,13 @@ MeshData wheel(const WheelDesc& d) {
             const float rim = s * (halfWidth - inset);
             const float hub = s * (halfWidth - inset * 0.5f);
             // Tyre side wall, the lip down into the rim, the rim face and the hub's side.
-            addFlatQuad(mesh, aroundX(rimRadius, t0, wall), aroundX(d.radius, t0, wall),
+            AddFlatQuad(mesh, aroundX(rimRadius, t0, wall), aroundX(d.radius, t0, wall),
                         aroundX(d.radius, t1, wall), aroundX(rimRadius, t1, wall), d.tyreColor, outward);
-            addFlatQuad(mesh, aroundX(rimRadius, t0, wall), aroundX(rimRadius, t0, rim),
+            AddFlatQuad(mesh, aroundX(rimRadius, t0, wall), aroundX(rimRadius, t0, rim),
                         aroundX(rimRadius, t1, rim), aroundX(rimRadius, t1, wall), d.tyreColor, -radial);
-            addFlatQuad(mesh, aroundX(hubRadius, t0, rim), aroundX(rimRadius, t0, rim),
+            AddFlatQuad(mesh, aroundX(hubRadius, t0, rim), aroundX(rimRadius, t0, rim),
                         aroundX(rimRadius, t1, rim), aroundX(hubRadius, t1, rim), d.rimColor, outward);
-            addFlatQuad(mesh, aroundX(hubRadius, t0, rim), aroundX(hubRadius, t0, hub),
+            AddFlatQuad(mesh, aroundX(hubRadius, t0, rim), aroundX(hubRadius, t0, hub),
                         aroundX(hubRadius, t1, hub), aroundX(hubRadius, t1, rim), d.hubColor, radial);
         }
     }
@@ -272,7 +272,7 @@ MeshData wheel(const WheelDesc& d) {
         for (int i = 0; i < sides; ++i) {
             cap.push_back(aroundX(hubRadius, angleOf(i, sides), s * (halfWidth - inset * 0.5f)));
         }
-        addFlatPolygon(mesh, cap, d.hubColor, {s, 0.0f, 0.0f});
+        AddFlatPolygon(mesh, cap, d.hubColor, {s, 0.0f, 0.0f});
     }
     return mesh;
 }
@@ -283,11 +283,11 @@ MeshData ramp(glm::vec3 size, glm::vec4 color) {
     const float z0 = -size.z * 0.5f;
     const float z1 = size.z * 0.5f;
     MeshData mesh;
-    addFlatQuad(mesh, {-x, 0, z0}, {-x, 0, z1}, {x, 0, z1}, {x, 0, z0}, color, {0, -1, 0});
-    addFlatQuad(mesh, {-x, 0, z1}, {-x, h, z1}, {x, h, z1}, {x, 0, z1}, color, {0, 0, 1});
-    addFlatQuad(mesh, {-x, 0, z0}, {-x, h, z1}, {x, h, z1}, {x, 0, z0}, color, {0, size.z, -h});
-    addFlatTriangle(mesh, {x, 0, z0}, {x, 0, z1}, {x, h, z1}, color, {1, 0, 0});
-    addFlatTriangle(mesh, {-x, 0, z0}, {-x, 0, z1}, {-x, h, z1}, color, {-1, 0, 0});
+    AddFlatQuad(mesh, {-x, 0, z0}, {-x, 0, z1}, {x, 0, z1}, {x, 0, z0}, color, {0, -1, 0});
+    AddFlatQuad(mesh, {-x, 0, z1}, {-x, h, z1}, {x, h, z1}, {x, 0, z1}, color, {0, 0, 1});
+    AddFlatQuad(mesh, {-x, 0, z0}, {-x, h, z1}, {x, h, z1}, {x, 0, z0}, color, {0, size.z, -h});
+    AddFlatTriangle(mesh, {x, 0, z0}, {x, 0, z1}, {x, h, z1}, color, {1, 0, 0});
+    AddFlatTriangle(mesh, {-x, 0, z0}, {-x, 0, z1}, {-x, h, z1}, color, {-1, 0, 0});
     return mesh;
 }
 
@@ -299,15 +299,15 @@ MeshData plane(glm::vec2 size, int subdivisions, glm::vec4 color) {
     for (int j = 0; j <= n; ++j) {
         for (int i = 0; i <= n; ++i) {
             const glm::vec2 t(static_cast<float>(i) / n, static_cast<float>(j) / n);
-            mesh.addVertex({(t.x - 0.5f) * size.x, 0.0f, (t.y - 0.5f) * size.y}, up, color, t);
+            mesh.AddVertex({(t.x - 0.5f) * size.x, 0.0f, (t.y - 0.5f) * size.y}, up, color, t);
         }
     }
     const auto at = [n](int i, int j) { return static_cast<std::uint32_t>(j * (n + 1) + i); };
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             // (x0,z0) -> (x0,z1) -> (x1,z1) runs clockwise seen from above.
-            mesh.addTriangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
-            mesh.addTriangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
+            mesh.AddTriangle(at(i, j), at(i, j + 1), at(i + 1, j + 1));
+            mesh.AddTriangle(at(i, j), at(i + 1, j + 1), at(i + 1, j));
         }
     }
     return mesh;
@@ -354,7 +354,7 @@ MeshData sphere(float radius, int subdivisions, glm::vec4 color) {
         const glm::vec3 a = points[f[0]] * radius;
         const glm::vec3 b = points[f[1]] * radius;
         const glm::vec3 c = points[f[2]] * radius;
-        addFlatTriangle(mesh, a, b, c, color, a + b + c);
+        AddFlatTriangle(mesh, a, b, c, color, a + b + c);
     }
     return mesh;
 }
@@ -389,7 +389,7 @@ MeshData capsule(float radius, float height, int sides, int capRings, glm::vec4 
             const glm::vec3 b = aroundY(hi.x, t0, hi.y);
             const glm::vec3 c = aroundY(hi.x, t1, hi.y);
             const glm::vec3 d = aroundY(lo.x, t1, lo.y);
-            addFlatQuad(mesh, a, b, c, d, color, (a + b + c + d) * 0.25f);
+            AddFlatQuad(mesh, a, b, c, d, color, (a + b + c + d) * 0.25f);
         }
     }
     return mesh;

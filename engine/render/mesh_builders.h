@@ -60,16 +60,16 @@ MeshData capsule(float radius, float height, int sides = 10, int capRings = 3, g
 
 // Face helpers -------------------------------------------------------------------
 
-void addFlatTriangle(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color,
+void AddFlatTriangle(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color,
                      glm::vec3 facing = glm::vec3(0.0f));
 
 // Quad with corners in order around it (for a quad seen from its front: bottom-left,
 // top-left, top-right, bottom-right). UVs run (0,0), (0,1), (1,1), (1,0).
-void addFlatQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color,
+void AddFlatQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color,
                  glm::vec3 facing = glm::vec3(0.0f));
 
 // Convex polygon as a fan sharing one normal.
-void addFlatPolygon(MeshData& mesh, std::span<const glm::vec3> corners, glm::vec4 color,
+void AddFlatPolygon(MeshData& mesh, std::span<const glm::vec3> corners, glm::vec4 color,
                     glm::vec3 facing = glm::vec3(0.0f));
 
 }  // namespace engine::meshes

@@ -24,7 +24,7 @@ void MeshData::reserve(std::size_t vertices, std::size_t indexCount) {
     indices.reserve(indexCount);
 }
 
-std::uint32_t MeshData::addVertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv) {
+std::uint32_t MeshData::AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv) {
     positions.push_back(position);
     normals.push_back(normal);
     colors.push_back(color);
@@ -32,7 +32,7 @@ std::uint32_t MeshData::addVertex(glm::vec3 position, glm::vec3 normal, glm::vec
     return static_cast<std::uint32_t>(positions.size() - 1);
 }
 
-void MeshData::addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+void MeshData::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     indices.push_back(a);
     indices.push_back(b);
     indices.push_back(c);
@@ -69,7 +69,7 @@ float MeshData::longestEdge() const {
     return longest;
 }
 
-void appendMesh(MeshData& target, const MeshData& source, const glm::mat4& transform) {
+void AppendMesh(MeshData& target, const MeshData& source, const glm::mat4& transform) {
     const auto base = static_cast<std::uint32_t>(target.positions.size());
     const glm::mat3 linear(transform);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
@@ -100,9 +100,9 @@ void appendMesh(MeshData& target, const MeshData& source, const glm::mat4& trans
         const std::uint32_t b = base + source.indices[i + 1];
         const std::uint32_t c = base + source.indices[i + 2];
         if (mirrored) {
-            target.addTriangle(a, c, b);
+            target.AddTriangle(a, c, b);
         } else {
-            target.addTriangle(a, b, c);
+            target.AddTriangle(a, b, c);
         }
     }
 }

@@ -38,8 +38,8 @@ struct MeshData {
     void reserve(std::size_t vertices, std::size_t indexCount);
 
     // Appends one vertex and returns its index.
-    std::uint32_t addVertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv);
-    void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+    std::uint32_t AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv);
+    void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 
     // Bounding box of the positions (zero box when empty).
     Bounds bounds() const;
@@ -52,7 +52,7 @@ struct MeshData {
 
 // Appends `source` to `target`, positions by `transform` and normals by its inverse
 // transpose. A mirroring transform also reverses the winding so faces stay front-facing.
-void appendMesh(MeshData& target, const MeshData& source, const glm::mat4& transform);
+void AppendMesh(MeshData& target, const MeshData& source, const glm::mat4& transform);
 
 // Multiplies every vertex colour by `tint`.
 void tintMesh(MeshData& mesh, glm::vec4 tint);

@@ -13,7 +13,7 @@
 //   auto& body = car.AddComponent<MeshRenderer>();
 //   body.mesh = std::make_shared<MeshData>(meshes::box({1.8f, 0.6f, 4.f}, red));
 //   body.SetSharedMaterial(paint);
-//   body.material()->setColor("_EmissionColor", {1, 0, 0, 1});   // this car only
+//   body.material()->SetColor("_EmissionColor", {1, 0, 0, 1});   // this car only
 #pragma once
 
 #include <memory>
@@ -31,7 +31,7 @@ class MeshRenderer : public Component {
 
     const std::shared_ptr<Material>& sharedMaterial() const { return material_.shared(); }
     // Replaces the shared material and drops this renderer's own copy.
-    void SetSharedMaterial(std::shared_ptr<Material> material) { material_.setShared(std::move(material)); }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { material_.SetShared(std::move(material)); }
     // This renderer's own copy, made on first use (null without any material).
     Material* material() { return material_.instance(); }
     bool hasOwnMaterial() const { return material_.hasInstance(); }

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void NullDevice::clearRecording() {
+void NullDevice::ClearRecording() {
     draws_.clear();
     passes_.clear();
 }
@@ -14,49 +14,49 @@ int NullDevice::recordedDrawsOf(std::string_view program) const {
                                           [&](const RecordedDraw& d) { return d.program == program; }));
 }
 
-MeshHandle NullDevice::doCreateMesh(const MeshData& data, MeshUsage usage) {
+MeshHandle NullDevice::DoCreateMesh(const MeshData& data, MeshUsage usage) {
     if (!data.isConsistent()) {
         return {};
     }
-    return meshes_.insert(describeMesh(data, usage));
+    return meshes_.insert(DescribeMesh(data, usage));
 }
 
-bool NullDevice::doUpdateMesh(MeshHandle mesh, const MeshData& data) {
+bool NullDevice::DoUpdateMesh(MeshHandle mesh, const MeshData& data) {
     MeshInfo* info = meshes_.get(mesh);
     if (!info || !data.isConsistent()) {
         return false;
     }
-    *info = describeMesh(data, info->usage);
+    *info = DescribeMesh(data, info->usage);
     return true;
 }
 
-bool NullDevice::doDestroyMesh(MeshHandle mesh) {
+bool NullDevice::DoDestroyMesh(MeshHandle mesh) {
     return meshes_.erase(mesh).has_value();
 }
 
-std::optional<MeshInfo> NullDevice::doMeshInfo(MeshHandle mesh) const {
+std::optional<MeshInfo> NullDevice::DoMeshInfo(MeshHandle mesh) const {
     const MeshInfo* info = meshes_.get(mesh);
     return info ? std::optional<MeshInfo>(*info) : std::nullopt;
 }
 
-TextureHandle NullDevice::doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t>) {
+TextureHandle NullDevice::DoCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t>) {
     return textures_.insert(desc);
 }
 
-bool NullDevice::doUpdateTexture(TextureHandle texture, TargetRect, std::span<const std::uint8_t>) {
+bool NullDevice::DoUpdateTexture(TextureHandle texture, TargetRect, std::span<const std::uint8_t>) {
     return textures_.contains(texture);
 }
 
-bool NullDevice::doDestroyTexture(TextureHandle texture) {
+bool NullDevice::DoDestroyTexture(TextureHandle texture) {
     return textures_.erase(texture).has_value();
 }
 
-std::optional<TextureDesc> NullDevice::doTextureInfo(TextureHandle texture) const {
+std::optional<TextureDesc> NullDevice::DoTextureInfo(TextureHandle texture) const {
     const TextureDesc* desc = textures_.get(texture);
     return desc ? std::optional<TextureDesc>(*desc) : std::nullopt;
 }
 
-RenderTargetHandle NullDevice::doCreateRenderTarget(const RenderTargetDesc& desc) {
+RenderTargetHandle NullDevice::DoCreateRenderTarget(const RenderTargetDesc& desc) {
     RenderTargetInfo info;
     info.desc = desc;
     info.color = textures_.insert({desc.width, desc.height, TextureFormat::Rgba8, desc.filter});
@@ -67,7 +67,7 @@ RenderTargetHandle NullDevice::doCreateRenderTarget(const RenderTargetDesc& desc
     return targets_.insert(info);
 }
 
-bool NullDevice::doDestroyRenderTarget(RenderTargetHandle target) {
+bool NullDevice::DoDestroyRenderTarget(RenderTargetHandle target) {
     std::optional<RenderTargetInfo> info = targets_.erase(target);
     if (!info) {
         return false;
@@ -82,7 +82,7 @@ std::optional<RenderTargetInfo> NullDevice::doRenderTargetInfo(RenderTargetHandl
     return info ? std::optional<RenderTargetInfo>(*info) : std::nullopt;
 }
 
-ProgramHandle NullDevice::doCreateProgram(std::string_view name, std::string_view,
+ProgramHandle NullDevice::DoCreateProgram(std::string_view name, std::string_view,
                                           std::string_view fragmentSource, std::string*) {
     Program program{std::string(name), {}};
     constexpr std::string_view kDefine = "#define ";
@@ -94,11 +94,11 @@ ProgramHandle NullDevice::doCreateProgram(std::string_view name, std::string_vie
     return programs_.insert(std::move(program));
 }
 
-bool NullDevice::doDestroyProgram(ProgramHandle program) {
+bool NullDevice::DoDestroyProgram(ProgramHandle program) {
     return programs_.erase(program).has_value();
 }
 
-bool NullDevice::doBeginPass(const PassDesc& pass) {
+bool NullDevice::DoBeginPass(const PassDesc& pass) {
     if (pass.target && !targets_.contains(pass.target)) {
         return false;
     }
@@ -109,7 +109,7 @@ bool NullDevice::doBeginPass(const PassDesc& pass) {
     return true;
 }
 
-std::optional<std::uint32_t> NullDevice::doDraw(const DrawCall& call) {
+std::optional<std::uint32_t> NullDevice::DoDraw(const DrawCall& call) {
     const Program* program = programs_.get(call.program);
     const MeshInfo* mesh = meshes_.get(call.mesh);
     if (!program || !mesh) {
@@ -148,7 +148,7 @@ std::optional<std::uint32_t> NullDevice::doDraw(const DrawCall& call) {
     return triangles;
 }
 
-bool NullDevice::doReadPixels(RenderTargetHandle, TargetRect, Image&) {
+bool NullDevice::DoReadPixels(RenderTargetHandle, TargetRect, Image&) {
     return false;
 }
 

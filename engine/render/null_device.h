@@ -43,41 +43,41 @@ class NullDevice final : public Device {
 
     std::string_view name() const override { return "null"; }
 
-    void setRecording(bool on) { recording_ = on; }
+    void SetRecording(bool on) { recording_ = on; }
     const std::vector<RecordedDraw>& recordedDraws() const { return draws_; }
     // How many of the recorded draws used the named program (whatever its variant).
     int recordedDrawsOf(std::string_view program) const;
     const std::vector<PassDesc>& recordedPasses() const { return passes_; }
-    void clearRecording();
+    void ClearRecording();
 
     std::size_t liveMeshes() const { return meshes_.size(); }
     std::size_t liveTextures() const { return textures_.size(); }
     std::size_t liveRenderTargets() const { return targets_.size(); }
 
   protected:
-    MeshHandle doCreateMesh(const MeshData& data, MeshUsage usage) override;
-    bool doUpdateMesh(MeshHandle mesh, const MeshData& data) override;
-    bool doDestroyMesh(MeshHandle mesh) override;
-    std::optional<MeshInfo> doMeshInfo(MeshHandle mesh) const override;
+    MeshHandle DoCreateMesh(const MeshData& data, MeshUsage usage) override;
+    bool DoUpdateMesh(MeshHandle mesh, const MeshData& data) override;
+    bool DoDestroyMesh(MeshHandle mesh) override;
+    std::optional<MeshInfo> DoMeshInfo(MeshHandle mesh) const override;
 
-    TextureHandle doCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) override;
-    bool doUpdateTexture(TextureHandle texture, TargetRect region,
+    TextureHandle DoCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) override;
+    bool DoUpdateTexture(TextureHandle texture, TargetRect region,
                          std::span<const std::uint8_t> pixels) override;
-    bool doDestroyTexture(TextureHandle texture) override;
-    std::optional<TextureDesc> doTextureInfo(TextureHandle texture) const override;
+    bool DoDestroyTexture(TextureHandle texture) override;
+    std::optional<TextureDesc> DoTextureInfo(TextureHandle texture) const override;
 
-    RenderTargetHandle doCreateRenderTarget(const RenderTargetDesc& desc) override;
-    bool doDestroyRenderTarget(RenderTargetHandle target) override;
+    RenderTargetHandle DoCreateRenderTarget(const RenderTargetDesc& desc) override;
+    bool DoDestroyRenderTarget(RenderTargetHandle target) override;
     std::optional<RenderTargetInfo> doRenderTargetInfo(RenderTargetHandle target) const override;
 
-    ProgramHandle doCreateProgram(std::string_view name, std::string_view vertexSource,
+    ProgramHandle DoCreateProgram(std::string_view name, std::string_view vertexSource,
                                   std::string_view fragmentSource, std::string* error) override;
-    bool doDestroyProgram(ProgramHandle program) override;
-    bool doIsValid(ProgramHandle program) const override { return programs_.contains(program); }
+    bool DoDestroyProgram(ProgramHandle program) override;
+    bool DoIsValid(ProgramHandle program) const override { return programs_.contains(program); }
 
-    bool doBeginPass(const PassDesc& pass) override;
-    std::optional<std::uint32_t> doDraw(const DrawCall& call) override;
-    bool doReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
+    bool DoBeginPass(const PassDesc& pass) override;
+    std::optional<std::uint32_t> DoDraw(const DrawCall& call) override;
+    bool DoReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
 
   private:
     HandlePool<MeshInfo, MeshTag> meshes_;

@@ -55,7 +55,7 @@ OutlineShell BuildOutlineShell(const MeshData& source) {
         const auto [it, added] = welded.try_emplace(CellOf(source.positions[i], kWeldStep),
                                                     static_cast<std::uint32_t>(shell.vertexCount()));
         if (added) {
-            shell.addVertex(source.positions[i], glm::vec3(0.0f), glm::vec4(1.0f), glm::vec2(0.0f));
+            shell.AddVertex(source.positions[i], glm::vec3(0.0f), glm::vec4(1.0f), glm::vec2(0.0f));
             ownNormal.push_back(source.normals[i]);
         }
         remap[i] = it->second;
@@ -102,7 +102,7 @@ OutlineShell BuildOutlineShell(const MeshData& source) {
         shell.normals[a] += faceNormal;
         shell.normals[b] += faceNormal;
         shell.normals[c] += faceNormal;
-        shell.addTriangle(a, b, c);
+        shell.AddTriangle(a, b, c);
     }
     for (std::size_t v = 0; v < shell.vertexCount(); ++v) {
         const float length = glm::length(shell.normals[v]);

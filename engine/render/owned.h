@@ -3,7 +3,7 @@
 // Use these where a resource belongs to one object (a renderer component's dynamic mesh,
 // a shop preview's render target). The device must outlive every wrapper.
 //
-//   OwnedMesh mesh(device, device.createMesh(data, MeshUsage::Dynamic));
+//   OwnedMesh mesh(device, device.CreateMesh(data, MeshUsage::Dynamic));
 //   item.mesh = mesh.get();
 #pragma once
 
@@ -13,17 +13,17 @@
 
 namespace engine {
 
-inline bool destroyResource(Device& device, MeshHandle h) {
-    return device.destroyMesh(h);
+inline bool DestroyResource(Device& device, MeshHandle h) {
+    return device.DestroyMesh(h);
 }
-inline bool destroyResource(Device& device, TextureHandle h) {
-    return device.destroyTexture(h);
+inline bool DestroyResource(Device& device, TextureHandle h) {
+    return device.DestroyTexture(h);
 }
-inline bool destroyResource(Device& device, RenderTargetHandle h) {
-    return device.destroyRenderTarget(h);
+inline bool DestroyResource(Device& device, RenderTargetHandle h) {
+    return device.DestroyRenderTarget(h);
 }
-inline bool destroyResource(Device& device, ProgramHandle h) {
-    return device.destroyProgram(h);
+inline bool DestroyResource(Device& device, ProgramHandle h) {
+    return device.DestroyProgram(h);
 }
 
 template <class H>
@@ -49,7 +49,7 @@ class Owned {
 
     void reset() {
         if (handle_ && device_) {
-            destroyResource(*device_, handle_);
+            DestroyResource(*device_, handle_);
         }
         handle_ = H{};
     }

@@ -55,7 +55,7 @@ glm::vec3 ParticleSystem::randomInUnitSphere() {
     return dir * r;
 }
 
-void ParticleSystem::play() {
+void ParticleSystem::Play() {
     if (paused_) {
         paused_ = false;
         return;
@@ -71,7 +71,7 @@ void ParticleSystem::play() {
     rng_ = seed_;
 }
 
-void ParticleSystem::stop(ParticleStop how) {
+void ParticleSystem::Stop(ParticleStop how) {
     playing_ = false;
     paused_ = false;
     emitting_ = false;
@@ -80,7 +80,7 @@ void ParticleSystem::stop(ParticleStop how) {
     }
 }
 
-void ParticleSystem::pause() {
+void ParticleSystem::Pause() {
     if (playing_) {
         paused_ = true;
     }
@@ -90,12 +90,12 @@ void ParticleSystem::clear() {
     particles_.clear();
 }
 
-void ParticleSystem::setSeed(std::uint64_t seed) {
+void ParticleSystem::SetSeed(std::uint64_t seed) {
     seed_ = seed;
     rng_ = seed;
 }
 
-void ParticleSystem::spawn(const glm::mat4& emitterWorld) {
+void ParticleSystem::Spawn(const glm::mat4& emitterWorld) {
     if (static_cast<int>(particles_.size()) >= main_.maxParticles) {
         return;
     }
@@ -145,9 +145,9 @@ void ParticleSystem::spawn(const glm::mat4& emitterWorld) {
     particles_.push_back(p);
 }
 
-void ParticleSystem::emit(int count, const glm::mat4& emitterWorld) {
+void ParticleSystem::Emit(int count, const glm::mat4& emitterWorld) {
     for (int i = 0; i < count; ++i) {
-        spawn(emitterWorld);
+        Spawn(emitterWorld);
     }
 }
 
@@ -162,13 +162,13 @@ void ParticleSystem::advanceEmission(float dt, const glm::mat4& emitterWorld) {
             rateAccumulator_ += std::max(emission_.rateOverTime, 0.0f) * step;
             const int count = static_cast<int>(rateAccumulator_);
             rateAccumulator_ -= static_cast<float>(count);
-            emit(count, emitterWorld);
+            Emit(count, emitterWorld);
             for (const ParticleBurst& burst : emission_.bursts) {
                 for (int c = 0; c < std::max(burst.cycles, 1); ++c) {
                     const float at = burst.time + static_cast<float>(c) * burst.interval;
                     // Half-open [from, to): a burst at 0 fires at the start of every cycle.
                     if (at >= from && at < to) {
-                        emit(burst.count, emitterWorld);
+                        Emit(burst.count, emitterWorld);
                     }
                 }
             }
@@ -185,7 +185,7 @@ void ParticleSystem::advanceEmission(float dt, const glm::mat4& emitterWorld) {
     }
 }
 
-void ParticleSystem::update(float dt, const glm::mat4& emitterWorld) {
+void ParticleSystem::Update(float dt, const glm::mat4& emitterWorld) {
     if (paused_ || dt <= 0.0f) {
         return;
     }
@@ -213,12 +213,12 @@ void ParticleSystem::update(float dt, const glm::mat4& emitterWorld) {
 
     for (Particle& p : particles_) {
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        p.color = color_.enabled ? p.startColor * color_.color.evaluate(t) : p.startColor;
-        p.size = size_.enabled ? p.startSize * size_.size.evaluate(t) : p.startSize;
+        p.color = color_.enabled ? p.startColor * color_.color.Evaluate(t) : p.startColor;
+        p.size = size_.enabled ? p.startSize * size_.size.Evaluate(t) : p.startSize;
     }
 }
 
-void ParticleSystem::buildGeometry(const glm::mat4& emitterWorld, glm::vec3 cameraRight, glm::vec3 cameraUp,
+void ParticleSystem::BuildGeometry(const glm::mat4& emitterWorld, glm::vec3 cameraRight, glm::vec3 cameraUp,
                                    MeshData& out) const {
     const bool local = main_.simulationSpace == SimulationSpace::Local;
     const glm::vec3 normal = glm::normalize(glm::cross(cameraUp, cameraRight));
@@ -230,12 +230,12 @@ void ParticleSystem::buildGeometry(const glm::mat4& emitterWorld, glm::vec3 came
         const glm::vec3 right = (std::cos(angle) * cameraRight + std::sin(angle) * cameraUp) * half;
         const glm::vec3 up = (-std::sin(angle) * cameraRight + std::cos(angle) * cameraUp) * half;
         const auto base = static_cast<std::uint32_t>(out.vertexCount());
-        out.addVertex(center - right - up, normal, p.color, {0.0f, 0.0f});
-        out.addVertex(center - right + up, normal, p.color, {0.0f, 1.0f});
-        out.addVertex(center + right + up, normal, p.color, {1.0f, 1.0f});
-        out.addVertex(center + right - up, normal, p.color, {1.0f, 0.0f});
-        out.addTriangle(base, base + 1, base + 2);
-        out.addTriangle(base, base + 2, base + 3);
+        out.AddVertex(center - right - up, normal, p.color, {0.0f, 0.0f});
+        out.AddVertex(center - right + up, normal, p.color, {0.0f, 1.0f});
+        out.AddVertex(center + right + up, normal, p.color, {1.0f, 1.0f});
+        out.AddVertex(center + right - up, normal, p.color, {1.0f, 0.0f});
+        out.AddTriangle(base, base + 1, base + 2);
+        out.AddTriangle(base, base + 2, base + 3);
     }
 }
 

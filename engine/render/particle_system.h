@@ -3,8 +3,8 @@
 //
 // The settings are grouped in modules that callers read and write directly
 // (`main().startColor = ...`, `colorOverLifetime().color = ...`). The system is advanced
-// with `update(dt, emitterWorld)` by whoever owns it, so it runs on the engine clock and
-// is deterministic: the same seed, settings and calls give the same particles. `play()`
+// with `Update(dt, emitterWorld)` by whoever owns it, so it runs on the engine clock and
+// is deterministic: the same seed, settings and calls give the same particles. `Play()`
 // on a stopped system restarts its cycle and its random sequence from the seed.
 //
 // Shapes emit in the emitter's local space: a cone opens around local +Y from a disc of
@@ -14,9 +14,9 @@
 //   ParticleSystem sparks(seed);
 //   sparks.main().startLifetime = {0.4f, 0.8f};
 //   sparks.emission().bursts = {{0.0f, 30}};
-//   sparks.play();
-//   sparks.update(dt, transform);
-//   sparks.buildGeometry(transform, camRight, camUp, mesh);
+//   sparks.Play();
+//   sparks.Update(dt, transform);
+//   sparks.BuildGeometry(transform, camRight, camUp, mesh);
 #pragma once
 
 #include <cstdint>
@@ -122,9 +122,9 @@ class ParticleSystem {
     ParticleSizeModule& sizeOverLifetime() { return size_; }
     const ParticleSizeModule& sizeOverLifetime() const { return size_; }
 
-    void play();
-    void stop(ParticleStop how = ParticleStop::StopEmitting);
-    void pause();
+    void Play();
+    void Stop(ParticleStop how = ParticleStop::StopEmitting);
+    void Pause();
     void clear();
 
     bool isPlaying() const { return playing_ && !paused_; }
@@ -134,27 +134,27 @@ class ParticleSystem {
     bool isAlive() const { return isEmitting() || !particles_.empty(); }
 
     // Emits `count` particles now, whatever the emission module says.
-    void emit(int count, const glm::mat4& emitterWorld = glm::mat4(1.0f));
+    void Emit(int count, const glm::mat4& emitterWorld = glm::mat4(1.0f));
     // Advances by `dt` seconds; particles age and move, then new ones are emitted.
-    void update(float dt, const glm::mat4& emitterWorld = glm::mat4(1.0f));
+    void Update(float dt, const glm::mat4& emitterWorld = glm::mat4(1.0f));
 
     std::span<const Particle> particles() const { return particles_; }
     std::size_t particleCount() const { return particles_.size(); }
-    // Seconds since play() within the current run, start delay included.
+    // Seconds since Play() within the current run, start delay included.
     float time() const { return time_; }
 
-    void setSeed(std::uint64_t seed);
+    void SetSeed(std::uint64_t seed);
     std::uint64_t seed() const { return seed_; }
 
     // Appends camera-facing quads in world space (one per particle, UVs 0..1).
-    void buildGeometry(const glm::mat4& emitterWorld, glm::vec3 cameraRight, glm::vec3 cameraUp,
+    void BuildGeometry(const glm::mat4& emitterWorld, glm::vec3 cameraRight, glm::vec3 cameraUp,
                        MeshData& out) const;
 
   private:
     float random01();
     float random(const RandomRange& range);
     glm::vec3 randomInUnitSphere();
-    void spawn(const glm::mat4& emitterWorld);
+    void Spawn(const glm::mat4& emitterWorld);
     void advanceEmission(float dt, const glm::mat4& emitterWorld);
 
     ParticleMainModule main_;

@@ -52,14 +52,14 @@ float Largest(const RandomRange& r) {
 }  // namespace
 
 void ParticleSystemComponent::OnCreate() {
-    system_.setSeed(world().Get<RenderSystem>().NextSeed());
+    system_.SetSeed(world().Get<RenderSystem>().NextSeed());
 }
 
 void ParticleSystemComponent::OnEnable() {
     world().Get<RenderSystem>().Add(*this);
     if (playOnEnable) {
-        system_.stop(ParticleStop::StopEmittingAndClear);
-        system_.play();
+        system_.Stop(ParticleStop::StopEmittingAndClear);
+        system_.Play();
     }
 }
 
@@ -77,7 +77,7 @@ void ParticleSystemComponent::OnLateFrame() {
         return;
     }
     CatchUp();
-    system_.update(dt, transform().localToWorldMatrix());
+    system_.Update(dt, transform().localToWorldMatrix());
 }
 
 float ParticleSystemComponent::Reach() const {
@@ -131,13 +131,13 @@ void ParticleSystemComponent::CatchUp() {
         // Every particle alive now was born within the last lifetime: start afresh and
         // replay only that, which bounds the work of a long absence.
         const float lifetime = Largest(system_.main().startLifetime);
-        system_.stop(ParticleStop::StopEmittingAndClear);
-        system_.play();
+        system_.Stop(ParticleStop::StopEmittingAndClear);
+        system_.Play();
         frames = static_cast<std::int64_t>(std::ceil(lifetime / step)) + 1;
     }
     const Mat4 world = transform().localToWorldMatrix();
     for (std::int64_t i = 0; i < frames; ++i) {
-        system_.update(step, world);
+        system_.Update(step, world);
     }
 }
 

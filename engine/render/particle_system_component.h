@@ -47,11 +47,11 @@ class ParticleSystemComponent : public Component {
     ParticleColorModule& colorOverLifetime() { return system_.colorOverLifetime(); }
     ParticleSizeModule& sizeOverLifetime() { return system_.sizeOverLifetime(); }
 
-    void Play() { system_.play(); }
-    void Stop(ParticleStop how = ParticleStop::StopEmitting) { system_.stop(how); }
-    void Pause() { system_.pause(); }
+    void Play() { system_.Play(); }
+    void Stop(ParticleStop how = ParticleStop::StopEmitting) { system_.Stop(how); }
+    void Pause() { system_.Pause(); }
     void Clear() { system_.clear(); }
-    void Emit(int count) { system_.emit(count, transform().localToWorldMatrix()); }
+    void Emit(int count) { system_.Emit(count, transform().localToWorldMatrix()); }
     bool isPlaying() const { return system_.isPlaying(); }
     bool isEmitting() const { return system_.isEmitting(); }
     bool isAlive() const { return system_.isAlive(); }

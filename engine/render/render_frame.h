@@ -1,7 +1,7 @@
 // What to draw this frame: the seam between the scene and the renderer.
 //
 // Scene components (cameras, mesh renderers, lights, particle and trail renderers, the
-// UI canvas) append plain values to a RenderFrame each frame; `Renderer::render` draws it.
+// UI canvas) append plain values to a RenderFrame each frame; `Renderer::Render` draws it.
 // Nothing here refers back to the scene, so the renderer is testable on its own.
 //
 // Order within each camera: opaque items front to back, the skybox, then transparent

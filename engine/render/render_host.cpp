@@ -43,20 +43,20 @@ void RenderHost::Connect() {
     frameStart_ = world_.phase(FramePhase::Input).Subscribe(updateSize);
     rendered_ = system_.onRendered.Subscribe([this](const RenderFrame&, const FrameStats&) {
         if (screenshotPath_ && world_.time().frameCount >= screenshotFrame_) {
-            screenshotResult_ = captureNow(*screenshotPath_);
+            screenshotResult_ = CaptureNow(*screenshotPath_);
             screenshotPath_.reset();
         }
     });
 }
 
-void RenderHost::captureScreenshot(std::filesystem::path path, std::int64_t frame) {
+void RenderHost::CaptureScreenshot(std::filesystem::path path, std::int64_t frame) {
     screenshotPath_ = std::move(path);
     screenshotFrame_ = frame;
     screenshotResult_.reset();
 }
 
-bool RenderHost::captureNow(const std::filesystem::path& path) {
-    return engine::captureScreenshot(*device_, {}, system_.screenSize(), path);
+bool RenderHost::CaptureNow(const std::filesystem::path& path) {
+    return engine::CaptureScreenshot(*device_, {}, system_.screenSize(), path);
 }
 
 }  // namespace engine

@@ -10,9 +10,9 @@
 //
 // The world and the window must outlive the host.
 //
-//   auto window = Window::open({.headless = true});
+//   auto window = Window::Open({.headless = true});
 //   RenderHost host(world, *window);
-//   host.captureScreenshot("shot.png", 30);
+//   host.CaptureScreenshot("shot.png", 30);
 //   AppLoop(world, window.get(), nullptr).Run({.fixedFrameTime = true, .maxFrames = 30});
 //   bool ok = host.screenshotResult().value_or(false);
 #pragma once
@@ -49,11 +49,11 @@ class RenderHost {
 
     // Writes a PNG of frame `frame` (the world's frame count) once it has been drawn.
     // A later request replaces an earlier one that has not been taken yet.
-    void captureScreenshot(std::filesystem::path path, std::int64_t frame);
+    void CaptureScreenshot(std::filesystem::path path, std::int64_t frame);
     // Empty until the requested frame was drawn; then whether the file was written.
     std::optional<bool> screenshotResult() const { return screenshotResult_; }
     // Writes what the last frame drew into the back buffer now (before the swap only).
-    bool captureNow(const std::filesystem::path& path);
+    bool CaptureNow(const std::filesystem::path& path);
 
   private:
     void Connect();

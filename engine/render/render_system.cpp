@@ -87,14 +87,14 @@ void RenderSystem::AttachDevice(Device& device) {
     DetachDevice();
     device_ = &device;
     renderer_ = std::make_unique<Renderer>(device, shaders_);
-    renderer_->setOutlineQuality(outlineQuality_);
-    renderer_->setRenderScale(renderScale_);
+    renderer_->SetOutlineQuality(outlineQuality_);
+    renderer_->SetRenderScale(renderScale_);
 }
 
 void RenderSystem::SetRenderScale(float scale) {
     renderScale_ = scale;
     if (renderer_ != nullptr) {
-        renderer_->setRenderScale(scale);
+        renderer_->SetRenderScale(scale);
         renderScale_ = renderer_->renderScale();
     }
 }
@@ -102,15 +102,15 @@ void RenderSystem::SetRenderScale(float scale) {
 void RenderSystem::SetOutlineQuality(OutlineQuality quality) {
     outlineQuality_ = quality;
     if (renderer_ != nullptr) {
-        renderer_->setOutlineQuality(quality);
+        renderer_->SetOutlineQuality(quality);
     }
 }
 
 void RenderSystem::DestroyCached(CachedMesh& cached) {
     if (device_ != nullptr) {
-        device_->destroyMesh(cached.handle);
+        device_->DestroyMesh(cached.handle);
         if (cached.shell) {
-            device_->destroyMesh(cached.shell);
+            device_->DestroyMesh(cached.shell);
         }
     }
     cached.handle = cached.shell = {};
@@ -133,18 +133,18 @@ void RenderSystem::ReleaseDeviceResources() {
         }
         for (auto& p : particles_) {
             if (p.mesh) {
-                device_->destroyMesh(p.mesh);
+                device_->DestroyMesh(p.mesh);
             }
         }
         for (auto& t : trails_) {
             if (t.mesh) {
-                device_->destroyMesh(t.mesh);
+                device_->DestroyMesh(t.mesh);
             }
         }
     }
     if (device_ != nullptr) {
         for (auto& [key, cached] : textures_) {
-            device_->destroyTexture(cached.handle);
+            device_->DestroyTexture(cached.handle);
         }
     }
     meshes_.clear();
@@ -187,7 +187,7 @@ RenderSystem::CachedMesh* RenderSystem::Upload(const std::shared_ptr<const MeshD
         DestroyCached(it->second);
         meshes_.erase(it);
     }
-    const MeshHandle handle = device_->createMesh(*mesh);
+    const MeshHandle handle = device_->CreateMesh(*mesh);
     if (!handle) {
         return nullptr;
     }
@@ -198,7 +198,7 @@ bool RenderSystem::EnsureShell(CachedMesh& cached) {
     if (!cached.shell) {
         if (const std::shared_ptr<const MeshData> data = cached.data.lock()) {
             OutlineShell shell = BuildOutlineShell(*data);
-            cached.shell = device_->createMesh(shell.mesh);
+            cached.shell = device_->CreateMesh(shell.mesh);
             cached.shellClusters =
                 std::make_shared<const std::vector<ShellCluster>>(std::move(shell.clusters));
         }
@@ -216,10 +216,10 @@ TextureHandle RenderSystem::UploadTexture(const std::shared_ptr<const Image>& im
         if (!it->second.image.expired() && device_->textureInfo(it->second.handle)) {
             return it->second.handle;
         }
-        device_->destroyTexture(it->second.handle);
+        device_->DestroyTexture(it->second.handle);
         textures_.erase(it);
     }
-    const TextureHandle handle = device_->createTexture(*image, filter, wrap, mipmaps);
+    const TextureHandle handle = device_->CreateTexture(*image, filter, wrap, mipmaps);
     if (handle) {
         textures_.emplace(image.get(), CachedTexture{image, handle});
     }
@@ -239,7 +239,7 @@ void RenderSystem::ReleaseUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.image.expired()) {
             if (device_ != nullptr) {
-                device_->destroyTexture(it->second.handle);
+                device_->DestroyTexture(it->second.handle);
             }
             it = textures_.erase(it);
         } else {
@@ -265,10 +265,10 @@ const std::shared_ptr<Material>& RenderSystem::DefaultMaterial(std::shared_ptr<M
 }
 
 MeshHandle RenderSystem::Stream(MeshHandle& slot, const MeshData& data) {
-    if (slot && device_->updateMesh(slot, data)) {
+    if (slot && device_->UpdateMesh(slot, data)) {
         return slot;
     }
-    slot = device_->createMesh(data, MeshUsage::Dynamic);
+    slot = device_->CreateMesh(data, MeshUsage::Dynamic);
     return slot;
 }
 
@@ -279,7 +279,7 @@ int RenderSystem::GatherCameras() {
             main = static_cast<int>(frame_.cameras.size());
         }
         camera->SyncFromBrain();
-        Camera c = camera->renderCamera();
+        Camera c = camera->RenderCamera();
         c.postProcessing = PostProcessingOn(*camera);
         const IVec2 size = camera->pixelSize();
         for (const auto& component : camera->object().components()) {
@@ -375,7 +375,7 @@ void RenderSystem::GatherStreamed(const Camera* viewer) {
             continue;
         }
         scratch_.clear();
-        c->system().buildGeometry(c->transform().localToWorldMatrix(), right, up, scratch_);
+        c->system().BuildGeometry(c->transform().localToWorldMatrix(), right, up, scratch_);
         if (scratch_.empty() || !Stream(p.mesh, scratch_)) {
             continue;
         }
@@ -393,7 +393,7 @@ void RenderSystem::GatherStreamed(const Camera* viewer) {
             continue;
         }
         scratch_.clear();
-        c->trail().buildGeometry(eye, scratch_);
+        c->trail().BuildGeometry(eye, scratch_);
         if (scratch_.empty() || !Stream(t.mesh, scratch_)) {
             continue;
         }
@@ -427,12 +427,12 @@ const RenderFrame& RenderSystem::Gather() {
     GatherRenderers();
     for (const Ref<LightComponent>& r : lights_) {
         if (LightComponent* c = r.get(); Drawable(c) && c->intensity > 0.f) {
-            frame_.lights.push_back(c->renderLight());
+            frame_.lights.push_back(c->RenderLight());
         }
     }
     for (const Ref<SpriteRenderer>& r : sprites_) {
         if (SpriteRenderer* c = r.get(); Drawable(c)) {
-            frame_.sprites.push_back(c->renderQuad());
+            frame_.sprites.push_back(c->RenderQuad());
         }
     }
 
@@ -450,7 +450,7 @@ const RenderFrame& RenderSystem::Gather() {
 FrameStats RenderSystem::Render() {
     Gather();
     if (renderer_ != nullptr) {
-        stats_ = renderer_->render(frame_, screenSize_);
+        stats_ = renderer_->Render(frame_, screenSize_);
         stats_.culledItems += gatherCulled_;
         onRendered.Invoke(frame_, stats_);
     }
@@ -502,7 +502,7 @@ void RenderSystem::Remove(ParticleSystemComponent& c) {
     std::erase_if(particles_, [&](Streamed<ParticleSystemComponent>& p) {
         const bool gone = p.component.get() == &c || !p.component;
         if (gone && p.mesh && device_ != nullptr) {
-            device_->destroyMesh(p.mesh);
+            device_->DestroyMesh(p.mesh);
         }
         return gone;
     });
@@ -521,7 +521,7 @@ void RenderSystem::Remove(TrailRenderer& c) {
     std::erase_if(trails_, [&](Streamed<TrailRenderer>& t) {
         const bool gone = t.component.get() == &c || !t.component;
         if (gone && t.mesh && device_ != nullptr) {
-            device_->destroyMesh(t.mesh);
+            device_->DestroyMesh(t.mesh);
         }
         return gone;
     });

@@ -64,7 +64,7 @@ class RenderSystem final : public WorldService {
     // How cameras draw their outline effect (render_quality.h); kept across devices.
     void SetOutlineQuality(OutlineQuality quality);
     OutlineQuality outlineQuality() const { return outlineQuality_; }
-    // Resolution share of the 3D scene (Renderer::setRenderScale); kept across devices.
+    // Resolution share of the 3D scene (Renderer::SetRenderScale); kept across devices.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
     // The class of machine this runs on, as the executable decided; the game picks its

@@ -73,10 +73,10 @@ MeshData fullScreenTriangle() {
     MeshData mesh;
     const glm::vec3 n(0, 0, -1);
     const glm::vec4 white(1.0f);
-    mesh.addVertex({-1, -1, 0}, n, white, {0, 0});
-    mesh.addVertex({3, -1, 0}, n, white, {2, 0});
-    mesh.addVertex({-1, 3, 0}, n, white, {0, 2});
-    mesh.addTriangle(0, 1, 2);
+    mesh.AddVertex({-1, -1, 0}, n, white, {0, 0});
+    mesh.AddVertex({3, -1, 0}, n, white, {2, 0});
+    mesh.AddVertex({-1, 3, 0}, n, white, {0, 2});
+    mesh.AddTriangle(0, 1, 2);
     return mesh;
 }
 
@@ -197,7 +197,7 @@ struct Renderer::State {
             }
         }
         std::string error;
-        const ProgramHandle handle = device.createProgram(shader.name, defines + shader.vertexSource,
+        const ProgramHandle handle = device.CreateProgram(shader.name, defines + shader.vertexSource,
                                                           defines + shader.fragmentSource, &error);
         if (!handle) {
             errors += error + "\n";
@@ -252,7 +252,7 @@ struct Renderer::State {
                 case PropertyType::Texture: {
                     TextureHandle texture = p.texture;
                     if (!texture) {
-                        const ShaderProperty* declared = material.shader().findProperty(p.name);
+                        const ShaderProperty* declared = material.shader().FindProperty(p.name);
                         const DefaultTexture fallback = declared ? declared->texture : DefaultTexture::White;
                         texture = defaultFor(fallback);
                         preparedUntextured = preparedUntextured && fallback == DefaultTexture::White;
@@ -274,7 +274,7 @@ struct Renderer::State {
             }
         }
         PooledTarget& t = pool.emplace_back();
-        t.handle = device.createRenderTarget({size.x, size.y, depth, TextureFilter::Linear});
+        t.handle = device.CreateRenderTarget({size.x, size.y, depth, TextureFilter::Linear});
         t.size = size;
         t.depth = depth;
         t.inUse = t.usedThisFrame = true;
@@ -291,7 +291,7 @@ struct Renderer::State {
     void trimPool() {
         for (const PooledTarget& t : pool) {
             if (!t.usedThisFrame && t.handle) {
-                device.destroyRenderTarget(t.handle);
+                device.DestroyRenderTarget(t.handle);
             }
         }
         std::erase_if(pool, [](const PooledTarget& t) { return !t.usedThisFrame; });
@@ -367,11 +367,11 @@ struct Renderer::State {
         call.material = {materialUniforms, material.revision()};
         call.object = object;
         call.textures = bindings;
-        device.draw(call);
+        device.Draw(call);
     }
 
     // One camera's picture, in the steps below.
-    void renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer);
+    void RenderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer);
     // The size of the camera's target; nothing when the target is stale.
     std::optional<glm::ivec2> cameraTargetSize(const Camera& camera, glm::ivec2 backBuffer);
     // The full-screen passes the camera runs, and the outline it draws within the scene.
@@ -393,7 +393,7 @@ struct Renderer::State {
     void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
 };
 
-void Renderer::State::renderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer) {
+void Renderer::State::RenderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer) {
     std::optional<glm::ivec2> targetSize = cameraTargetSize(camera, backBuffer);
     if (!targetSize) {
         return;
@@ -434,7 +434,7 @@ std::optional<glm::ivec2> Renderer::State::cameraTargetSize(const Camera& camera
     if (!info) {
         PassDesc stale;
         stale.target = camera.target;
-        device.beginPass(stale);  // counted as stale by the device
+        device.BeginPass(stale);  // counted as stale by the device
         return std::nullopt;
     }
     return glm::ivec2(info->desc.width, info->desc.height);
@@ -499,7 +499,7 @@ void Renderer::State::beginScenePass(const Camera& camera, CameraPass& pass) {
         desc.clearColor = true;
         desc.color = glm::vec4(0.0f);
     }
-    device.beginPass(desc);
+    device.BeginPass(desc);
 }
 
 void Renderer::State::setupCameraUniforms(const RenderFrame& frame, const Camera& camera, CameraPass& pass) {
@@ -521,7 +521,7 @@ void Renderer::State::setupCameraUniforms(const RenderFrame& frame, const Camera
         const TargetRect& scene = pass.sceneRect;
         cameraUniforms.push_back(
             {"u_outline", glm::vec4(scene.width, scene.height,
-                                    OutlinePixels(pass.outline->getFloat("_Width"), scene.height), 0.0f)});
+                                    OutlinePixels(pass.outline->GetFloat("_Width"), scene.height), 0.0f)});
     }
     setupLights(frame, camera);
     ++blockKey;
@@ -645,7 +645,7 @@ void Renderer::State::runEffects(const Camera& camera, CameraPass& pass) {
         PassDesc effectPass;
         effectPass.target = destination;
         effectPass.viewport = last ? pass.rect : TargetRect{0, 0, size.x, size.y};
-        device.beginPass(effectPass);
+        device.BeginPass(effectPass);
         const std::array<TextureBinding, 2> inputs{TextureBinding{"_MainTex", sourceColor},
                                                    TextureBinding{"_CameraDepthTexture", scene->depth}};
         drawFullScreen(*pass.effects[i], object, inputs);
@@ -666,14 +666,14 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
     prepareMaterial(outline);
     const UniformBlock shared{cameraUniforms, blockKey};
     // Past the fade every line is gone: items wholly beyond it are not drawn again.
-    const float fadeEnd = std::max(outline.getFloat("_FadeEnd"), outline.getFloat("_FadeStart"));
+    const float fadeEnd = std::max(outline.GetFloat("_FadeEnd"), outline.GetFloat("_FadeStart"));
     // Pixels per metre at one metre away: an item's on-screen radius is this times its
     // radius over its distance (orthographic views do not shrink with distance).
     const bool perspective = camera.projection == Projection::Perspective;
     const float pixelsPerMetre = perspective
                                      ? 0.5f * viewHeight / std::tan(glm::radians(camera.fieldOfView) * 0.5f)
                                      : 0.5f * viewHeight / std::max(camera.orthographicSize, 1e-4f);
-    const float minPixels = outline.getFloat("_MinPixels");
+    const float minPixels = outline.GetFloat("_MinPixels");
     for (const Entry& entry : entries) {
         if (entry.sprite || entry.distance - entry.radius > fadeEnd) {
             continue;
@@ -700,7 +700,7 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
         if (!item.outlineClusters) {
             call.firstIndex = item.firstIndex;
             call.indexCount = item.indexCount;
-            device.draw(call);
+            device.Draw(call);
             continue;
         }
         // Clusters in view and not past the fade, in index order. A run of unwanted clusters
@@ -723,13 +723,13 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
                 continue;
             }
             if (call.indexCount > 0) {
-                device.draw(call);
+                device.Draw(call);
             }
             call.firstIndex = cluster.firstIndex;
             call.indexCount = cluster.indexCount;
         }
         if (call.indexCount > 0) {
-            device.draw(call);
+            device.Draw(call);
         }
     }
 }
@@ -764,19 +764,19 @@ void Renderer::State::uploadSprites(const RenderFrame& frame, const Camera& came
         const float u1 = s.uvRect.x + s.uvRect.z;
         const float v1 = s.uvRect.y + s.uvRect.w;
         const auto base = static_cast<std::uint32_t>(scratch.vertexCount());
-        scratch.addVertex(corner(x0, y0), normal, s.color, {u0, v0});
-        scratch.addVertex(corner(x0, y1), normal, s.color, {u0, v1});
-        scratch.addVertex(corner(x1, y1), normal, s.color, {u1, v1});
-        scratch.addVertex(corner(x1, y0), normal, s.color, {u1, v0});
+        scratch.AddVertex(corner(x0, y0), normal, s.color, {u0, v0});
+        scratch.AddVertex(corner(x0, y1), normal, s.color, {u0, v1});
+        scratch.AddVertex(corner(x1, y1), normal, s.color, {u1, v1});
+        scratch.AddVertex(corner(x1, y0), normal, s.color, {u1, v0});
         runs[e] = {static_cast<std::uint32_t>(scratch.indices.size()), 6};
-        scratch.addTriangle(base, base + 1, base + 2);
-        scratch.addTriangle(base, base + 2, base + 3);
+        scratch.AddTriangle(base, base + 1, base + 2);
+        scratch.AddTriangle(base, base + 2, base + 3);
     }
     if (!scratch.empty()) {
         if (!spriteMesh) {
-            spriteMesh = device.createMesh(scratch, MeshUsage::Dynamic);
+            spriteMesh = device.CreateMesh(scratch, MeshUsage::Dynamic);
         } else {
-            device.updateMesh(spriteMesh, scratch);
+            device.UpdateMesh(spriteMesh, scratch);
         }
     }
 }
@@ -840,10 +840,10 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
             std::vector<TextureBinding> bindings = textures;
             bindings.push_back({"_MainTex", spriteTexture});
             call.textures = bindings;
-            device.draw(call);
+            device.Draw(call);
         } else {
             call.textures = textures;
-            device.draw(call);
+            device.Draw(call);
         }
     }
 }
@@ -853,15 +853,15 @@ void Renderer::State::drawOverlay(const std::vector<OverlayQuad>& quads, glm::iv
     for (const OverlayQuad& q : quads) {
         const auto base = static_cast<std::uint32_t>(scratch.vertexCount());
         for (const OverlayVertex& v : q.corners) {
-            scratch.addVertex({v.position, 0.0f}, {0, 0, -1}, v.color, v.uv);
+            scratch.AddVertex({v.position, 0.0f}, {0, 0, -1}, v.color, v.uv);
         }
-        scratch.addTriangle(base, base + 1, base + 2);
-        scratch.addTriangle(base, base + 2, base + 3);
+        scratch.AddTriangle(base, base + 1, base + 2);
+        scratch.AddTriangle(base, base + 2, base + 3);
     }
     if (!overlayMesh) {
-        overlayMesh = device.createMesh(scratch, MeshUsage::Dynamic);
+        overlayMesh = device.CreateMesh(scratch, MeshUsage::Dynamic);
     } else {
-        device.updateMesh(overlayMesh, scratch);
+        device.UpdateMesh(overlayMesh, scratch);
     }
     const ProgramHandle handle = program(overlay->shader());
     if (!handle) {
@@ -869,7 +869,7 @@ void Renderer::State::drawOverlay(const std::vector<OverlayQuad>& quads, glm::iv
     }
     PassDesc pass;
     pass.viewport = {0, 0, backBuffer.x, backBuffer.y};
-    device.beginPass(pass);
+    device.BeginPass(pass);
     const std::array<Uniform, 1> shared{Uniform{"u_screenSize", glm::vec2(backBuffer)}};
     prepareMaterial(*overlay);
     for (std::size_t i = 0; i < quads.size();) {
@@ -893,7 +893,7 @@ void Renderer::State::drawOverlay(const std::vector<OverlayQuad>& quads, glm::iv
         call.firstIndex = static_cast<std::uint32_t>(i * 6);
         call.indexCount = static_cast<std::uint32_t>((end - i) * 6);
         call.scissor = quads[i].clip;
-        device.draw(call);
+        device.Draw(call);
         i = end;
     }
 }
@@ -902,13 +902,13 @@ Renderer::Renderer(Device& device, const ShaderLibrary& shaders)
     : state_(std::make_unique<State>(device, shaders)) {
     State& s = *state_;
     s.defaults[static_cast<std::size_t>(DefaultTexture::White)] =
-        device.createTexture(solidImage(255, 255, 255, 255));
+        device.CreateTexture(solidImage(255, 255, 255, 255));
     s.defaults[static_cast<std::size_t>(DefaultTexture::Black)] =
-        device.createTexture(solidImage(0, 0, 0, 255));
+        device.CreateTexture(solidImage(0, 0, 0, 255));
     s.defaults[static_cast<std::size_t>(DefaultTexture::Transparent)] =
-        device.createTexture(solidImage(0, 0, 0, 0));
-    s.defaults[static_cast<std::size_t>(DefaultTexture::SoftDisc)] = device.createTexture(softDiscImage());
-    s.fullScreen = device.createMesh(fullScreenTriangle());
+        device.CreateTexture(solidImage(0, 0, 0, 0));
+    s.defaults[static_cast<std::size_t>(DefaultTexture::SoftDisc)] = device.CreateTexture(softDiscImage());
+    s.fullScreen = device.CreateMesh(fullScreenTriangle());
     auto builtin = [&](std::string_view name) {
         std::shared_ptr<const Shader> shader = shaders.find(name);
         if (!shader) {
@@ -931,27 +931,27 @@ Renderer::~Renderer() {
     State& s = *state_;
     for (TextureHandle t : s.defaults) {
         if (t) {
-            s.device.destroyTexture(t);
+            s.device.DestroyTexture(t);
         }
     }
     for (MeshHandle m : {s.fullScreen, s.spriteMesh, s.overlayMesh}) {
         if (m) {
-            s.device.destroyMesh(m);
+            s.device.DestroyMesh(m);
         }
     }
     for (const PooledTarget& t : s.pool) {
         if (t.handle) {
-            s.device.destroyRenderTarget(t.handle);
+            s.device.DestroyRenderTarget(t.handle);
         }
     }
     for (auto& [name, program] : s.programs) {
         if (program) {
-            s.device.destroyProgram(program);
+            s.device.DestroyProgram(program);
         }
     }
 }
 
-FrameStats Renderer::render(const RenderFrame& frame, glm::ivec2 backBufferSize) {
+FrameStats Renderer::Render(const RenderFrame& frame, glm::ivec2 backBufferSize) {
     State& s = *state_;
     const DeviceCounters before = s.device.counters();
     s.stats = {};
@@ -966,7 +966,7 @@ FrameStats Renderer::render(const RenderFrame& frame, glm::ivec2 backBufferSize)
         return frame.cameras[a].depth < frame.cameras[b].depth;
     });
     for (std::size_t index : order) {
-        s.renderCamera(frame, frame.cameras[index], backBufferSize);
+        s.RenderCamera(frame, frame.cameras[index], backBufferSize);
     }
     if (!frame.overlay.empty() && backBufferSize.x > 0 && backBufferSize.y > 0) {
         s.drawOverlay(frame.overlay, backBufferSize);
@@ -984,7 +984,7 @@ const FrameStats& Renderer::lastFrameStats() const {
     return state_->stats;
 }
 
-std::size_t Renderer::warmUp(std::size_t maxPrograms) {
+std::size_t Renderer::WarmUp(std::size_t maxPrograms) {
     State& s = *state_;
     std::size_t left = 0;
     for (const std::string& name : s.library.names()) {
@@ -1011,12 +1011,12 @@ std::size_t Renderer::warmUp(std::size_t maxPrograms) {
     return left;
 }
 
-bool Renderer::warmUp() {
-    warmUp(std::numeric_limits<std::size_t>::max());
+bool Renderer::WarmUp() {
+    WarmUp(std::numeric_limits<std::size_t>::max());
     return state_->errors.empty();
 }
 
-void Renderer::setOutlineQuality(OutlineQuality quality) {
+void Renderer::SetOutlineQuality(OutlineQuality quality) {
     state_->outlineQuality = quality;
 }
 
@@ -1024,7 +1024,7 @@ OutlineQuality Renderer::outlineQuality() const {
     return state_->outlineQuality;
 }
 
-void Renderer::setRenderScale(float scale) {
+void Renderer::SetRenderScale(float scale) {
     state_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 

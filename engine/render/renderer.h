@@ -24,7 +24,7 @@
 // skipped. The device must outlive the renderer.
 //
 //   Renderer renderer(device, library);
-//   FrameStats stats = renderer.render(frame, window.drawableSize());
+//   FrameStats stats = renderer.Render(frame, window.drawableSize());
 #pragma once
 
 #include <cstddef>
@@ -57,21 +57,21 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     // `backBufferSize` is the drawable size in pixels (cameras without a target use it).
-    FrameStats render(const RenderFrame& frame, glm::ivec2 backBufferSize);
+    FrameStats Render(const RenderFrame& frame, glm::ivec2 backBufferSize);
     const FrameStats& lastFrameStats() const;
 
     // Compiles every variant of every shader of the library now. False if any failed.
-    bool warmUp();
+    bool WarmUp();
     // Compiles at most `maxPrograms` of the variants not compiled yet and returns how
     // many are left: call it once a frame until it returns 0.
-    std::size_t warmUp(std::size_t maxPrograms);
+    std::size_t WarmUp(std::size_t maxPrograms);
 
-    void setOutlineQuality(OutlineQuality quality);
+    void SetOutlineQuality(OutlineQuality quality);
     OutlineQuality outlineQuality() const;
     // Share of the back buffer's resolution the 3D scene of screen cameras is drawn at
     // (clamped to 0.25..1): below 1 the scene goes to a smaller target that is then
     // stretched over the camera's rectangle. The overlay is always drawn at full size.
-    void setRenderScale(float scale);
+    void SetRenderScale(float scale);
     float renderScale() const;
     const std::string& shaderErrors() const;
 

@@ -44,7 +44,7 @@ bool WriteWholeFile(const std::filesystem::path& path, const unsigned char* byte
 
 }  // namespace
 
-bool writePng(const Image& image, const std::filesystem::path& path) {
+bool WritePng(const Image& image, const std::filesystem::path& path) {
     if (image.empty() || (image.channels != 1 && image.channels != 4)) {
         return false;
     }
@@ -59,13 +59,13 @@ bool writePng(const Image& image, const std::filesystem::path& path) {
     return ok;
 }
 
-bool captureScreenshot(Device& device, RenderTargetHandle target, glm::ivec2 size,
+bool CaptureScreenshot(Device& device, RenderTargetHandle target, glm::ivec2 size,
                        const std::filesystem::path& path) {
     Image image;
-    if (!device.readPixels(target, {0, 0, size.x, size.y}, image)) {
+    if (!device.ReadPixels(target, {0, 0, size.x, size.y}, image)) {
         return false;
     }
-    return writePng(image, path);
+    return WritePng(image, path);
 }
 
 }  // namespace engine

@@ -65,7 +65,7 @@ struct Shader {
     // fog's end they show nothing of their own and are not drawn.
     bool fogged = false;
 
-    const ShaderProperty* findProperty(std::string_view propertyName) const {
+    const ShaderProperty* FindProperty(std::string_view propertyName) const {
         for (const ShaderProperty& p : properties) {
             if (p.name == propertyName) {
                 return &p;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-SpriteQuad SpriteRenderer::renderQuad() const {
+SpriteQuad SpriteRenderer::RenderQuad() const {
     SpriteQuad quad;
     quad.texture = texture;
     quad.color = color.vec();

@@ -27,7 +27,7 @@ class SpriteRenderer : public Component {
     int sortingOrder = 0;
     std::shared_ptr<const Material> material;  // null: the built-in sprite material
 
-    SpriteQuad renderQuad() const;
+    SpriteQuad RenderQuad() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -53,7 +53,7 @@ StaticBatchResult CombineStaticMeshes(Object& root, const StaticBatchOptions& op
                            CellOf(centre.x, options.cellSize), CellOf(centre.z, options.cellSize)};
         Batch& batch = batches[key];
         batch.material = r->sharedMaterial();
-        appendMesh(*batch.mesh, *r->mesh, local);
+        AppendMesh(*batch.mesh, *r->mesh, local);
         merged.push_back(r);
     }
     for (auto& [key, batch] : batches) {

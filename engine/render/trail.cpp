@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Trail::setEmitting(bool on) {
+void Trail::SetEmitting(bool on) {
     if (on && !emitting_) {
         breakNext_ = true;
     }
@@ -21,7 +21,7 @@ void Trail::clear() {
     hasHead_ = false;
 }
 
-void Trail::update(float dt, glm::vec3 position) {
+void Trail::Update(float dt, glm::vec3 position) {
     const float life = std::max(settings_.time, 1e-3f);
     for (TrailPoint& p : points_) {
         p.age += std::max(dt, 0.0f);
@@ -43,7 +43,7 @@ void Trail::update(float dt, glm::vec3 position) {
     hasHead_ = true;
 }
 
-void Trail::buildGeometry(glm::vec3 cameraPosition, MeshData& out) const {
+void Trail::BuildGeometry(glm::vec3 cameraPosition, MeshData& out) const {
     struct Node {
         glm::vec3 position;
         float age;
@@ -86,14 +86,14 @@ void Trail::buildGeometry(glm::vec3 cameraPosition, MeshData& out) const {
                 const float t = std::clamp(nodes[i].age / life, 0.0f, 1.0f);
                 const float half =
                     0.5f * (settings_.startWidth + (settings_.endWidth - settings_.startWidth) * t);
-                const glm::vec4 color = settings_.color.evaluate(t);
-                out.addVertex(nodes[i].position - side * half, normal, color, {t, 0.0f});
-                out.addVertex(nodes[i].position + side * half, normal, color, {t, 1.0f});
+                const glm::vec4 color = settings_.color.Evaluate(t);
+                out.AddVertex(nodes[i].position - side * half, normal, color, {t, 0.0f});
+                out.AddVertex(nodes[i].position + side * half, normal, color, {t, 1.0f});
             }
             for (std::uint32_t k = 0; k + 1 < end - start; ++k) {
                 const std::uint32_t a = base + k * 2;
-                out.addTriangle(a, a + 1, a + 3);
-                out.addTriangle(a, a + 3, a + 2);
+                out.AddTriangle(a, a + 1, a + 3);
+                out.AddTriangle(a, a + 3, a + 2);
             }
         }
         start = end;

@@ -45,16 +45,16 @@ class Trail {
     const TrailSettings& settings() const { return settings_; }
 
     bool emitting() const { return emitting_; }
-    void setEmitting(bool on);
+    void SetEmitting(bool on);
 
-    void update(float dt, glm::vec3 position);
+    void Update(float dt, glm::vec3 position);
     void clear();
 
     // Stored points, oldest first (the live head is not among them).
     std::span<const TrailPoint> points() const { return points_; }
 
     // Appends the ribbon (two vertices per point) in world space.
-    void buildGeometry(glm::vec3 cameraPosition, MeshData& out) const;
+    void BuildGeometry(glm::vec3 cameraPosition, MeshData& out) const;
 
   private:
     TrailSettings settings_;

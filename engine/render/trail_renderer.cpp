@@ -11,7 +11,7 @@ void TrailRenderer::OnEnable() {
 }
 
 void TrailRenderer::OnLateFrame() {
-    trail_.update(time().frameDeltaTime, transform().position());
+    trail_.Update(time().frameDeltaTime, transform().position());
 }
 
 void TrailRenderer::OnDisable() {

@@ -28,7 +28,7 @@ class TrailRenderer : public Component {
     TrailSettings& settings() { return trail_.settings(); }
 
     bool emitting() const { return trail_.emitting(); }
-    void SetEmitting(bool on) { trail_.setEmitting(on); }
+    void SetEmitting(bool on) { trail_.SetEmitting(on); }
     void Clear() { trail_.clear(); }
 
     void OnEnable() override;

@@ -28,7 +28,7 @@ AtlasPage::AtlasPage(int width, int height, int padding)
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
 }
 
-std::optional<glm::ivec2> AtlasPage::allocate(int width, int height) {
+std::optional<glm::ivec2> AtlasPage::Allocate(int width, int height) {
     if (width <= 0 || height <= 0) {
         return std::nullopt;
     }

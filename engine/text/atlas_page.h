@@ -6,7 +6,7 @@
 // a scaled glyph never bleeds into another one.
 //
 // The renderer owns the GPU copy. It compares revision() with the revision it last
-// uploaded, sends dirtyRegion() (or the whole page) and calls clearDirty(). Row 0 of
+// uploaded, sends dirtyRegion() (or the whole page) and calls ClearDirty(). Row 0 of
 // pixels() is the top of the page, which is v = 0 in the glyph UVs; a plain
 // glTexImage2D upload of pixels() keeps that mapping.
 #pragma once
@@ -40,16 +40,16 @@ class AtlasPage {
 
     // Reserves a `width` x `height` area and returns its top-left corner, or nothing
     // when the page has no room left for it.
-    std::optional<glm::ivec2> allocate(int width, int height);
+    std::optional<glm::ivec2> Allocate(int width, int height);
 
     // Copies a coverage bitmap (top row first) into an allocated area.
     void write(glm::ivec2 topLeft, int width, int height, const std::uint8_t* coverage);
 
     // Increases on every change of pixels().
     std::uint64_t revision() const { return revision_; }
-    // The union of the areas written since the last clearDirty(); empty when clean.
+    // The union of the areas written since the last ClearDirty(); empty when clean.
     const PixelRect& dirtyRegion() const { return dirty_; }
-    void clearDirty() { dirty_ = {}; }
+    void ClearDirty() { dirty_ = {}; }
 
   private:
     struct Shelf {

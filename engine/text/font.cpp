@@ -202,7 +202,7 @@ float Font::kerningEm(char32_t left, char32_t right) const {
     return static_cast<float>(delta.x) * impl_->unitsToEm;
 }
 
-GlyphBitmap Font::rasterise(char32_t codepoint, int pixelSize) const {
+GlyphBitmap Font::Rasterise(char32_t codepoint, int pixelSize) const {
     GlyphBitmap out;
     Impl& f = *impl_;
     const FT_UInt index = f.info(codepoint).index;

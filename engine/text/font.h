@@ -85,7 +85,7 @@ class Font {
     // The glyph's coverage bitmap at a whole pixel size (clamped to at least 1). A
     // character the font lacks, or one FreeType fails to render, gives an empty bitmap;
     // so does a blank glyph such as the space.
-    GlyphBitmap rasterise(char32_t codepoint, int pixelSize) const;
+    GlyphBitmap Rasterise(char32_t codepoint, int pixelSize) const;
 
   private:
     struct Impl;

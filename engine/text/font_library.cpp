@@ -4,7 +4,7 @@
 
 namespace engine {
 
-FontLibrary FontLibrary::loadGameFonts(const std::filesystem::path& fontDir) {
+FontLibrary FontLibrary::LoadGameFonts(const std::filesystem::path& fontDir) {
     FontLibrary library;
     library.add(std::string(kRegular), fontDir / "Comfortaa-Regular.ttf");
     library.add(std::string(kBold), fontDir / "Comfortaa-Bold.ttf");

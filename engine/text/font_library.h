@@ -1,6 +1,6 @@
 // The fonts the game knows by name, loaded from its asset folder.
 //
-//   engine::FontLibrary fonts = engine::FontLibrary::loadGameFonts("assets/fonts");
+//   engine::FontLibrary fonts = engine::FontLibrary::LoadGameFonts("assets/fonts");
 //   const engine::Font& title = fonts.get(engine::FontLibrary::kBold);
 //   engine::FontStack withIcons = fonts.withIcons(engine::FontLibrary::kRegular);
 //
@@ -30,7 +30,7 @@ class FontLibrary {
 
     // kRegular, kBold and kIcons from their files in `fontDir`. Throws FontError naming
     // the file that is missing or broken.
-    static FontLibrary loadGameFonts(const std::filesystem::path& fontDir);
+    static FontLibrary LoadGameFonts(const std::filesystem::path& fontDir);
 
     // Loads `file` under `name`. Throws FontError for a bad file and
     // std::invalid_argument when the name is taken.

@@ -76,7 +76,7 @@ AtlasGlyph GlyphAtlas::glyph(const Font& font, char32_t codepoint, float pixelSi
     if (auto it = glyphs_.find(key); it != glyphs_.end()) {
         return it->second;
     }
-    return store(key, font.rasterise(codepoint, rasterSize), rasterSize, false);
+    return store(key, font.Rasterise(codepoint, rasterSize), rasterSize, false);
 }
 
 AtlasGlyph GlyphAtlas::replacementGlyph(float pixelSize) {
@@ -101,12 +101,12 @@ AtlasGlyph GlyphAtlas::store(std::uint64_t key, const GlyphBitmap& bitmap, int r
         std::size_t pageIndex = pages_.size();
         while (!at && pageIndex > 0) {
             --pageIndex;
-            at = pages_[pageIndex]->allocate(bitmap.width, bitmap.height);
+            at = pages_[pageIndex]->Allocate(bitmap.width, bitmap.height);
         }
         if (!at) {
-            openPage();
+            OpenPage();
             pageIndex = pages_.size() - 1;
-            at = pages_[pageIndex]->allocate(bitmap.width, bitmap.height);
+            at = pages_[pageIndex]->Allocate(bitmap.width, bitmap.height);
         }
         // A glyph that does not fit even an empty page (only possible with unusual
         // settings) is kept blank rather than failing the text that uses it.
@@ -126,7 +126,7 @@ AtlasGlyph GlyphAtlas::store(std::uint64_t key, const GlyphBitmap& bitmap, int r
     return placed;
 }
 
-AtlasPage& GlyphAtlas::openPage() {
+AtlasPage& GlyphAtlas::OpenPage() {
     pages_.push_back(std::make_unique<AtlasPage>(settings_.pageSize, settings_.pageSize, settings_.padding));
     return *pages_.back();
 }

@@ -69,7 +69,7 @@ class GlyphAtlas {
     std::size_t pageCount() const { return pages_.size(); }
     const AtlasPage& page(std::size_t index) const { return *pages_.at(index); }
     // Called by the renderer once it has uploaded the page.
-    void markUploaded(std::size_t index) { pages_.at(index)->clearDirty(); }
+    void MarkUploaded(std::size_t index) { pages_.at(index)->ClearDirty(); }
 
     const AtlasSettings& settings() const { return settings_; }
     // Distinct glyphs held, blank ones included.
@@ -79,7 +79,7 @@ class GlyphAtlas {
 
   private:
     AtlasGlyph store(std::uint64_t key, const GlyphBitmap& bitmap, int rasterSize, bool replacement);
-    AtlasPage& openPage();
+    AtlasPage& OpenPage();
 
     AtlasSettings settings_;
     int maxRasterSize_;

@@ -62,7 +62,7 @@ std::optional<glm::vec3> openingTagAt(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-void decodeStyledText(std::string_view utf8, bool richText, glm::vec4 baseColor,
+void DecodeStyledText(std::string_view utf8, bool richText, glm::vec4 baseColor,
                       std::vector<StyledChar>& out) {
     out.clear();
     out.reserve(utf8.size());
@@ -81,7 +81,7 @@ void decodeStyledText(std::string_view utf8, bool richText, glm::vec4 baseColor,
                 continue;
             }
         }
-        const char32_t c = decodeUtf8(utf8, pos);
+        const char32_t c = DecodeUtf8(utf8, pos);
         out.push_back(StyledChar{c, colors.back()});
     }
 }

@@ -8,7 +8,7 @@
 // ordinary text. Invalid UTF-8 reads as U+FFFD.
 //
 //   std::vector<engine::StyledChar> chars;
-//   engine::decodeStyledText("Get <color=#FFD700>3</color> keys", true, white, chars);
+//   engine::DecodeStyledText("Get <color=#FFD700>3</color> keys", true, white, chars);
 #pragma once
 
 #include <string_view>
@@ -24,7 +24,7 @@ struct StyledChar {
 };
 
 // Replaces the contents of `out` (a buffer the caller reuses between texts).
-void decodeStyledText(std::string_view utf8, bool richText, glm::vec4 baseColor,
+void DecodeStyledText(std::string_view utf8, bool richText, glm::vec4 baseColor,
                       std::vector<StyledChar>& out);
 
 }  // namespace engine

@@ -47,7 +47,7 @@ TextLayout::~TextLayout() = default;
 
 void TextLayout::prepare(std::string_view utf8, const TextStyle& style) {
     const Font* primary = style.fonts.primary;
-    decodeStyledText(utf8, style.richText, style.color, chars_);
+    DecodeStyledText(utf8, style.richText, style.color, chars_);
     items_.clear();
     items_.reserve(chars_.size());
     const float spaceEm = primary->hasGlyph(U' ') ? primary->advanceEm(U' ') : kFallbackSpaceEm;
@@ -99,7 +99,7 @@ float TextLayout::spanWidth(std::size_t begin, std::size_t end, float pixelSize)
     return width;
 }
 
-TextLayout::Breaks TextLayout::breakLines(float pixelSize, float maxWidth, bool wrap, bool clipRight) {
+TextLayout::Breaks TextLayout::BreakLines(float pixelSize, float maxWidth, bool wrap, bool clipRight) {
     lines_.clear();
     Breaks breaks;
     if (items_.empty()) {
@@ -195,7 +195,7 @@ float blockHeight(std::size_t lineCount, float ascender, float descender, float 
 }  // namespace
 
 bool TextLayout::fits(float pixelSize, glm::vec2 boxSize, const TextStyle& style) {
-    const Breaks breaks = breakLines(pixelSize, boxSize.x, style.wordWrap, false);
+    const Breaks breaks = BreakLines(pixelSize, boxSize.x, style.wordWrap, false);
     const FontMetrics m = style.fonts.primary->metrics(pixelSize);
     const float lineAdvance = m.lineHeight * std::max(style.lineSpacing, 0.f);
     const float height = blockHeight(lines_.size(), m.ascender, m.descender, lineAdvance);
@@ -238,7 +238,7 @@ TextLayout::Plan TextLayout::plan(std::string_view utf8, glm::vec2 boxSize, cons
     }
 
     const bool truncate = style.overflow == TextOverflow::Truncate;
-    const Breaks breaks = breakLines(pixelSize, boxSize.x, style.wordWrap, truncate && !style.wordWrap);
+    const Breaks breaks = BreakLines(pixelSize, boxSize.x, style.wordWrap, truncate && !style.wordWrap);
     const FontMetrics m = style.fonts.primary->metrics(pixelSize);
     const float lineAdvance = m.lineHeight * std::max(style.lineSpacing, 0.f);
 
@@ -279,7 +279,7 @@ TextLayout::Plan TextLayout::plan(std::string_view utf8, glm::vec2 boxSize, cons
     return p;
 }
 
-TextExtent TextLayout::measure(std::string_view utf8, glm::vec2 boxSize, const TextStyle& style) {
+TextExtent TextLayout::Measure(std::string_view utf8, glm::vec2 boxSize, const TextStyle& style) {
     return plan(utf8, boxSize, style).extent;
 }
 

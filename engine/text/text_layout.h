@@ -76,7 +76,7 @@ class TextLayout {
                             const TextStyle& style);
 
     // The same measurements as layout() without producing quads or touching an atlas.
-    TextExtent measure(std::string_view utf8, glm::vec2 boxSize, const TextStyle& style);
+    TextExtent Measure(std::string_view utf8, glm::vec2 boxSize, const TextStyle& style);
 
   private:
     struct Item;
@@ -95,7 +95,7 @@ class TextLayout {
     void prepare(std::string_view utf8, const TextStyle& style);
     float advanceAt(std::size_t index, std::size_t lineBegin, float pixelSize) const;
     float spanWidth(std::size_t begin, std::size_t end, float pixelSize) const;
-    Breaks breakLines(float pixelSize, float maxWidth, bool wrap, bool clipRight);
+    Breaks BreakLines(float pixelSize, float maxWidth, bool wrap, bool clipRight);
     float unwrappedWidth(float pixelSize) const;
     bool fits(float pixelSize, glm::vec2 boxSize, const TextStyle& style);
     Plan plan(std::string_view utf8, glm::vec2 boxSize, const TextStyle& style);

@@ -12,7 +12,7 @@ bool isContinuation(std::uint8_t byte) {
 
 }  // namespace
 
-char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     const auto lead = static_cast<std::uint8_t>(text[pos]);
     ++pos;
     if (lead < 0x80) {
@@ -65,17 +65,17 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     return value;
 }
 
-std::u32string decodeUtf8(std::string_view text) {
+std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
-        out.push_back(decodeUtf8(text, pos));
+        out.push_back(DecodeUtf8(text, pos));
     }
     return out;
 }
 
-void appendUtf8(std::string& out, char32_t codepoint) {
+void AppendUtf8(std::string& out, char32_t codepoint) {
     if (codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF)) {
         codepoint = kReplacementCharacter;
     }

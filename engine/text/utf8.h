@@ -6,7 +6,7 @@
 // characters intact:
 //
 //   std::size_t pos = 0;
-//   while (pos < text.size()) { char32_t c = engine::decodeUtf8(text, pos); ... }
+//   while (pos < text.size()) { char32_t c = engine::DecodeUtf8(text, pos); ... }
 #pragma once
 
 #include <cstddef>
@@ -20,12 +20,12 @@ inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 // Decodes the character starting at `pos` and moves `pos` past it (at least one byte).
 // Overlong forms, surrogates, values above U+10FFFF, stray continuation bytes and
 // truncated sequences all read as kReplacementCharacter.
-char32_t decodeUtf8(std::string_view text, std::size_t& pos);
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
 
 // The whole string decoded, one element per character.
-std::u32string decodeUtf8(std::string_view text);
+std::u32string DecodeUtf8(std::string_view text);
 
 // Appends the UTF-8 form of `codepoint`; surrogates and out-of-range values append U+FFFD.
-void appendUtf8(std::string& out, char32_t codepoint);
+void AppendUtf8(std::string& out, char32_t codepoint);
 
 }  // namespace engine

@@ -22,11 +22,11 @@ std::shared_ptr<const engine::Material> OutlineEffect::RenderImage(const engine:
         return nullptr;
     }
     const engine::IVec2 screen = world().Get<engine::RenderSystem>().screenSize();
-    material->setFloat("_Width", static_cast<float>(m_width));
-    material->setFloat("_DepthThreshold", m_depthThreshold);
-    material->setFloat("_ThresholdScale", m_thresholdScale);
-    material->setColor("_Color", m_color.vec());
-    material->setVector("_ScreenRes", engine::Vec4(screen.x, screen.y, 0.f, 0.f));
+    material->SetFloat("_Width", static_cast<float>(m_width));
+    material->SetFloat("_DepthThreshold", m_depthThreshold);
+    material->SetFloat("_ThresholdScale", m_thresholdScale);
+    material->SetColor("_Color", m_color.vec());
+    material->SetVector("_ScreenRes", engine::Vec4(screen.x, screen.y, 0.f, 0.f));
     // "_ClipToView" (the inverse projection) is set by the renderer for each pass, from
     // the exact matrix the camera drew with: a material holds no matrices.
     return material;

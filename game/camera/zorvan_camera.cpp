@@ -53,7 +53,7 @@ void ZorvanCamera::InitZorvanCamera(const ThemeProfile& /*theme*/) {
     }
     m_skyboxMaterial = std::make_shared<engine::Material>(*settings.skybox());
     if (m_skyboxMaterial->hasProperty("_Tiling")) {
-        const engine::Vec4 tiling = m_skyboxMaterial->getVector("_Tiling");
+        const engine::Vec4 tiling = m_skyboxMaterial->GetVector("_Tiling");
         m_skyboxTextureTiling = {tiling.x, tiling.y};
     }
     settings.SetSkybox(m_skyboxMaterial);
@@ -93,8 +93,8 @@ void ZorvanCamera::OnFrame() {
         SetYOffset(y);
     }
     if (m_waterfall && m_skyboxMaterial) {
-        const engine::Vec4 pre = m_skyboxMaterial->getVector("_PreOffset");
-        m_skyboxMaterial->setVector(
+        const engine::Vec4 pre = m_skyboxMaterial->GetVector("_PreOffset");
+        m_skyboxMaterial->SetVector(
             "_PreOffset", engine::Vec4(pre.x, static_cast<float>(time().time) * m_waterfallSpeed, 0.f, 0.f));
     }
 }
@@ -115,7 +115,7 @@ void ZorvanCamera::SetYOffset(float value) {
 
 void ZorvanCamera::SetCameraOffset() {
     if (m_skyboxMaterial) {
-        m_skyboxMaterial->setVector("_Offset", engine::Vec4(m_xOffset, m_yOffset, 0.f, 0.f));
+        m_skyboxMaterial->SetVector("_Offset", engine::Vec4(m_xOffset, m_yOffset, 0.f, 0.f));
     }
 }
 

@@ -236,7 +236,7 @@ void CircularFeverGauge::SetFillColor() {
     if (!m_colorizeIcon) {
         return;
     }
-    const engine::Color c = FromVec(m_fillColorGradient.evaluate(shownFill()));
+    const engine::Color c = FromVec(m_fillColorGradient.Evaluate(shownFill()));
     m_currentFillColor = c;
     if (!m_inCancelAnimation) {
         if (engine::Graphic* ring = m_fillBackColorImg.get()) {

@@ -57,9 +57,9 @@ struct Launch {
 
     // Runs `n` frames, recording what the last one drew.
     void Frames(int n) {
-        device.setRecording(true);
+        device.SetRecording(true);
         for (int i = 0; i < n; ++i) {
-            device.clearRecording();
+            device.ClearRecording();
             world.RunFrame(kFrame);
         }
     }

@@ -7,7 +7,7 @@
 //   game.content.config->application.enableVIPSub = true;
 //   game.Load();
 //   game.Frames(60);
-//   game.host->captureNow("shots/home.png");
+//   game.host->CaptureNow("shots/home.png");
 #pragma once
 
 #include <filesystem>
@@ -41,7 +41,7 @@ struct RenderedGameWorld {
     std::unique_ptr<engine::RenderHost> host;
 
     explicit RenderedGameWorld(engine::IVec2 size, GameContent c = LoadGameContent("assets"))
-        : window(engine::Window::open({.width = size.x, .height = size.y, .headless = true})),
+        : window(engine::Window::Open({.width = size.x, .height = size.y, .headless = true})),
           content(std::move(c)) {}
     ~RenderedGameWorld() {
         if (world) {
@@ -84,7 +84,7 @@ struct RenderedGameWorld {
         if (path.has_parent_path()) {
             std::filesystem::create_directories(path.parent_path());
         }
-        return host->captureNow(path);
+        return host->CaptureNow(path);
     }
 };
 

@@ -39,7 +39,7 @@ RoadStripDesc curvyDesc() {
 
 TEST(RoadStrip, EdgesSitAtTheRequestedWidthAndBank) {
     const RoadStripDesc desc = curvyDesc();
-    const RoadStrip road = buildRoadStrip(desc);
+    const RoadStrip road = BuildRoadStrip(desc);
     ASSERT_EQ(road.frames.size(), 4u);
     for (std::size_t i = 0; i < road.frames.size(); ++i) {
         const RoadFrame& f = road.frames[i];
@@ -56,7 +56,7 @@ TEST(RoadStrip, EdgesSitAtTheRequestedWidthAndBank) {
 TEST(RoadStrip, PositiveBankRaisesTheRightEdge) {
     RoadStripDesc d;
     d.points = {{{0, 0, 0}, 6.0f, 10.0f}, {{0, 0, 10}, 6.0f, 10.0f}};
-    const RoadStrip road = buildRoadStrip(d);
+    const RoadStrip road = BuildRoadStrip(d);
     const RoadFrame& f = road.frames.front();
     EXPECT_GT(f.rightEdge().y, f.leftEdge().y);
     EXPECT_GT(f.rightEdge().x, f.leftEdge().x);  // +X is right when driving along +Z
@@ -64,7 +64,7 @@ TEST(RoadStrip, PositiveBankRaisesTheRightEdge) {
 }
 
 TEST(RoadStrip, IsConsistentAndFacesMostlyUpOnTop) {
-    const RoadStrip road = buildRoadStrip(curvyDesc());
+    const RoadStrip road = BuildRoadStrip(curvyDesc());
     ASSERT_TRUE(road.mesh.isConsistent());
     for (std::size_t i = 0; i + 2 < road.mesh.indices.size(); i += 3) {
         const auto& pos = road.mesh.positions;
@@ -109,7 +109,7 @@ TEST(RoadStrip, KerbsAlternateAlongBothEdgesAndDashesMarkTheCentre) {
     RoadStripDesc d;
     d.points = {{{0, 0, 0}, 8.0f, 0.0f}, {{0, 0, 30}, 8.0f, 0.0f}};
     d.thickness = 0.0f;
-    const RoadStrip road = buildRoadStrip(d);
+    const RoadStrip road = BuildRoadStrip(d);
     std::set<int> red[2];
     std::set<int> white[2];
     int dashes = 0;
@@ -151,8 +151,8 @@ TEST(RoadStrip, PhaseDistanceContinuesTheKerbRhythm) {
     RoadStripDesc second = whole;
     second.points = {{{0, 0, 3.0f}, 6.0f, 0.0f}, {{0, 0, 6.0f}, 6.0f, 0.0f}};
     second.phaseDistance = 3.0f;
-    const RoadStrip a = buildRoadStrip(whole);
-    const RoadStrip b = buildRoadStrip(second);
+    const RoadStrip a = BuildRoadStrip(whole);
+    const RoadStrip b = BuildRoadStrip(second);
     for (float z : {3.3f, 4.0f, 5.0f, 5.9f}) {
         EXPECT_EQ(colorAt(a, -2.9f, z), colorAt(b, -2.9f, z)) << "at z = " << z;
         EXPECT_EQ(colorAt(a, 0.0f, z), colorAt(b, 0.0f, z)) << "at z = " << z;
@@ -179,7 +179,7 @@ TEST(RoadPath, DropsDuplicatePointsAndNeedsTwo) {
     EXPECT_TRUE(RoadPath(single).empty());
     RoadStripDesc d;
     d.points = single;
-    EXPECT_TRUE(buildRoadStrip(d).mesh.empty());
+    EXPECT_TRUE(BuildRoadStrip(d).mesh.empty());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ using namespace engine;
 const FontLibrary* Fonts() {
     static std::unique_ptr<FontLibrary> library = [] {
         try {
-            return std::make_unique<FontLibrary>(FontLibrary::loadGameFonts("assets/fonts"));
+            return std::make_unique<FontLibrary>(FontLibrary::LoadGameFonts("assets/fonts"));
         } catch (const FontError&) {
             return std::unique_ptr<FontLibrary>();
         }

@@ -37,9 +37,9 @@ struct Scene {
         };
         auto lit = material(shader_names::kLit);
         auto glass = material(shader_names::kUnlitTransparent);
-        glass->setColor("_Color", {1, 1, 1, 0.5f});
+        glass->SetColor("_Color", {1, 1, 1, 0.5f});
         auto mesh = [&](const MeshData& data) {
-            meshes.push_back(device.createMesh(data));
+            meshes.push_back(device.CreateMesh(data));
             return meshes.back();
         };
         Zorvan::Content::RoadStripDesc road;
@@ -47,7 +47,7 @@ struct Scene {
             road.points.push_back(
                 {{std::sin(i * 0.4f) * 12.0f, 0.0f, i * 15.0f}, 8.0f, std::sin(i * 0.4f) * 8.0f});
         }
-        const MeshHandle roadMesh = mesh(Zorvan::Content::buildRoadStrip(road).mesh);
+        const MeshHandle roadMesh = mesh(Zorvan::Content::BuildRoadStrip(road).mesh);
         const MeshHandle crate = mesh(meshes::box({1, 1, 1}, {0.8f, 0.6f, 0.3f, 1}));
         const MeshHandle tree = mesh(meshes::sphere(1.2f, 1, {0.3f, 0.75f, 0.3f, 1}));
         const MeshHandle trunk = mesh(meshes::cylinder(0.25f, 2.0f, 8, {0.5f, 0.35f, 0.2f, 1}));
@@ -103,7 +103,7 @@ struct Scene {
 std::unique_ptr<Window> openHeadless() {
     WindowConfig config;
     config.headless = true;
-    return Window::open(config);
+    return Window::Open(config);
 }
 
 void BM_FrameOnSoftwareGl(benchmark::State& state) {
@@ -112,7 +112,7 @@ void BM_FrameOnSoftwareGl(benchmark::State& state) {
     std::unique_ptr<Window> window = openHeadless();
     {
         GlDevice device(window->gl().profile());
-        const RenderTargetHandle target = device.createRenderTarget({size.x, size.y, true});
+        const RenderTargetHandle target = device.CreateRenderTarget({size.x, size.y, true});
         Scene scene(device, size, target);
         if (!effects) {
             Camera& camera = scene.frame.cameras.front();
@@ -121,13 +121,13 @@ void BM_FrameOnSoftwareGl(benchmark::State& state) {
             camera.depthTexture = false;
         }
         Renderer renderer(device, scene.library);
-        renderer.warmUp();
+        renderer.WarmUp();
         Image pixel;
         FrameStats stats;
         for (auto _ : state) {
-            stats = renderer.render(scene.frame, window->drawableSize());
+            stats = renderer.Render(scene.frame, window->drawableSize());
             // Reading one pixel waits for the software rasteriser to finish the frame.
-            device.readPixels(target, {0, 0, 1, 1}, pixel);
+            device.ReadPixels(target, {0, 0, 1, 1}, pixel);
         }
         state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
         state.counters["items"] = static_cast<double>(scene.frame.items.size());
@@ -146,11 +146,11 @@ BENCHMARK(BM_FrameOnSoftwareGl)
 
 void BM_FrameOnNullDevice(benchmark::State& state) {
     NullDevice device;
-    const RenderTargetHandle target = device.createRenderTarget({540, 960, true});
+    const RenderTargetHandle target = device.CreateRenderTarget({540, 960, true});
     Scene scene(device, {540, 960}, target);
     Renderer renderer(device, scene.library);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(renderer.render(scene.frame, {540, 960}));
+        benchmark::DoNotOptimize(renderer.Render(scene.frame, {540, 960}));
     }
     state.counters["items"] = static_cast<double>(scene.frame.items.size());
 }
@@ -163,9 +163,9 @@ void BM_CreateContextAndClear(benchmark::State& state) {
         PassDesc pass;
         pass.viewport = {0, 0, 540, 960};
         pass.clearColor = true;
-        device.beginPass(pass);
+        device.BeginPass(pass);
         Image pixel;
-        device.readPixels({}, {0, 0, 1, 1}, pixel);
+        device.ReadPixels({}, {0, 0, 1, 1}, pixel);
     }
 }
 BENCHMARK(BM_CreateContextAndClear)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -58,7 +58,7 @@ void BM_ShowcaseOnSoftwareGl(benchmark::State& state) {
     config.width = static_cast<int>(state.range(0));
     config.height = static_cast<int>(state.range(1));
     config.highDpi = false;
-    std::unique_ptr<engine::Window> window = engine::Window::open(config);
+    std::unique_ptr<engine::Window> window = engine::Window::Open(config);
     {
         engine::World world;
         engine::RenderHost host(world, *window);
@@ -71,8 +71,8 @@ void BM_ShowcaseOnSoftwareGl(benchmark::State& state) {
         for (auto _ : state) {
             world.RunFrame(1.f / 60.f);
             // Reading one pixel waits for the software rasteriser to finish the frame.
-            host.device().readPixels({}, {0, 0, 1, 1}, pixel);
-            window->swapBuffers();
+            host.device().ReadPixels({}, {0, 0, 1, 1}, pixel);
+            window->SwapBuffers();
         }
         Report(state, world);
         state.SetLabel(window->gl().rendererString());

@@ -16,7 +16,7 @@ constexpr int kGlyphs = 1000;
 const engine::FontLibrary* fonts() {
     static std::unique_ptr<engine::FontLibrary> library = [] {
         try {
-            return std::make_unique<engine::FontLibrary>(engine::FontLibrary::loadGameFonts("assets/fonts"));
+            return std::make_unique<engine::FontLibrary>(engine::FontLibrary::LoadGameFonts("assets/fonts"));
         } catch (const engine::FontError&) {
             return std::unique_ptr<engine::FontLibrary>();
         }

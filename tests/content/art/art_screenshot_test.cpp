@@ -49,7 +49,7 @@ class ShowcaseShot : public ::testing::TestWithParam<const char*> {
         config.height = kHeight;
         config.highDpi = false;
         try {
-            window = engine::Window::open(config);
+            window = engine::Window::Open(config);
         } catch (const engine::WindowError& e) {
             GTEST_SKIP() << "no offscreen GL context here: " << e.what();
         }
@@ -80,10 +80,10 @@ TEST_P(ShowcaseShot, ShowsTheThemedSkyAboveTheRoadAndTheCar) {
     const std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / (std::string("showcase-") + GetParam() + ".png");
     std::filesystem::remove(path);
-    host->captureScreenshot(path, 3);
+    host->CaptureScreenshot(path, 3);
     for (int frame = 0; frame < 3; ++frame) {
         world->RunFrame(1.f / 60.f);
-        window->swapBuffers();
+        window->SwapBuffers();
     }
     ASSERT_TRUE(host->screenshotResult().value_or(false)) << "frame 3 was written";
     const Png png = Load(path);

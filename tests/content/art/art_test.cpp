@@ -55,13 +55,13 @@ struct ArtWorld : ::testing::Test {
     engine::RenderSystem& render = world.Get<engine::RenderSystem>();
 
     ArtWorld() {
-        device.setRecording(true);
+        device.SetRecording(true);
         render.AttachDevice(device);
         InstallArt(world);
     }
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            device.clearRecording();
+            device.ClearRecording();
             world.RunFrame(kFrame);
         }
     }
@@ -116,15 +116,15 @@ TEST_F(ArtWorld, TheThemeSetsSkyFogAndSunAndTheCameraFollowsItWhicheverHeardItFi
     auto* zorvan = s.camera->GetComponent<Helpers::ZorvanCamera>();
     ASSERT_NE(zorvan, nullptr);
     EXPECT_EQ(settings.skybox().get(), zorvan->m_skyboxMaterial.get()) << "the camera scrolls its own copy";
-    EXPECT_EQ(settings.skybox()->getColor("_TopColor"), Theme("day").skybox.top.vec());
+    EXPECT_EQ(settings.skybox()->GetColor("_TopColor"), Theme("day").skybox.top.vec());
     EXPECT_TRUE(settings.fog());
     EXPECT_EQ(settings.fogColor(), Theme("day").fogColor);
-    EXPECT_TRUE(settings.skybox()->getTexture("_MainTex")) << "the cloud layer was uploaded";
+    EXPECT_TRUE(settings.skybox()->GetTexture("_MainTex")) << "the cloud layer was uploaded";
 
     // The camera subscribed after the theme look here; raise the theme the game's way.
     ThemeManager::onSetupTheme.Invoke(Theme("night"));
     EXPECT_EQ(settings.skybox().get(), zorvan->m_skyboxMaterial.get());
-    EXPECT_EQ(settings.skybox()->getColor("_TopColor"), Theme("night").skybox.top.vec());
+    EXPECT_EQ(settings.skybox()->GetColor("_TopColor"), Theme("night").skybox.top.vec());
     EXPECT_EQ(settings.fogColor(), Theme("night").fogColor);
     Frames();
     const auto& lights = render.frame().lights;
@@ -157,7 +157,7 @@ TEST(ThemeOrder, ACameraThatHeardTheThemeFirstStillScrollsTheNewSky) {
     const auto& sky = world.Get<engine::RenderSettingsService>().skybox();
     ASSERT_TRUE(sky);
     EXPECT_EQ(sky.get(), zorvan.m_skyboxMaterial.get());
-    EXPECT_EQ(sky->getColor("_HorizonColor"), Theme("sunset").skybox.horizon.vec());
+    EXPECT_EQ(sky->GetColor("_HorizonColor"), Theme("sunset").skybox.horizon.vec());
     world.Get<engine::RenderSystem>().DetachDevice();
 }
 
@@ -172,11 +172,11 @@ TEST_F(ArtWorld, TheCarsRearLightsGlowThroughTheGamesViewModel) {
     // What the car's controller does at start and when braking.
     look.rearLightModel->material()->SetColor("_EmissionColor", engine::Color::Black());
     Frames();
-    EXPECT_EQ(look.rearLights->currentMaterial()->getColor("_EmissionColor"), engine::Vec4(0, 0, 0, 1));
+    EXPECT_EQ(look.rearLights->currentMaterial()->GetColor("_EmissionColor"), engine::Vec4(0, 0, 0, 1));
     look.rearLightModel->material()->SetColor("_EmissionColor", engine::Color(1.f, 0.f, 0.f));
     Frames();
-    EXPECT_EQ(look.rearLights->currentMaterial()->getColor("_EmissionColor"), engine::Vec4(1, 0, 0, 1));
-    EXPECT_EQ(look.body->currentMaterial()->getColor("_EmissionColor"), engine::Vec4(0.f))
+    EXPECT_EQ(look.rearLights->currentMaterial()->GetColor("_EmissionColor"), engine::Vec4(1, 0, 0, 1));
+    EXPECT_EQ(look.body->currentMaterial()->GetColor("_EmissionColor"), engine::Vec4(0.f))
         << "only the lights glow, not the body";
 
     // Driving forward spins the tyres about their axle.
@@ -245,12 +245,12 @@ TEST_F(ArtWorld, PoliceBeaconsFlashWithTheirLight) {
     engine::Object& police = world.CreateObject("Police");
     PoliceLook look = AddPoliceCarLook(police);
     Frames();
-    EXPECT_EQ(look.redBeacon->currentMaterial()->getColor("_EmissionColor"), engine::Vec4(0, 0, 0, 1))
+    EXPECT_EQ(look.redBeacon->currentMaterial()->GetColor("_EmissionColor"), engine::Vec4(0, 0, 0, 1))
         << "dark until the game flashes the light";
     look.lightSource->intensity = 5.f;  // CarPolice's flash at its peak
     Frames(2);                          // the bridge copies it, then the flasher reads it
-    const engine::Vec4 red = look.redBeacon->currentMaterial()->getColor("_EmissionColor");
-    const engine::Vec4 blue = look.blueBeacon->currentMaterial()->getColor("_EmissionColor");
+    const engine::Vec4 red = look.redBeacon->currentMaterial()->GetColor("_EmissionColor");
+    const engine::Vec4 blue = look.blueBeacon->currentMaterial()->GetColor("_EmissionColor");
     EXPECT_GT(std::max(red.x, blue.z), 0.9f) << "one beacon is lit";
     EXPECT_EQ(look.light->intensity, 5.f);
 }

@@ -20,7 +20,7 @@ inline constexpr float kDt = 1.f / 60.f;
 
 // The game's fonts, loaded once for every test (the asset step copies them).
 inline const FontLibrary& GameFonts() {
-    static const FontLibrary fonts = FontLibrary::loadGameFonts("assets/fonts");
+    static const FontLibrary fonts = FontLibrary::LoadGameFonts("assets/fonts");
     return fonts;
 }
 

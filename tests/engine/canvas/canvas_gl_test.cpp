@@ -32,7 +32,7 @@ struct CanvasGl : ::testing::Test {
         WindowConfig config;
         config.headless = true;
         try {
-            window = Window::open(config);
+            window = Window::Open(config);
         } catch (const WindowError& e) {
             GTEST_SKIP() << "no GL context here: " << e.what();
         }
@@ -54,7 +54,7 @@ struct CanvasGl : ::testing::Test {
         }
         const IVec2 size = window->drawableSize();
         Image image;
-        EXPECT_TRUE(host->device().readPixels({}, {0, 0, size.x, size.y}, image));
+        EXPECT_TRUE(host->device().ReadPixels({}, {0, 0, size.x, size.y}, image));
         return image;
     }
 
@@ -110,7 +110,7 @@ TEST_F(CanvasGl, ThePopupDimsWhatIsBehindItAndAScreenshotIsWritten) {
     EXPECT_GT(panel.x + panel.y + panel.z, 2.7f) << "the white popup panel";
 
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "zorvan_canvas_gallery.png";
-    EXPECT_TRUE(host->captureNow(file));
+    EXPECT_TRUE(host->CaptureNow(file));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
     std::filesystem::remove(file);
 }

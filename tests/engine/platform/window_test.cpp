@@ -22,12 +22,12 @@ TEST(Window, PresentsALaunchFrameOfOneColour) {
     config.height = 160;
     std::unique_ptr<Window> window;
     try {
-        window = Window::open(config);
+        window = Window::Open(config);
     } catch (const WindowError& e) {
         GTEST_SKIP() << "no GL context here: " << e.what();
     }
     glViewport(0, 0, 10, 10);
-    window->presentColor(Color::Hex(0x336699));
+    window->PresentColor(Color::Hex(0x336699));
 
     std::array<GLint, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
@@ -96,7 +96,7 @@ TEST(Window, HeadlessFramesAreWaitedForSoMemoryStaysFlat) {
     config.height = 960;
     std::unique_ptr<Window> window;
     try {
-        window = Window::open(config);
+        window = Window::Open(config);
     } catch (const WindowError& e) {
         GTEST_SKIP() << "no GL context here: " << e.what();
     }
@@ -130,7 +130,7 @@ TEST(Window, HeadlessFramesAreWaitedForSoMemoryStaysFlat) {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                          vertices.data(), GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 2));
-            window->swapBuffers();
+            window->SwapBuffers();
         }
     };
     present(30);  // the driver's own buffers and pools reach their working size

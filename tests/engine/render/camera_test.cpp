@@ -33,7 +33,7 @@ class Handedness : public ::testing::TestWithParam<std::tuple<Projection, Direct
 TEST_P(Handedness, PointsLandOnTheExpectedSideOfTheScreen) {
     const auto& [projection, d] = GetParam();
     Camera cam = projection == Projection::Perspective ? perspectiveAtOrigin() : orthographicAtOrigin();
-    const glm::vec3 s = worldToScreen(cam, kScreen, d.point);
+    const glm::vec3 s = WorldToScreen(cam, kScreen, d.point);
     const glm::vec2 centre = glm::vec2(kScreen) * 0.5f;
     auto side = [](float v, float c) { return v > c + 0.5f ? 1 : (v < c - 0.5f ? -1 : 0); };
     EXPECT_EQ(side(s.x, centre.x), d.expectX) << d.name << " x=" << s.x;
@@ -53,25 +53,25 @@ TEST(Camera, YawFollowsTheLeftHandRule) {
     // +90 degrees about +Y turns the view from +Z to +X: a right turn seen from above.
     Camera cam;
     cam.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    const glm::vec3 s = worldToScreen(cam, kScreen, {10, 0, 0});
+    const glm::vec3 s = WorldToScreen(cam, kScreen, {10, 0, 0});
     EXPECT_NEAR(s.x, 270.0f, 1e-3f);
     EXPECT_NEAR(s.y, 480.0f, 1e-3f);
     EXPECT_NEAR(s.z, 10.0f, 1e-4f);
     // What was straight ahead (+Z) is now on the left.
-    EXPECT_LT(worldToScreen(cam, kScreen, {1, 0, 10}).x, 270.0f);
+    EXPECT_LT(WorldToScreen(cam, kScreen, {1, 0, 10}).x, 270.0f);
 }
 
 TEST(Camera, PerspectiveEdgesMatchTheFieldOfView) {
     Camera cam;
     cam.fieldOfView = 90.0f;
     // At 45 degrees up the point sits on the top edge.
-    EXPECT_NEAR(worldToScreen(cam, kScreen, {0, 10, 10}).y, 960.0f, 1e-2f);
+    EXPECT_NEAR(WorldToScreen(cam, kScreen, {0, 10, 10}).y, 960.0f, 1e-2f);
     // Horizontally the half-width is aspect times the half-height.
-    EXPECT_NEAR(worldToScreen(cam, kScreen, {10.0f * 540 / 960, 0, 10}).x, 540.0f, 1e-2f);
+    EXPECT_NEAR(WorldToScreen(cam, kScreen, {10.0f * 540 / 960, 0, 10}).x, 540.0f, 1e-2f);
 }
 
 TEST(Camera, BehindTheCameraHasNegativeDepth) {
-    const glm::vec3 s = worldToScreen(Camera{}, kScreen, {0, 0, -5});
+    const glm::vec3 s = WorldToScreen(Camera{}, kScreen, {0, 0, -5});
     EXPECT_LT(s.z, 0.0f);
 }
 
@@ -83,11 +83,11 @@ TEST_P(RoundTrip, ScreenToWorldInvertsWorldToScreen) {
     cam.rotation = glm::angleAxis(glm::radians(25.0f), glm::normalize(glm::vec3(0.3f, 1, 0.2f)));
     cam.viewport = {0.25f, 0.1f, 0.5f, 0.8f};
     for (const glm::vec3 p : {glm::vec3(3, 2, 5), glm::vec3(-4, 6, 30), glm::vec3(8, -1, 2)}) {
-        const glm::vec3 s = worldToScreen(cam, kScreen, p);
-        const glm::vec3 back = screenToWorld(cam, kScreen, s);
+        const glm::vec3 s = WorldToScreen(cam, kScreen, p);
+        const glm::vec3 back = ScreenToWorld(cam, kScreen, s);
         EXPECT_NEAR(glm::distance(back, p), 0.0f, 2e-3f) << p.x << "," << p.y << "," << p.z;
         // And the ray through that pixel passes through the point.
-        const Ray ray = screenToRay(cam, kScreen, glm::vec2(s));
+        const Ray ray = ScreenToRay(cam, kScreen, glm::vec2(s));
         const float along = glm::dot(p - ray.origin, ray.direction);
         EXPECT_GT(along, 0.0f);
         EXPECT_NEAR(glm::distance(ray.at(along), p), 0.0f, 2e-3f);
@@ -105,7 +105,7 @@ TEST(Camera, ViewportPlacesTheCameraInsideTheTarget) {
     EXPECT_EQ(rect, (TargetRect{125, 0, 750, 500}));
     EXPECT_FLOAT_EQ(cameraAspect(cam, {1000, 500}), 1.5f);
     // The centre of the view is the centre of the viewport, not of the target.
-    const glm::vec3 s = worldToScreen(cam, {1000, 500}, {0, 0, 10});
+    const glm::vec3 s = WorldToScreen(cam, {1000, 500}, {0, 0, 10});
     EXPECT_NEAR(s.x, 500.0f, 1e-3f);
     EXPECT_NEAR(s.y, 250.0f, 1e-3f);
     cam.viewport = {0.9f, 0.9f, 0.5f, 0.5f};  // clipped by the target's edge
@@ -115,7 +115,7 @@ TEST(Camera, ViewportPlacesTheCameraInsideTheTarget) {
 TEST(Camera, RayStartsOnTheNearPlane) {
     Camera cam;
     cam.nearClip = 0.5f;
-    const Ray ray = screenToRay(cam, kScreen, {270, 480});
+    const Ray ray = ScreenToRay(cam, kScreen, {270, 480});
     EXPECT_NEAR(glm::distance(ray.origin, glm::vec3(0, 0, 0.5f)), 0.0f, 1e-5f);
     EXPECT_NEAR(glm::distance(ray.direction, glm::vec3(0, 0, 1)), 0.0f, 1e-5f);
 }

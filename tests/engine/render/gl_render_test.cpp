@@ -76,18 +76,18 @@ class GlRender : public ::testing::TestWithParam<GlProfileChoice> {
         config.headless = true;
         config.profile = GetParam();
         try {
-            window = Window::open(config);
+            window = Window::Open(config);
         } catch (const WindowError& e) {
             GTEST_SKIP() << "no GL context for this profile here: " << e.what();
         }
         device = std::make_unique<GlDevice>(window->gl().profile());
         renderer = std::make_unique<Renderer>(*device, library);
-        boxMesh = device->createMesh(meshes::box({1.6f, 1.6f, 1.6f}, kOrange));
-        target = device->createRenderTarget({kTarget.x, kTarget.y, true});
+        boxMesh = device->CreateMesh(meshes::box({1.6f, 1.6f, 1.6f}, kOrange));
+        target = device->CreateRenderTarget({kTarget.x, kTarget.y, true});
         sky = std::make_shared<Material>(library.find(shader_names::kSkyboxGradient));
-        sky->setColor("_TopColor", kSkyTop);
-        sky->setColor("_HorizonColor", kSkyHorizon);
-        sky->setColor("_BottomColor", kSkyBottom);
+        sky->SetColor("_TopColor", kSkyTop);
+        sky->SetColor("_HorizonColor", kSkyHorizon);
+        sky->SetColor("_BottomColor", kSkyBottom);
         boxMaterial = std::make_shared<Material>(library.find(shader_names::kLit));
 
         Camera camera;
@@ -114,9 +114,9 @@ class GlRender : public ::testing::TestWithParam<GlProfileChoice> {
     }
 
     Image renderToImage() {
-        renderer->render(frame, window->drawableSize());
+        renderer->Render(frame, window->drawableSize());
         Image image;
-        EXPECT_TRUE(device->readPixels(target, {0, 0, kTarget.x, kTarget.y}, image));
+        EXPECT_TRUE(device->ReadPixels(target, {0, 0, kTarget.x, kTarget.y}, image));
         return image;
     }
 
@@ -142,7 +142,7 @@ TEST_P(GlRender, OpensAPortraitContextOfTheRequestedProfileAndCompilesEveryShade
         EXPECT_EQ(window->videoDriver(), "offscreen");
     }
     EXPECT_NE(window->id(), 0u);
-    EXPECT_TRUE(renderer->warmUp()) << renderer->shaderErrors();
+    EXPECT_TRUE(renderer->WarmUp()) << renderer->shaderErrors();
     EXPECT_EQ(device->counters().failures, 0u);
 }
 
@@ -180,11 +180,11 @@ TEST_P(GlRender, BoxUnderAGradientSkyWithFog) {
 // too); a point light of no strength keeps the per-pixel path as the reference. Both give
 // the same picture, textured or not, with the fog per vertex or per pixel.
 TEST_P(GlRender, LightPerVertexMatchesLightPerPixel) {
-    boxMaterial->setColor("_Color", {0.9f, 0.8f, 0.7f, 1.0f});
-    boxMaterial->setColor("_EmissionColor", {0.1f, 0.05f, 0.0f, 1.0f});
+    boxMaterial->SetColor("_Color", {0.9f, 0.8f, 0.7f, 1.0f});
+    boxMaterial->SetColor("_EmissionColor", {0.1f, 0.05f, 0.0f, 1.0f});
     Image whitePixel(1, 1, 4);
     whitePixel.pixels = {255, 255, 255, 255};
-    const TextureHandle white = device->createTexture(whitePixel);  // not the default: a textured draw
+    const TextureHandle white = device->CreateTexture(whitePixel);  // not the default: a textured draw
     frame.settings.fog = true;
     frame.settings.fogColor = glm::vec4(0.7f, 0.7f, 0.75f, 1.0f);
     frame.settings.fogStart = 1.0f;
@@ -199,7 +199,7 @@ TEST_P(GlRender, LightPerVertexMatchesLightPerPixel) {
     for (const Case c : {Case{false, 8.0f}, Case{false, 40.0f}, Case{true, 8.0f}, Case{true, 40.0f}}) {
         SCOPED_TRACE(std::string(c.textured ? "textured" : "untextured") + ", fog to " +
                      std::to_string(c.fogEnd));
-        boxMaterial->setTexture("_MainTex", c.textured ? white : TextureHandle{});
+        boxMaterial->SetTexture("_MainTex", c.textured ? white : TextureHandle{});
         frame.settings.fogEnd = c.fogEnd;
         frame.lights.resize(1);
         const Image perVertex = renderToImage();
@@ -224,15 +224,15 @@ TEST_P(GlRender, LightPerVertexMatchesLightPerPixel) {
 TEST_P(GlRender, SkyboxOffsetScrollsTheGradient) {
     const glm::vec3 before = meanColor(renderToImage(), 0, 100, 20, 110);
     // A negative vertical offset moves the horizon up the screen, as when the camera pitches down.
-    sky->setVector("_Offset", {0.0f, -0.3f, 0.0f, 0.0f});
+    sky->SetVector("_Offset", {0.0f, -0.3f, 0.0f, 0.0f});
     const glm::vec3 after = meanColor(renderToImage(), 0, 100, 20, 110);
     EXPECT_GT(glm::distance(before, after), 0.05f);
 }
 
 TEST_P(GlRender, SkyboxDrawsASunDiscWhereAsked) {
     const Image plain = renderToImage();
-    sky->setColor("_SunColor", {1.0f, 1.0f, 0.2f, 1.0f});
-    sky->setVector("_SunPosSize", {0.2f, 0.9f, 0.06f, 0.05f});
+    sky->SetColor("_SunColor", {1.0f, 1.0f, 0.2f, 1.0f});
+    sky->SetVector("_SunPosSize", {0.2f, 0.9f, 0.06f, 0.05f});
     const Image sun = renderToImage();
     // Rows of images run top first: the disc's centre is 10 % of the height from the top.
     const int cx = kTarget.x / 5;
@@ -246,10 +246,10 @@ TEST_P(GlRender, SkyboxDrawsASunDiscWhereAsked) {
 }
 
 TEST_P(GlRender, FullScreenOutlineDarkensTheSilhouetteEdgeOnly) {
-    renderer->setOutlineQuality(OutlineQuality::FullScreen);
+    renderer->SetOutlineQuality(OutlineQuality::FullScreen);
     const Image plain = renderToImage();
     auto outline = std::make_shared<Material>(library.find(shader_names::kOutlineDepth));
-    outline->setColor("_Color", {0, 0, 0, 1});
+    outline->SetColor("_Color", {0, 0, 0, 1});
     frame.cameras[0].imageEffects.push_back(outline);
     frame.cameras[0].depthTexture = true;
     const Image outlined = renderToImage();
@@ -292,8 +292,8 @@ TEST_P(GlRender, FullScreenOutlineDarkensTheSilhouetteEdgeOnly) {
         << "faces inside the silhouette stay as they were";
 
     // With the fade nearer than the box, its silhouette carries no line at all.
-    outline->setFloat("_FadeStart", 0.1f);
-    outline->setFloat("_FadeEnd", 0.2f);
+    outline->SetFloat("_FadeStart", 0.1f);
+    outline->SetFloat("_FadeEnd", 0.2f);
     const Image faded = renderToImage();
     double edgeFaded = 0.0;
     for (int y = 3; y < kTarget.y - 3; ++y) {
@@ -312,11 +312,11 @@ TEST_P(GlRender, FullScreenOutlineDarkensTheSilhouetteEdgeOnly) {
 TEST_P(GlRender, InPassOutlineRingsTheSilhouetteFromOutside) {
     const Image plain = renderToImage();
     const MeshHandle shell =
-        device->createMesh(BuildOutlineShell(meshes::box({1.6f, 1.6f, 1.6f}, kOrange)).mesh);
+        device->CreateMesh(BuildOutlineShell(meshes::box({1.6f, 1.6f, 1.6f}, kOrange)).mesh);
     frame.items[0].outline = shell;
     auto outline = std::make_shared<Material>(library.find(shader_names::kOutlineDepth));
-    outline->setColor("_Color", {0, 0, 0, 1});
-    outline->setFloat("_Width", 48.0f);  // 2 pixels at this height
+    outline->SetColor("_Color", {0, 0, 0, 1});
+    outline->SetFloat("_Width", 48.0f);  // 2 pixels at this height
     frame.cameras[0].imageEffects.push_back(outline);
     const Image outlined = renderToImage();
     ASSERT_TRUE(renderer->shaderErrors().empty()) << renderer->shaderErrors();
@@ -359,8 +359,8 @@ TEST_P(GlRender, InPassOutlineRingsTheSilhouetteFromOutside) {
     EXPECT_NEAR(after.z, before.z, 3.0) << "the box is drawn as it was";
 
     // With the fade nearer than the box the shell draws nothing.
-    outline->setFloat("_FadeStart", 0.1f);
-    outline->setFloat("_FadeEnd", 0.2f);
+    outline->SetFloat("_FadeStart", 0.1f);
+    outline->SetFloat("_FadeEnd", 0.2f);
     EXPECT_NEAR(ringMeans(renderToImage()).x, before.x, 3.0) << "far silhouettes fade out";
 }
 
@@ -382,7 +382,7 @@ TEST_P(GlRender, ScreenshotIsAReadablePng) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zorvan_render_gl_test";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "shot.png";
-    ASSERT_TRUE(captureScreenshot(*device, target, kTarget, file));
+    ASSERT_TRUE(CaptureScreenshot(*device, target, kTarget, file));
     int w = 0;
     int h = 0;
     int channels = 0;
@@ -402,17 +402,17 @@ TEST_P(GlRender, OverlayDrawsOnTheBackBufferWithBottomLeftOriginAndGlyphCoverage
     frame.items.clear();
     // A one-channel atlas: its left half is covered after a sub-image update.
     const TextureHandle atlas =
-        device->createTexture(TextureDesc{4, 4, TextureFormat::R8, TextureFilter::Nearest});
+        device->CreateTexture(TextureDesc{4, 4, TextureFormat::R8, TextureFilter::Nearest});
     const std::vector<std::uint8_t> covered(8, 255);
-    ASSERT_TRUE(device->updateTexture(atlas, {0, 0, 2, 4}, covered));
+    ASSERT_TRUE(device->UpdateTexture(atlas, {0, 0, 2, 4}, covered));
     OverlayQuad glyph = OverlayQuad::rect({0, 0}, {200, 200}, {1, 0, 0, 1}, atlas);
     glyph.alphaMask = true;
     frame.overlay.push_back(glyph);
     frame.overlay.push_back(OverlayQuad::rect({440, 860}, {540, 960}, {0, 1, 0, 1}));
     const glm::ivec2 size = window->drawableSize();
-    renderer->render(frame, size);
+    renderer->Render(frame, size);
     Image shot;
-    ASSERT_TRUE(device->readPixels({}, {0, 0, size.x, size.y}, shot));
+    ASSERT_TRUE(device->ReadPixels({}, {0, 0, size.x, size.y}, shot));
     // Image rows are top first: the glyph sits at the bottom-left, the green quad top-right.
     const glm::vec3 coveredHalf = meanColor(shot, 10, size.y - 190, 90, size.y - 10);
     const glm::vec3 emptyHalf = meanColor(shot, 110, size.y - 190, 190, size.y - 10);
@@ -421,18 +421,18 @@ TEST_P(GlRender, OverlayDrawsOnTheBackBufferWithBottomLeftOriginAndGlyphCoverage
     EXPECT_LT(emptyHalf.x, 0.05f);
     EXPECT_GT(topRight.y, 0.95f);
     EXPECT_LT(meanColor(shot, 250, 400, 290, 440).x + meanColor(shot, 250, 400, 290, 440).y, 0.05f);
-    device->destroyTexture(atlas);
+    device->DestroyTexture(atlas);
 }
 
 TEST_P(GlRender, StaleHandlesAreCaughtByTheGlDeviceToo) {
-    const MeshHandle mesh = device->createMesh(meshes::box({1, 1, 1}));
-    ASSERT_TRUE(device->destroyMesh(mesh));
-    const MeshHandle reused = device->createMesh(meshes::box({1, 1, 1}));
+    const MeshHandle mesh = device->CreateMesh(meshes::box({1, 1, 1}));
+    ASSERT_TRUE(device->DestroyMesh(mesh));
+    const MeshHandle reused = device->CreateMesh(meshes::box({1, 1, 1}));
     EXPECT_EQ(reused.index, mesh.index);
     DrawCall call;
     call.mesh = mesh;
-    EXPECT_FALSE(device->draw(call));
-    EXPECT_FALSE(device->updateMesh(mesh, meshes::box({2, 2, 2})));
+    EXPECT_FALSE(device->Draw(call));
+    EXPECT_FALSE(device->UpdateMesh(mesh, meshes::box({2, 2, 2})));
     EXPECT_EQ(device->counters().staleHandles, 2u);
 }
 

@@ -19,59 +19,59 @@ TEST_F(MaterialTest, StartsFromTheShaderDefaultsAndKnowsItsProperties) {
         EXPECT_TRUE(sky.hasProperty(name)) << name;
     }
     EXPECT_FALSE(sky.hasProperty("_EmissionColor"));
-    EXPECT_EQ(sky.getVector("_Tiling"), glm::vec4(1, 1, 0, 0));
-    EXPECT_EQ(sky.getVector("_Offset"), glm::vec4(0.0f));
-    EXPECT_EQ(sky.getVector("_Nope"), glm::vec4(0.0f));
+    EXPECT_EQ(sky.GetVector("_Tiling"), glm::vec4(1, 1, 0, 0));
+    EXPECT_EQ(sky.GetVector("_Offset"), glm::vec4(0.0f));
+    EXPECT_EQ(sky.GetVector("_Nope"), glm::vec4(0.0f));
 
     const Material outline(library.find(shader_names::kOutlineDepth));
-    EXPECT_FLOAT_EQ(outline.getFloat("_Width"), 16.0f);
-    EXPECT_FLOAT_EQ(outline.getFloat("_DepthThreshold"), 1.0f);
-    EXPECT_FLOAT_EQ(outline.getFloat("_ThresholdScale"), 4.0f);
-    EXPECT_LT(outline.getFloat("_FadeStart"), outline.getFloat("_FadeEnd"));
+    EXPECT_FLOAT_EQ(outline.GetFloat("_Width"), 16.0f);
+    EXPECT_FLOAT_EQ(outline.GetFloat("_DepthThreshold"), 1.0f);
+    EXPECT_FLOAT_EQ(outline.GetFloat("_ThresholdScale"), 4.0f);
+    EXPECT_LT(outline.GetFloat("_FadeStart"), outline.GetFloat("_FadeEnd"));
 }
 
 TEST_F(MaterialTest, SettersKeepTheDeclaredTypeAndBumpTheRevision) {
     Material lit(library.find(shader_names::kLit));
     const std::uint64_t before = lit.revision();
-    lit.setVector("_EmissionColor", {1, 0, 0, 1});
+    lit.SetVector("_EmissionColor", {1, 0, 0, 1});
     EXPECT_NE(lit.revision(), before);
-    EXPECT_EQ(lit.getColor("_EmissionColor"), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(lit.GetColor("_EmissionColor"), glm::vec4(1, 0, 0, 1));
     for (const MaterialProperty& p : lit.properties()) {
         if (p.name == "_EmissionColor") {
             EXPECT_EQ(p.type, PropertyType::Color);
         }
     }
     // Undeclared names are kept but do not become shader properties.
-    lit.setFloat("_Custom", 2.0f);
-    EXPECT_FLOAT_EQ(lit.getFloat("_Custom"), 2.0f);
+    lit.SetFloat("_Custom", 2.0f);
+    EXPECT_FLOAT_EQ(lit.GetFloat("_Custom"), 2.0f);
     EXPECT_FALSE(lit.hasProperty("_Custom"));
 }
 
 TEST_F(MaterialTest, CopiesAreIndependent) {
     Material original(library.find(shader_names::kSkyboxGradient));
     Material copy = original;
-    copy.setVector("_Offset", {0.5f, 0.25f, 0, 0});
-    EXPECT_EQ(original.getVector("_Offset"), glm::vec4(0.0f));
+    copy.SetVector("_Offset", {0.5f, 0.25f, 0, 0});
+    EXPECT_EQ(original.GetVector("_Offset"), glm::vec4(0.0f));
     EXPECT_EQ(copy.shaderName(), original.shaderName());
     EXPECT_NE(copy.revision(), original.revision());
 }
 
 TEST_F(MaterialTest, ChangingTheShaderKeepsSharedValues) {
     Material m(library.find(shader_names::kLit));
-    m.setColor("_Color", {0, 1, 0, 1});
-    m.setColor("_EmissionColor", {1, 1, 0, 1});
-    m.setShader(library.find(shader_names::kUnlit));
-    EXPECT_EQ(m.getColor("_Color"), glm::vec4(0, 1, 0, 1));
+    m.SetColor("_Color", {0, 1, 0, 1});
+    m.SetColor("_EmissionColor", {1, 1, 0, 1});
+    m.SetShader(library.find(shader_names::kUnlit));
+    EXPECT_EQ(m.GetColor("_Color"), glm::vec4(0, 1, 0, 1));
     EXPECT_FALSE(m.hasProperty("_EmissionColor"));
-    EXPECT_EQ(m.getColor("_EmissionColor"), glm::vec4(1, 1, 0, 1)) << "kept for a later switch back";
+    EXPECT_EQ(m.GetColor("_EmissionColor"), glm::vec4(1, 1, 0, 1)) << "kept for a later switch back";
 }
 
 TEST_F(MaterialTest, RenderQueueOverrideAndRestore) {
     Material m(library.find(shader_names::kLit));
     EXPECT_EQ(m.renderQueue(), render_queue::kGeometry);
-    m.setRenderQueue(3100);
+    m.SetRenderQueue(3100);
     EXPECT_EQ(m.renderQueue(), 3100);
-    m.setRenderQueue(-1);
+    m.SetRenderQueue(-1);
     EXPECT_EQ(m.renderQueue(), render_queue::kGeometry);
 }
 
@@ -84,13 +84,13 @@ TEST_F(MaterialTest, InstanceCopiesTheSharedMaterialOnFirstEditOnly) {
 
     Material* own = carA.instance();
     ASSERT_NE(own, nullptr);
-    own->setColor("_EmissionColor", {1, 0, 0, 1});
+    own->SetColor("_EmissionColor", {1, 0, 0, 1});
     EXPECT_EQ(carA.instance(), own) << "the copy is made once";
-    EXPECT_EQ(carA.current()->getColor("_EmissionColor"), glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(carB.current()->getColor("_EmissionColor"), glm::vec4(0.0f)) << "other renderers are untouched";
-    EXPECT_EQ(shared->getColor("_EmissionColor"), glm::vec4(0.0f));
+    EXPECT_EQ(carA.current()->GetColor("_EmissionColor"), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(carB.current()->GetColor("_EmissionColor"), glm::vec4(0.0f)) << "other renderers are untouched";
+    EXPECT_EQ(shared->GetColor("_EmissionColor"), glm::vec4(0.0f));
 
-    carA.setShared(std::make_shared<Material>(library.find(shader_names::kUnlit)));
+    carA.SetShared(std::make_shared<Material>(library.find(shader_names::kUnlit)));
     EXPECT_FALSE(carA.hasInstance());
     EXPECT_EQ(carA.current()->shaderName(), "Unlit");
     EXPECT_EQ(MaterialInstance().instance(), nullptr);

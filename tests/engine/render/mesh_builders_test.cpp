@@ -203,9 +203,9 @@ TEST(MeshBuilders, RoundedBoxWithoutRadiusIsABox) {
 TEST(MeshMerge, TransformsPositionsAndNormalsAndKeepsWindingWhenMirrored) {
     const MeshData box = meshes::box({1, 1, 1});
     MeshData merged;
-    appendMesh(merged, box, glm::translate(glm::mat4(1.0f), {10, 0, 0}));
+    AppendMesh(merged, box, glm::translate(glm::mat4(1.0f), {10, 0, 0}));
     // A mirror (negative x scale) with a non-uniform stretch: normals need the inverse transpose.
-    appendMesh(merged, box, glm::scale(glm::mat4(1.0f), {-1, 2, 1}));
+    AppendMesh(merged, box, glm::scale(glm::mat4(1.0f), {-1, 2, 1}));
     EXPECT_EQ(merged.vertexCount(), 48u);
     EXPECT_EQ(merged.triangleCount(), 24u);
     expectFlatAndWoundConsistently(merged);
@@ -221,7 +221,7 @@ TEST(MeshMerge, ManyAppendsReallocateLogarithmically) {
     int reallocations = 0;
     const glm::vec3* before = nullptr;
     for (int i = 0; i < 2000; ++i) {
-        appendMesh(merged, box, glm::translate(glm::mat4(1.0f), {float(i), 0, 0}));
+        AppendMesh(merged, box, glm::translate(glm::mat4(1.0f), {float(i), 0, 0}));
         reallocations += merged.positions.data() != before ? 1 : 0;
         before = merged.positions.data();
     }

@@ -28,7 +28,7 @@ ParticleSystem fountain(std::uint64_t seed) {
 
 void run(ParticleSystem& ps, int frames, float dt = kDt) {
     for (int i = 0; i < frames; ++i) {
-        ps.update(dt);
+        ps.Update(dt);
     }
 }
 
@@ -37,7 +37,7 @@ TEST(ParticleSystem, SameSeedGivesTheSameParticlesAndAnotherSeedDoesNot) {
     ParticleSystem b = fountain(42);
     ParticleSystem c = fountain(43);
     for (ParticleSystem* ps : {&a, &b, &c}) {
-        ps->play();
+        ps->Play();
         run(*ps, 90);
     }
     ASSERT_EQ(a.particleCount(), b.particleCount());
@@ -53,10 +53,10 @@ TEST(ParticleSystem, SameSeedGivesTheSameParticlesAndAnotherSeedDoesNot) {
     EXPECT_TRUE(differs);
 
     // A replay from stopped restarts the random sequence too.
-    a.stop(ParticleStop::StopEmittingAndClear);
+    a.Stop(ParticleStop::StopEmittingAndClear);
     ParticleSystem fresh = fountain(42);
-    a.play();
-    fresh.play();
+    a.Play();
+    fresh.Play();
     run(a, 10);
     run(fresh, 10);
     ASSERT_EQ(a.particleCount(), fresh.particleCount());
@@ -69,7 +69,7 @@ TEST(ParticleSystem, EmitsBurstsAndRateOverEachCycle) {
     ps.main().startLifetime = 10.0f;
     ps.emission().rateOverTime = 32.0f;
     ps.emission().bursts = {{0.0f, 5}, {0.5f, 7, 2, 0.25f}};
-    ps.play();
+    ps.Play();
     run(ps, 64, kExactDt);  // exactly one cycle
     EXPECT_EQ(ps.particleCount(), 5u + 7u + 7u + 32u);
     run(ps, 1, kExactDt);
@@ -82,7 +82,7 @@ TEST(ParticleSystem, NonLoopingStopsEmittingAndDiesOut) {
     ps.main().looping = false;
     ps.main().startLifetime = 0.25f;
     ps.emission().rateOverTime = 100.0f;
-    ps.play();
+    ps.Play();
     run(ps, 32, kExactDt);
     EXPECT_FALSE(ps.isEmitting());
     EXPECT_TRUE(ps.isAlive());
@@ -96,7 +96,7 @@ TEST(ParticleSystem, StartDelayHoldsTheFirstEmission) {
     ps.main().startDelay = 0.5f;
     ps.emission().bursts = {{0.0f, 3}};
     ps.emission().rateOverTime = 0.0f;
-    ps.play();
+    ps.Play();
     run(ps, 29);
     EXPECT_EQ(ps.particleCount(), 0u);
     run(ps, 2);
@@ -115,8 +115,8 @@ TEST(ParticleSystem, GravityColourAndSizeFollowTheModules) {
     ps.colorOverLifetime().color = Gradient::between({1, 1, 1, 1}, {0, 0, 0, 0});
     ps.sizeOverLifetime().enabled = true;
     ps.sizeOverLifetime().size = ParticleCurve::linear(1.0f, 0.0f);
-    ps.play();
-    ps.emit(1);
+    ps.Play();
+    ps.Emit(1);
     run(ps, 60);
     const Particle& p = ps.particles()[0];
     EXPECT_NEAR(p.velocity.y, -9.81f, 1e-3f);
@@ -134,10 +134,10 @@ TEST(ParticleSystem, WorldSpaceParticlesStayBehindAMovingEmitter) {
         ps.main().startSpeed = 0.0f;
         ps.emission().rateOverTime = 0.0f;
         ps.shape().enabled = false;
-        ps.play();
-        ps.emit(1, glm::translate(glm::mat4(1.0f), {5, 0, 0}));
+        ps.Play();
+        ps.Emit(1, glm::translate(glm::mat4(1.0f), {5, 0, 0}));
         MeshData quads;
-        ps.buildGeometry(glm::translate(glm::mat4(1.0f), {20, 0, 0}), {1, 0, 0}, {0, 1, 0}, quads);
+        ps.BuildGeometry(glm::translate(glm::mat4(1.0f), {20, 0, 0}), {1, 0, 0}, {0, 1, 0}, quads);
         return quads.bounds().center();
     };
     EXPECT_NEAR(emitAt(SimulationSpace::World).x, 5.0f, 1e-4f);
@@ -151,8 +151,8 @@ TEST(ParticleSystem, ShapesEmitWhereTheySay) {
     ps.emission().rateOverTime = 0.0f;
     ps.shape().radius = 2.0f;
     ps.shape().angle = 30.0f;
-    ps.play();
-    ps.emit(200);
+    ps.Play();
+    ps.Emit(200);
     for (const Particle& p : ps.particles()) {
         EXPECT_NEAR(p.position.y, 0.0f, 1e-5f);
         EXPECT_LE(glm::length(p.position), 2.0f + 1e-4f);
@@ -162,7 +162,7 @@ TEST(ParticleSystem, ShapesEmitWhereTheySay) {
     ps.clear();
     ps.shape().shape = ParticleShape::Sphere;
     ps.shape().radiusThickness = 0.0f;
-    ps.emit(200);
+    ps.Emit(200);
     for (const Particle& p : ps.particles()) {
         EXPECT_NEAR(glm::length(p.position), 2.0f, 1e-3f) << "a shell";
         EXPECT_GT(glm::dot(p.position, p.velocity), 0.0f) << "moving outwards";
@@ -170,7 +170,7 @@ TEST(ParticleSystem, ShapesEmitWhereTheySay) {
     ps.clear();
     ps.shape().shape = ParticleShape::Box;
     ps.shape().boxSize = {1, 2, 3};
-    ps.emit(200);
+    ps.Emit(200);
     for (const Particle& p : ps.particles()) {
         EXPECT_LE(std::abs(p.position.x), 0.5f);
         EXPECT_LE(std::abs(p.position.y), 1.0f);
@@ -180,29 +180,29 @@ TEST(ParticleSystem, ShapesEmitWhereTheySay) {
 
 TEST(ParticleSystem, StopPauseAndClear) {
     ParticleSystem ps = fountain(5);
-    ps.play();
+    ps.Play();
     run(ps, 10);
     const std::size_t count = ps.particleCount();
-    ps.pause();
+    ps.Pause();
     run(ps, 10);
     EXPECT_EQ(ps.particleCount(), count);
     EXPECT_FALSE(ps.isPlaying());
-    ps.play();
+    ps.Play();
     EXPECT_TRUE(ps.isPlaying());
-    ps.stop();
+    ps.Stop();
     EXPECT_EQ(ps.particleCount(), count) << "stopping keeps the live particles";
     EXPECT_FALSE(ps.isEmitting());
-    ps.stop(ParticleStop::StopEmittingAndClear);
+    ps.Stop(ParticleStop::StopEmittingAndClear);
     EXPECT_EQ(ps.particleCount(), 0u);
 }
 
 TEST(ParticleSystem, MaxParticlesCapsEmission) {
     ParticleSystem ps(1);
     ps.main().maxParticles = 8;
-    ps.emit(50);
+    ps.Emit(50);
     EXPECT_EQ(ps.particleCount(), 8u);
     MeshData quads;
-    ps.buildGeometry(glm::mat4(1.0f), {1, 0, 0}, {0, 1, 0}, quads);
+    ps.BuildGeometry(glm::mat4(1.0f), {1, 0, 0}, {0, 1, 0}, quads);
     EXPECT_EQ(quads.vertexCount(), 32u);
     EXPECT_TRUE(quads.isConsistent());
 }
@@ -212,14 +212,14 @@ TEST(Trail, AddsPointsByDistanceAndForgetsThemAfterItsTime) {
     trail.settings().time = 0.5f;
     trail.settings().minVertexDistance = 0.5f;
     for (int i = 0; i <= 40; ++i) {
-        trail.update(kExactDt, {0, 0, i * 0.125f});  // 8 m/s
+        trail.Update(kExactDt, {0, 0, i * 0.125f});  // 8 m/s
     }
     // A point every 4 frames; each lives 32 frames, so those of frames 12..40 remain.
     ASSERT_EQ(trail.points().size(), 8u);
     EXPECT_EQ(trail.points().front().position.z, 1.5f);
     EXPECT_EQ(trail.points().back().position.z, 5.0f);
     MeshData ribbon;
-    trail.buildGeometry({5, 0, 0}, ribbon);
+    trail.BuildGeometry({5, 0, 0}, ribbon);
     ASSERT_EQ(ribbon.vertexCount(), 16u);
     EXPECT_TRUE(ribbon.isConsistent());
     EXPECT_NEAR(glm::distance(ribbon.positions[14], ribbon.positions[15]), 0.25f, 1e-4f)
@@ -234,26 +234,26 @@ TEST(Trail, StoppingEmissionLetsItFadeAndRestartingBreaksTheRibbon) {
     trail.settings().minVertexDistance = 0.1f;
     trail.settings().alignment = TrailAlignment::Flat;
     for (int i = 0; i < 10; ++i) {
-        trail.update(kExactDt, {0, 0, i * 0.25f});
+        trail.Update(kExactDt, {0, 0, i * 0.25f});
     }
-    trail.setEmitting(false);
+    trail.SetEmitting(false);
     for (int i = 10; i < 20; ++i) {
-        trail.update(kExactDt, {0, 5, i * 0.25f});  // in the air: no marks
+        trail.Update(kExactDt, {0, 5, i * 0.25f});  // in the air: no marks
     }
     EXPECT_EQ(trail.points().size(), 10u);
-    trail.setEmitting(true);
+    trail.SetEmitting(true);
     for (int i = 20; i < 25; ++i) {
-        trail.update(kExactDt, {0, 0, i * 0.25f});
+        trail.Update(kExactDt, {0, 0, i * 0.25f});
     }
     MeshData ribbon;
-    trail.buildGeometry({0, 10, 0}, ribbon);
+    trail.BuildGeometry({0, 10, 0}, ribbon);
     // Two ribbons of 10 and 5 points, nothing bridging the jump.
     EXPECT_EQ(ribbon.triangleCount(), (9u + 4u) * 2u);
     for (const glm::vec3& n : ribbon.normals) {
         EXPECT_NEAR(std::abs(n.y), 1.0f, 1e-4f) << "flat on the road";
     }
     for (int i = 0; i < 70; ++i) {
-        trail.update(kExactDt, {0, 0, 5});
+        trail.Update(kExactDt, {0, 0, 5});
     }
     EXPECT_EQ(trail.points().size(), 1u) << "only the point where it stands";
 }

@@ -43,7 +43,7 @@ struct RenderScene : ::testing::Test {
     CameraComponent* camera = nullptr;
 
     RenderScene() {
-        device.setRecording(true);
+        device.SetRecording(true);
         render.AttachDevice(device);
         render.SetScreenSize({540, 960});
         Object& cam = world.CreateObject("Main Camera");
@@ -62,7 +62,7 @@ struct RenderScene : ::testing::Test {
     }
 
     void Frame() {
-        device.clearRecording();
+        device.ClearRecording();
         world.RunFrame(kFrame);
     }
 
@@ -142,13 +142,13 @@ TEST_F(RenderScene, MeshesUploadOnFirstDrawOnceEachAndAreFreedWhenNoRendererHold
 TEST_F(RenderScene, OwnMaterialCopiesChangeOneRendererAndLeaveTheSharedOne) {
     MeshRenderer& car = Box("Car", {0, 0, 10});
     MeshRenderer& other = Box("Other car", {2, 0, 10});
-    car.material()->setColor("_EmissionColor", {1, 0, 0, 1});
+    car.material()->SetColor("_EmissionColor", {1, 0, 0, 1});
     Frame();
     const RenderFrame& frame = render.frame();
     ASSERT_EQ(frame.items.size(), 2u);
-    EXPECT_EQ(frame.items[0].material->getColor("_EmissionColor"), Vec4(1, 0, 0, 1));
+    EXPECT_EQ(frame.items[0].material->GetColor("_EmissionColor"), Vec4(1, 0, 0, 1));
     EXPECT_EQ(frame.items[1].material.get(), lit.get());
-    EXPECT_EQ(lit->getColor("_EmissionColor"), Vec4(0.f));
+    EXPECT_EQ(lit->GetColor("_EmissionColor"), Vec4(0.f));
     EXPECT_EQ(other.currentMaterial().get(), other.sharedMaterial().get());
 
     car.SetSharedMaterial(lit);
@@ -446,7 +446,7 @@ TEST_F(RenderScene, StaticDecorBecomesOneBatchPerMaterialAndLayer) {
     }
     Box("Sign on its own layer", {0, 2, 0}, 3, &decor);
     MeshRenderer& lamp = Box("Lamp with its own material", {0, 3, 0}, 0, &decor);
-    lamp.material()->setColor("_EmissionColor", {1, 1, 0, 1});
+    lamp.material()->SetColor("_EmissionColor", {1, 1, 0, 1});
 
     Frame();
     const int before = Draws("Lit");
@@ -478,7 +478,7 @@ TEST(RenderHostNull, RendersWithoutGlAndHasNoPixelsToCapture) {
     auto host = std::make_unique<RenderHost>(world, IVec2{360, 640});
     Object& cam = world.CreateObject("Camera");
     cam.AddComponent<CameraComponent>();
-    host->captureScreenshot(::testing::TempDir() + "/null.png", 2);
+    host->CaptureScreenshot(::testing::TempDir() + "/null.png", 2);
     for (int i = 0; i < 3; ++i) {
         world.RunFrame(kFrame);
     }

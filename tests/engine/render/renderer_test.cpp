@@ -19,8 +19,8 @@ constexpr glm::ivec2 kScreen{540, 960};
 class RendererTest : public ::testing::Test {
   protected:
     RendererTest() {
-        device.setRecording(true);
-        box = device.createMesh(meshes::box({1, 1, 1}));
+        device.SetRecording(true);
+        box = device.CreateMesh(meshes::box({1, 1, 1}));
         lit = material(shader_names::kLit);
         glass = material(shader_names::kUnlitTransparent);
         frame.settings.skybox = std::make_shared<Material>(library.find(shader_names::kSkyboxGradient));
@@ -40,9 +40,9 @@ class RendererTest : public ::testing::Test {
         frame.items.push_back(item);
     }
 
-    FrameStats render() {
-        device.clearRecording();
-        return renderer.render(frame, kScreen);
+    FrameStats Render() {
+        device.ClearRecording();
+        return renderer.Render(frame, kScreen);
     }
 
     // The z of each recorded draw's model translation, in draw order, for one program.
@@ -81,7 +81,7 @@ TEST_F(RendererTest, DrawsOpaqueFrontToBackThenSkyThenTransparentBackToFrontThen
     addBox(lit, {0, 0, 20});
     frame.overlay.push_back(OverlayQuad::rect({10, 10}, {100, 50}, {1, 1, 1, 1}));
 
-    const FrameStats stats = render();
+    const FrameStats stats = Render();
     EXPECT_EQ(programs(),
               (std::vector<std::string>{"Lit", "Lit", "Lit", "Skybox/Gradient", "Unlit/Transparent",
                                         "Unlit/Transparent", "Hidden/Overlay"}));
@@ -94,13 +94,13 @@ TEST_F(RendererTest, DrawsOpaqueFrontToBackThenSkyThenTransparentBackToFrontThen
 
 TEST_F(RendererTest, QueueAndSortOrderComeBeforeDistance) {
     auto late = material(shader_names::kLit);
-    late.get()->setRenderQueue(2100);
+    late.get()->SetRenderQueue(2100);
     addBox(late, {0, 0, 5});
     addBox(lit, {0, 0, 50});
     frame.items.push_back(frame.items[1]);
     frame.items.back().world = glm::translate(glm::mat4(1.0f), {0, 0, 40});
     frame.items.back().sortOrder = 1;
-    render();
+    Render();
     EXPECT_EQ(drawnDepths("Lit"), (std::vector<float>{50, 40, 5}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(RendererTest, CullsByLayerMaskAndFrustum) {
     addBox(lit, {500, 0, 10}, 0);  // far off to the side
     addBox(lit, {0, 0, 2000}, 0);  // beyond the far plane
     frame.cameras[0].cullingMask = ~(1u << 5);
-    const FrameStats stats = render();
+    const FrameStats stats = Render();
     EXPECT_EQ(drawnDepths("Lit"), (std::vector<float>{10}));
     EXPECT_EQ(stats.culledItems, 3);
     EXPECT_EQ(stats.visibleItems, 1);
@@ -121,20 +121,20 @@ TEST_F(RendererTest, ClearFlagsDecideTheSkyAndTheClear) {
     addBox(lit, {0, 0, 10});
     frame.cameras[0].clearFlags = ClearFlags::SolidColor;
     frame.cameras[0].backgroundColor = {1, 0, 0, 1};
-    render();
+    Render();
     EXPECT_EQ(programs(), (std::vector<std::string>{"Lit"}));
     ASSERT_EQ(device.recordedPasses().size(), 1u);
     EXPECT_TRUE(device.recordedPasses()[0].clearColor);
     EXPECT_EQ(device.recordedPasses()[0].color, glm::vec4(1, 0, 0, 1));
 
     frame.cameras[0].clearFlags = ClearFlags::DepthOnly;
-    render();
+    Render();
     EXPECT_FALSE(device.recordedPasses()[0].clearColor);
     EXPECT_TRUE(device.recordedPasses()[0].clearDepth);
 }
 
 TEST_F(RendererTest, CamerasRenderInDepthOrderIntoTheirTargetsAndViewports) {
-    const RenderTargetHandle preview = device.createRenderTarget({256, 128});
+    const RenderTargetHandle preview = device.CreateRenderTarget({256, 128});
     Camera overlayCam;
     overlayCam.depth = 5;
     overlayCam.clearFlags = ClearFlags::DepthOnly;
@@ -145,7 +145,7 @@ TEST_F(RendererTest, CamerasRenderInDepthOrderIntoTheirTargetsAndViewports) {
     frame.cameras.push_back(overlayCam);
     frame.cameras.push_back(previewCam);
     addBox(lit, {0, 0, 10});
-    const FrameStats stats = render();
+    const FrameStats stats = Render();
     EXPECT_EQ(stats.cameras, 3);
     const auto& passes = device.recordedPasses();
     ASSERT_EQ(passes.size(), 3u);
@@ -155,24 +155,24 @@ TEST_F(RendererTest, CamerasRenderInDepthOrderIntoTheirTargetsAndViewports) {
     EXPECT_EQ(passes[1].viewport, (TargetRect{0, 0, 540, 960}));
     EXPECT_EQ(passes[2].viewport, (TargetRect{270, 480, 270, 480}));
     // A stale target skips its camera and is counted.
-    device.destroyRenderTarget(preview);
+    device.DestroyRenderTarget(preview);
     const std::uint64_t stale = device.counters().staleHandles;
-    EXPECT_EQ(render().cameras, 2);
+    EXPECT_EQ(Render().cameras, 2);
     EXPECT_EQ(device.counters().staleHandles, stale + 1);
 }
 
 // A scaled screen camera draws its scene into a smaller target that one copy stretches
 // over the camera's rectangle; cameras with a target of their own keep its size.
 TEST_F(RendererTest, RenderScaleDrawsScreenCamerasSmallAndStretchesThem) {
-    renderer.setRenderScale(0.5f);
-    const RenderTargetHandle preview = device.createRenderTarget({256, 128});
+    renderer.SetRenderScale(0.5f);
+    const RenderTargetHandle preview = device.CreateRenderTarget({256, 128});
     Camera previewCam;
     previewCam.depth = -1;
     previewCam.target = preview;
     frame.cameras.push_back(previewCam);
     frame.cameras[0].viewport = {0, 0.5f, 1, 0.5f};
     addBox(lit, {0, 0, 10});
-    render();
+    Render();
     const auto& passes = device.recordedPasses();
     ASSERT_EQ(passes.size(), 3u);
     EXPECT_EQ(passes[0].target, preview);
@@ -184,21 +184,21 @@ TEST_F(RendererTest, RenderScaleDrawsScreenCamerasSmallAndStretchesThem) {
     EXPECT_EQ(programs().back(), "Hidden/Blit");
 
     // Out-of-range scales are clamped; at 1 the scene goes straight to the screen.
-    renderer.setRenderScale(7.0f);
+    renderer.SetRenderScale(7.0f);
     EXPECT_EQ(renderer.renderScale(), 1.0f);
-    render();
+    Render();
     EXPECT_EQ(device.recordedPasses().size(), 2u);
-    renderer.setRenderScale(0.0f);
+    renderer.SetRenderScale(0.0f);
     EXPECT_EQ(renderer.renderScale(), 0.25f);
 }
 
 TEST_F(RendererTest, ImageEffectsRunAfterTheSceneWithItsColourAndDepth) {
-    renderer.setOutlineQuality(OutlineQuality::FullScreen);
+    renderer.SetOutlineQuality(OutlineQuality::FullScreen);
     addBox(lit, {0, 0, 10});
     auto outline = material(shader_names::kOutlineDepth);
     frame.cameras[0].imageEffects.push_back(outline);
     frame.cameras[0].viewport = {0, 0, 1, 0.5f};
-    render();
+    Render();
     EXPECT_EQ(programs(), (std::vector<std::string>{"Lit", "Skybox/Gradient", "Hidden/OutlineDepth"}));
     const auto& passes = device.recordedPasses();
     ASSERT_EQ(passes.size(), 2u);
@@ -214,24 +214,24 @@ TEST_F(RendererTest, ImageEffectsRunAfterTheSceneWithItsColourAndDepth) {
 
     // Post-processing needs both the camera's flag and the settings' material.
     frame.cameras[0].postProcessing = true;
-    render();
+    Render();
     EXPECT_EQ(programs().back(), "Hidden/OutlineDepth");
     frame.settings.postProcess = material(shader_names::kPostProcess);
-    render();
+    Render();
     EXPECT_EQ(programs(), (std::vector<std::string>{"Lit", "Skybox/Gradient", "Hidden/OutlineDepth",
                                                     "Hidden/PostProcess"}));
     EXPECT_EQ(device.recordedPasses().size(), 3u);
 }
 
 TEST_F(RendererTest, OutlineQualityDecidesHowTheOutlineEffectIsDrawn) {
-    const MeshHandle shell = device.createMesh(BuildOutlineShell(meshes::box({1, 1, 1})).mesh);
+    const MeshHandle shell = device.CreateMesh(BuildOutlineShell(meshes::box({1, 1, 1})).mesh);
     addBox(lit, {0, 0, 10});
     frame.items.back().outline = shell;
     addBox(glass, {0, 0, 12});
     frame.items.back().outline = shell;  // transparent: never outlined
     addBox(lit, {0, 0, 14});             // no shell given: not outlined either
     auto outline = material(shader_names::kOutlineDepth);
-    outline->setFloat("_Width", 16.0f);
+    outline->SetFloat("_Width", 16.0f);
     frame.cameras[0].imageEffects.push_back(outline);
     frame.cameras[0].depthTexture = true;  // asks for a depth texture no pass reads
     const struct {
@@ -249,16 +249,16 @@ TEST_F(RendererTest, OutlineQualityDecidesHowTheOutlineEffectIsDrawn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.quality));
-        renderer.setOutlineQuality(c.quality);
-        render();
+        renderer.SetOutlineQuality(c.quality);
+        Render();
         EXPECT_EQ(programs(), c.programs);
         EXPECT_EQ(device.recordedPasses().size(), c.passes);
     }
 
     // The shell: the item's own matrix, back faces only, blended without writing depth,
     // and a line 16 quarter pixels of a 1920-pixel-tall picture wide, so 2 at 960.
-    renderer.setOutlineQuality(OutlineQuality::InPass);
-    render();
+    renderer.SetOutlineQuality(OutlineQuality::InPass);
+    Render();
     const auto& draws = device.recordedDraws();
     const auto hull = std::find_if(draws.begin(), draws.end(),
                                    [](const auto& d) { return d.program == "Hidden/OutlineHull"; });
@@ -268,12 +268,12 @@ TEST_F(RendererTest, OutlineQualityDecidesHowTheOutlineEffectIsDrawn) {
     EXPECT_FALSE(hull->state.depthWrite);
     EXPECT_EQ(hull->get<glm::mat4>("u_model")[3].z, 10.0f);
     EXPECT_EQ(hull->get<glm::vec4>("u_outline"), glm::vec4(540, 960, 2, 0));
-    EXPECT_EQ(hull->get<glm::vec4>("_Color"), outline->getColor("_Color"));
+    EXPECT_EQ(hull->get<glm::vec4>("_Color"), outline->GetColor("_Color"));
 
     // Wholly past the fade, an item's shell is not drawn at all.
-    outline->setFloat("_FadeStart", 5.0f);
-    outline->setFloat("_FadeEnd", 9.0f);
-    render();
+    outline->SetFloat("_FadeStart", 5.0f);
+    outline->SetFloat("_FadeEnd", 9.0f);
+    Render();
     const std::vector<std::string> drawn = programs();
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Hidden/OutlineHull"), 0);
 }
@@ -282,17 +282,17 @@ TEST_F(RendererTest, ALargeShellIsDrawnOnlyWhereItIsInViewAndNearEnough) {
     // 400 m of flat ground ahead of the camera, the lines fading out by 100 m.
     const OutlineShell shell = BuildOutlineShell(meshes::plane({40, 400}, 40));
     DrawItem ground;
-    ground.mesh = device.createMesh(meshes::plane({40, 400}, 40));
+    ground.mesh = device.CreateMesh(meshes::plane({40, 400}, 40));
     ground.material = lit;
     ground.world = glm::translate(glm::mat4(1.0f), {0, -2, 200});
-    ground.outline = device.createMesh(shell.mesh);
+    ground.outline = device.CreateMesh(shell.mesh);
     ground.outlineClusters = std::make_shared<const std::vector<ShellCluster>>(shell.clusters);
     frame.items.push_back(ground);
     auto outline = material(shader_names::kOutlineDepth);
-    outline->setFloat("_FadeStart", 50.0f);
-    outline->setFloat("_FadeEnd", 100.0f);
+    outline->SetFloat("_FadeStart", 50.0f);
+    outline->SetFloat("_FadeEnd", 100.0f);
     frame.cameras[0].imageEffects.push_back(outline);
-    render();
+    Render();
     std::uint32_t triangles = 0;
     int draws = 0;
     for (const auto& d : device.recordedDraws()) {
@@ -307,7 +307,7 @@ TEST_F(RendererTest, ALargeShellIsDrawnOnlyWhereItIsInViewAndNearEnough) {
 }
 
 TEST_F(RendererTest, FogIsTakenPerPixelOnlyOnMeshesWithLongFaces) {
-    const MeshHandle ground = device.createMesh(meshes::box({200, 0.1f, 200}));
+    const MeshHandle ground = device.CreateMesh(meshes::box({200, 0.1f, 200}));
     addBox(lit, {0, 0, 10});
     DrawItem big;
     big.mesh = ground;
@@ -326,15 +326,15 @@ TEST_F(RendererTest, FogIsTakenPerPixelOnlyOnMeshesWithLongFaces) {
     frame.settings.fog = true;
     frame.settings.fogStart = 20.0f;
     frame.settings.fogEnd = 120.0f;
-    render();
+    Render();
     EXPECT_FALSE(pixelFog(10.0f)) << "a 1 m box is fogged per vertex";
     EXPECT_TRUE(pixelFog(50.0f)) << "a 200 m face is fogged per pixel";
     frame.items.back().world = glm::scale(glm::translate(glm::mat4(1.0f), {0, -2, 50}), glm::vec3(0.01f));
-    render();
+    Render();
     EXPECT_FALSE(pixelFog(50.0f)) << "scaled down to 2 m it is small enough";
     frame.settings.fog = false;
     frame.items.back().world = big.world;
-    render();
+    Render();
     EXPECT_FALSE(pixelFog(50.0f)) << "no fog, no per-pixel distance";
 }
 
@@ -343,14 +343,14 @@ TEST_F(RendererTest, WarmUpCompilesEveryVariantAFewAtATimeSoNoDrawCompiles) {
     std::size_t left = 0;
     std::uint64_t compiled = device.counters().programsCreated;
     do {
-        left = renderer.warmUp(3);
+        left = renderer.WarmUp(3);
         ++calls;
         EXPECT_LE(device.counters().programsCreated - compiled, 3u);
         compiled = device.counters().programsCreated;
     } while (left > 0 && calls < 100);
     EXPECT_EQ(left, 0u);
     EXPECT_GT(calls, 3u) << "spread over several calls";
-    EXPECT_EQ(renderer.warmUp(3), 0u);
+    EXPECT_EQ(renderer.WarmUp(3), 0u);
     EXPECT_TRUE(renderer.shaderErrors().empty()) << renderer.shaderErrors();
 
     // Every variant a frame can ask for: textured or not, with and without point
@@ -358,10 +358,10 @@ TEST_F(RendererTest, WarmUpCompilesEveryVariantAFewAtATimeSoNoDrawCompiles) {
     addBox(lit, {0, 0, 10});
     addBox(glass, {0, 0, 12});
     auto textured = material(shader_names::kLit);
-    textured->setTexture("_MainTex", renderer.defaultTexture(DefaultTexture::SoftDisc));
+    textured->SetTexture("_MainTex", renderer.defaultTexture(DefaultTexture::SoftDisc));
     addBox(textured, {1, 0, 10});
     DrawItem ground;
-    ground.mesh = device.createMesh(meshes::box({300, 0.1f, 300}));
+    ground.mesh = device.CreateMesh(meshes::box({300, 0.1f, 300}));
     ground.material = lit;
     ground.outline = box;
     frame.items.push_back(ground);
@@ -371,34 +371,34 @@ TEST_F(RendererTest, WarmUpCompilesEveryVariantAFewAtATimeSoNoDrawCompiles) {
     frame.sprites.emplace_back().world = glm::translate(glm::mat4(1.0f), {0, 0, 5});
     frame.overlay.push_back(OverlayQuad::rect({0, 0}, {10, 10}, glm::vec4(1.0f)));
     const std::uint64_t before = device.counters().programsCreated;
-    render();
+    Render();
     Light lamp;
     lamp.type = LightType::Point;
     frame.lights.push_back(lamp);
-    render();
-    renderer.setOutlineQuality(OutlineQuality::FullScreen);
+    Render();
+    renderer.SetOutlineQuality(OutlineQuality::FullScreen);
     frame.cameras[0].postProcessing = true;
     frame.settings.postProcess = material(shader_names::kPostProcess);
-    render();
+    Render();
     EXPECT_EQ(device.counters().programsCreated, before);
 }
 
 TEST_F(RendererTest, IntermediateTargetsAreReusedAndFreedWhenUnneeded) {
-    renderer.setOutlineQuality(OutlineQuality::FullScreen);
+    renderer.SetOutlineQuality(OutlineQuality::FullScreen);
     addBox(lit, {0, 0, 10});
     frame.cameras[0].imageEffects.push_back(material(shader_names::kOutlineDepth));
-    render();
+    Render();
     const std::size_t targets = device.liveRenderTargets();
-    render();
+    Render();
     EXPECT_EQ(device.liveRenderTargets(), targets) << "no new target per frame";
     frame.cameras[0].imageEffects.clear();
-    render();
+    Render();
     EXPECT_EQ(device.liveRenderTargets(), 0u);
 }
 
 TEST_F(RendererTest, SpritesBatchWhileTheyShareATexture) {
-    const TextureHandle a = device.createTexture(TextureDesc{4, 4});
-    const TextureHandle b = device.createTexture(TextureDesc{4, 4});
+    const TextureHandle a = device.CreateTexture(TextureDesc{4, 4});
+    const TextureHandle b = device.CreateTexture(TextureDesc{4, 4});
     for (float z : {10.0f, 11.0f, 12.0f, 13.0f}) {
         SpriteQuad s;
         s.world = glm::translate(glm::mat4(1.0f), {0, 0, z});
@@ -406,7 +406,7 @@ TEST_F(RendererTest, SpritesBatchWhileTheyShareATexture) {
         frame.sprites.push_back(s);
     }
     frame.cameras[0].clearFlags = ClearFlags::SolidColor;
-    render();
+    Render();
     const auto& draws = device.recordedDraws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].triangles, 2u) << "the farthest sprite alone (texture b)";
@@ -414,7 +414,7 @@ TEST_F(RendererTest, SpritesBatchWhileTheyShareATexture) {
 }
 
 TEST_F(RendererTest, OverlayBatchesByTextureAndClip) {
-    const TextureHandle atlas = device.createTexture(TextureDesc{8, 8, TextureFormat::R8});
+    const TextureHandle atlas = device.CreateTexture(TextureDesc{8, 8, TextureFormat::R8});
     frame.cameras.clear();
     frame.overlay.push_back(OverlayQuad::rect({0, 0}, {10, 10}, glm::vec4(1)));
     frame.overlay.push_back(OverlayQuad::rect({10, 0}, {20, 10}, glm::vec4(1)));
@@ -425,7 +425,7 @@ TEST_F(RendererTest, OverlayBatchesByTextureAndClip) {
     OverlayQuad clipped = glyph;
     clipped.clip = TargetRect{0, 0, 5, 5};
     frame.overlay.push_back(clipped);
-    const FrameStats stats = render();
+    const FrameStats stats = Render();
     EXPECT_EQ(stats.drawCalls, 3u);
     const auto& draws = device.recordedDraws();
     EXPECT_EQ(draws[0].triangles, 4u);
@@ -453,7 +453,7 @@ TEST_F(RendererTest, LightsAndFogReachTheLitShader) {
         point.position = {0, 0, static_cast<float>(i * 10)};
         frame.lights.push_back(point);
     }
-    render();
+    Render();
     const auto& d = device.recordedDraws().front();
     EXPECT_EQ(d.get<glm::vec4>("u_fogParams"), glm::vec4(5, 50, 1, 0));
     EXPECT_EQ(d.get<glm::vec4>("u_fogColor"), glm::vec4(0.5f, 0.6f, 0.7f, 1));
@@ -478,14 +478,14 @@ TEST_F(RendererTest, SurfaceShadersDropWhatADrawDoesNotNeed) {
         {shader_names::kUnlit, false, false, {"UNTEXTURED"}},
         {shader_names::kUnlit, true, true, {}},
     };
-    const TextureHandle checker = device.createTexture(Image(2, 2, 4));
+    const TextureHandle checker = device.CreateTexture(Image(2, 2, 4));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shader) + (c.textured ? " textured" : "") + (c.pointLight ? " lit" : ""));
         frame.items.clear();
         frame.lights.clear();
         auto m = material(c.shader);
         if (c.textured) {
-            m->setTexture("_MainTex", checker);
+            m->SetTexture("_MainTex", checker);
         }
         addBox(m, {0, 0, 10});
         if (c.pointLight) {
@@ -494,7 +494,7 @@ TEST_F(RendererTest, SurfaceShadersDropWhatADrawDoesNotNeed) {
             point.position = {0, 0, 8};
             frame.lights.push_back(point);
         }
-        render();
+        Render();
         ASSERT_EQ(device.recordedDraws().size(), 2u);  // the box and the sky
         EXPECT_EQ(device.recordedDraws().front().program, c.shader);
         EXPECT_EQ(device.recordedDraws().front().defines, c.defines);
@@ -505,21 +505,21 @@ TEST_F(RendererTest, UnusableItemsAreSkippedAndCounted) {
     addBox(lit, {0, 0, 10});
     addBox(nullptr, {0, 0, 10});
     addBox(frame.settings.skybox, {0, 0, 10});  // not a surface shader
-    const MeshHandle gone = device.createMesh(meshes::box({1, 1, 1}));
-    device.destroyMesh(gone);
+    const MeshHandle gone = device.CreateMesh(meshes::box({1, 1, 1}));
+    device.DestroyMesh(gone);
     addBox(lit, {0, 0, 10});
     frame.items.back().mesh = gone;
-    const FrameStats stats = render();
+    const FrameStats stats = Render();
     EXPECT_EQ(stats.invalidItems, 3);
     EXPECT_EQ(drawnDepths("Lit").size(), 1u);
 }
 
 TEST_F(RendererTest, MaterialEditsShowUpInTheNextFrame) {
     addBox(lit, {0, 0, 10});
-    render();
+    Render();
     EXPECT_EQ(device.recordedDraws()[0].get<glm::vec4>("_EmissionColor"), glm::vec4(0.0f));
-    lit->setColor("_EmissionColor", {1, 0, 0, 1});
-    render();
+    lit->SetColor("_EmissionColor", {1, 0, 0, 1});
+    Render();
     EXPECT_EQ(device.recordedDraws()[0].get<glm::vec4>("_EmissionColor"), glm::vec4(1, 0, 0, 1));
 }
 

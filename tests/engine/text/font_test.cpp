@@ -63,7 +63,7 @@ TEST(Font, KnowsWhichCharactersItHas) {
 
 TEST(Font, RasterisesCoverageOnTheBaseline) {
     const Font& text = gameFonts().get(FontLibrary::kRegular);
-    const GlyphBitmap a = text.rasterise(U'A', 32);
+    const GlyphBitmap a = text.Rasterise(U'A', 32);
     ASSERT_GT(a.width, 0);
     ASSERT_EQ(a.coverage.size(), static_cast<std::size_t>(a.width * a.height));
     EXPECT_GT(a.height, 16);
@@ -71,15 +71,15 @@ TEST(Font, RasterisesCoverageOnTheBaseline) {
     EXPECT_EQ(a.bearingY, a.height);  // a capital sits on the baseline
     EXPECT_EQ(*std::max_element(a.coverage.begin(), a.coverage.end()), 255);
 
-    const GlyphBitmap big = text.rasterise(U'A', 64);
+    const GlyphBitmap big = text.Rasterise(U'A', 64);
     EXPECT_NEAR(big.height, 2 * a.height, 2);
 
-    const GlyphBitmap g = text.rasterise(U'g', 32);
+    const GlyphBitmap g = text.Rasterise(U'g', 32);
     EXPECT_GT(g.height, g.bearingY);  // a descender hangs below the baseline
 
-    EXPECT_EQ(text.rasterise(U' ', 32).width, 0);
-    EXPECT_EQ(text.rasterise(U'\uF005', 32).width, 0);
-    EXPECT_GT(gameFonts().get(FontLibrary::kIcons).rasterise(U'\uF005', 32).width, 0);
+    EXPECT_EQ(text.Rasterise(U' ', 32).width, 0);
+    EXPECT_EQ(text.Rasterise(U'\uF005', 32).width, 0);
+    EXPECT_GT(gameFonts().get(FontLibrary::kIcons).Rasterise(U'\uF005', 32).width, 0);
 }
 
 TEST(Font, BadFilesFailWithTheirName) {
@@ -126,7 +126,7 @@ TEST(FontLibrary, RejectsDuplicatesAndMissingFolders) {
     EXPECT_THROW(library.add("Text", "assets/fonts/Comfortaa-Bold.ttf"), std::invalid_argument);
     EXPECT_EQ(library.withIcons("Text").fallback, nullptr);
     try {
-        FontLibrary::loadGameFonts("no/such/folder");
+        FontLibrary::LoadGameFonts("no/such/folder");
         ADD_FAILURE() << "no error";
     } catch (const FontError& e) {
         EXPECT_THAT(e.what(), HasSubstr("Comfortaa-Regular.ttf"));

@@ -86,7 +86,7 @@ TEST(GlyphAtlas, PacksManyGlyphsWithoutOverlap) {
             }
 
             const AtlasPage& page = atlas.page(static_cast<std::size_t>(g.page));
-            const GlyphBitmap bitmap = textFont().rasterise(p.codepoint, p.size);
+            const GlyphBitmap bitmap = textFont().Rasterise(p.codepoint, p.size);
             ASSERT_EQ(bitmap.width, r.width);
             ASSERT_EQ(bitmap.height, r.height);
             for (int y = 0; y < r.height; ++y) {
@@ -158,7 +158,7 @@ TEST(GlyphAtlas, TracksWhatTheRendererMustUpload) {
     EXPECT_EQ(page.dirtyRegion().x, a.rect.x);
     EXPECT_EQ(page.dirtyRegion().width, a.rect.width);
 
-    atlas.markUploaded(0);
+    atlas.MarkUploaded(0);
     EXPECT_TRUE(page.dirtyRegion().empty());
 
     const AtlasGlyph b = atlas.glyph(textFont(), U'b', 30.f);

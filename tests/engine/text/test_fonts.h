@@ -7,7 +7,7 @@
 namespace engine::testing {
 
 inline const FontLibrary& gameFonts() {
-    static const FontLibrary fonts = FontLibrary::loadGameFonts("assets/fonts");
+    static const FontLibrary fonts = FontLibrary::LoadGameFonts("assets/fonts");
     return fonts;
 }
 

@@ -44,7 +44,7 @@ class TextLayoutTest : public ::testing::Test {
         TextStyle s = style;
         s.wordWrap = false;
         s.bestFit = false;
-        return layout.measure(text, {0.f, 0.f}, s).preferredSize.x;
+        return layout.Measure(text, {0.f, 0.f}, s).preferredSize.x;
     }
     const FontMetrics metrics() const { return style.fonts.primary->metrics(style.fontSize); }
 
@@ -172,7 +172,7 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
     // One pixel larger no longer fits.
     style.bestFit = false;
     style.fontSize = size + 1.f;
-    EXPECT_GT(layout.measure("Congratulations!", box, style).size.x, box.x);
+    EXPECT_GT(layout.Measure("Congratulations!", box, style).size.x, box.x);
     style.bestFit = true;
 
     EXPECT_EQ(run("Go", box).extent.fontSize, 72.f);
@@ -291,7 +291,7 @@ TEST_F(TextLayoutTest, ColourTagsAndLiteralMarkup) {
 
 TEST_F(TextLayoutTest, MeasureAgreesWithLayoutAndBadStylesAreCaught) {
     style.bestFit = true;
-    const TextExtent measured = layout.measure("Level 12 complete", {200.f, 90.f}, style);
+    const TextExtent measured = layout.Measure("Level 12 complete", {200.f, 90.f}, style);
     const TextExtent laidOut = run("Level 12 complete", {200.f, 90.f}).extent;
     EXPECT_EQ(measured.fontSize, laidOut.fontSize);
     EXPECT_EQ(measured.size, laidOut.size);

@@ -32,20 +32,20 @@ TEST(Utf8, DecodesValidAndReplacesEachMalformedSubpart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(decodeUtf8(c.bytes), c.expected);
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.expected);
     }
 }
 
 TEST(Utf8, EncodingRoundTripsAndRefusesNonCharacters) {
     for (char32_t c : {U'A', U'\u00E9', U'\u20AC', U'\uF084', U'\U0001F600', U'\U0010FFFF'}) {
         std::string bytes;
-        appendUtf8(bytes, c);
-        EXPECT_EQ(decodeUtf8(bytes), std::u32string(1, c));
+        AppendUtf8(bytes, c);
+        EXPECT_EQ(DecodeUtf8(bytes), std::u32string(1, c));
     }
     std::string bad;
-    appendUtf8(bad, 0xD800);
-    appendUtf8(bad, 0x110000);
-    EXPECT_EQ(decodeUtf8(bad), (std::u32string{R, R}));
+    AppendUtf8(bad, 0xD800);
+    AppendUtf8(bad, 0x110000);
+    EXPECT_EQ(DecodeUtf8(bad), (std::u32string{R, R}));
 }
 
 }  // namespace

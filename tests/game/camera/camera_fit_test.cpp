@@ -167,7 +167,7 @@ struct SkyboxCamera : ::testing::Test {
     Helpers::ZorvanCamera* zorvan = nullptr;
 
     SkyboxCamera() {
-        sky->setVector("_Tiling", {2.f, 3.f, 0.f, 0.f});
+        sky->SetVector("_Tiling", {2.f, 3.f, 0.f, 0.f});
         w.world.Get<engine::RenderSettingsService>().SetSkybox(sky);
         w.render.SetScreenSize({540, 960});
         engine::Object& o = w.camera->object();
@@ -188,12 +188,12 @@ TEST_F(SkyboxCamera, TakesItsOwnCopyOfTheSkyboxWithItsTiling) {
 
     w.camera->transform().SetEulerAngles({0, 40, 0});
     w.Frames();
-    EXPECT_NE(current().getVector("_Offset").x, 0.f);
-    EXPECT_EQ(sky->getVector("_Offset"), engine::Vec4(0.f)) << "the shared skybox is untouched";
+    EXPECT_NE(current().GetVector("_Offset").x, 0.f);
+    EXPECT_EQ(sky->GetVector("_Offset"), engine::Vec4(0.f)) << "the shared skybox is untouched";
 
     // A theme change puts another skybox in place; the camera follows it with a new copy.
     auto night = w.render.CreateMaterial(engine::shader_names::kSkyboxGradient);
-    night->setVector("_Tiling", {1.f, 1.f, 0.f, 0.f});
+    night->SetVector("_Tiling", {1.f, 1.f, 0.f, 0.f});
     w.world.Get<engine::RenderSettingsService>().SetSkybox(night);
     ThemeManager::onSetupTheme.Invoke(ThemeProfile{});
     EXPECT_EQ(zorvan->m_skyboxTextureTiling, engine::Vec2(1.f, 1.f));
@@ -213,7 +213,7 @@ TEST_F(SkyboxCamera, OffsetsFollowYawByHorizontalFieldOfViewAndPitchByVerticalOn
     const float horizontalDegrees = halfHorizontal * 2.f * 180.f / std::numbers::pi_v<float>;
     EXPECT_NEAR(zorvan->XOffset(), 30.f * 2.f / horizontalDegrees, 1e-4f);
     EXPECT_NEAR(zorvan->YOffset(), -(-10.f * 3.f) / 60.f, 1e-4f) << "a pitch of 350 is -10 degrees";
-    EXPECT_EQ(current().getVector("_Offset"), engine::Vec4(zorvan->XOffset(), zorvan->YOffset(), 0, 0));
+    EXPECT_EQ(current().GetVector("_Offset"), engine::Vec4(zorvan->XOffset(), zorvan->YOffset(), 0, 0));
 
     // Turning by one horizontal field of view scrolls one tile width (the tiling).
     w.camera->transform().SetEulerAngles({0.f, horizontalDegrees, 0.f});
@@ -224,9 +224,9 @@ TEST_F(SkyboxCamera, OffsetsFollowYawByHorizontalFieldOfViewAndPitchByVerticalOn
 TEST_F(SkyboxCamera, TheWaterfallRunsThePreOffsetWithGameTime) {
     zorvan->m_waterfall = true;
     zorvan->m_waterfallSpeed = 0.5f;
-    current().setVector("_PreOffset", {0.25f, 0.f, 0.f, 0.f});
+    current().SetVector("_PreOffset", {0.25f, 0.f, 0.f, 0.f});
     w.Frames(30);
-    const engine::Vec4 pre = current().getVector("_PreOffset");
+    const engine::Vec4 pre = current().GetVector("_PreOffset");
     EXPECT_FLOAT_EQ(pre.x, 0.25f);
     EXPECT_NEAR(pre.y, 0.5f * static_cast<float>(w.world.time().time), 1e-5f);
     EXPECT_NEAR(pre.y, 0.25f, 1e-3f);
@@ -305,11 +305,11 @@ TEST(OutlineEffect, AsksForDepthAndNormalsAndFeedsItsValuesToTheOutlinePass) {
     ASSERT_EQ(w.render.frame().cameras.size(), 1u);
     ASSERT_EQ(w.render.frame().cameras[0].imageEffects.size(), 1u);
     const engine::Material& m = *w.render.frame().cameras[0].imageEffects[0];
-    EXPECT_EQ(m.getFloat("_Width"), 12.f);
-    EXPECT_EQ(m.getFloat("_DepthThreshold"), 1.f);
-    EXPECT_EQ(m.getFloat("_ThresholdScale"), 4.f);
-    EXPECT_EQ(m.getColor("_Color"), engine::Vec4(0.1f, 0.1f, 0.2f, 1.f));
-    EXPECT_EQ(m.getVector("_ScreenRes"), engine::Vec4(720, 1280, 0, 0));
+    EXPECT_EQ(m.GetFloat("_Width"), 12.f);
+    EXPECT_EQ(m.GetFloat("_DepthThreshold"), 1.f);
+    EXPECT_EQ(m.GetFloat("_ThresholdScale"), 4.f);
+    EXPECT_EQ(m.GetColor("_Color"), engine::Vec4(0.1f, 0.1f, 0.2f, 1.f));
+    EXPECT_EQ(m.GetVector("_ScreenRes"), engine::Vec4(720, 1280, 0, 0));
 }
 
 // ---- UI3DResizer --------------------------------------------------------------------
