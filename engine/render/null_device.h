@@ -78,6 +78,7 @@ class NullDevice final : public Device {
     bool doBeginPass(const PassDesc& pass) override;
     std::optional<std::uint32_t> doDraw(const DrawCall& call) override;
     bool doReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
+    std::uint64_t doRebuildResources(bool) override { return 0; }
 
   private:
     HandlePool<MeshInfo, MeshTag> meshes_;
