@@ -84,8 +84,21 @@ void PaintItemIcons(engine::SpriteAtlas& atlas, const GameAssets& assets) {
 
 void InstallItemArt(engine::World& world, const GameAssets& assets) {
     RegisterItemTemplates(world.templates());
-    world.Get<engine::CanvasSystem>().AddSpritePainter(
-        [&assets](engine::SpriteAtlas& atlas) { PaintItemIcons(atlas, assets); });
+    // Each icon is painted when a screen first shows it, or in spare frames after the
+    // first screens are up: painting them all took most of the start-up.
+    engine::CanvasSystem& canvas = world.Get<engine::CanvasSystem>();
+    for (const auto& info : assets.unlockableContentInfoArray) {
+        for (const auto& item : info->unlockableContentArray) {
+            const ItemLook* look = FindItemLook(item->contentToLoad);
+            if (look == nullptr || item->icon.empty()) {
+                continue;
+            }
+            canvas.AddLazySprite(item->icon, [look] {
+                return engine::PaintMeshPicture(ItemPictureMesh(*look), kItemIconSize, kItemIconSize,
+                                                ViewFor(*look));
+            });
+        }
+    }
 }
 
 }  // namespace Zorvan::Content::Art

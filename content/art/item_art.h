@@ -24,8 +24,8 @@ void RegisterItemTemplates(engine::TemplateLibrary& library);
 // not hold yet.
 void PaintItemIcons(engine::SpriteAtlas& atlas, const GameAssets& assets);
 
-// Both of the above for `world`: the templates now, the icons with every sprite atlas
-// the world's canvas system generates. `assets` must outlive the world.
+// Both of the above for `world`: the templates now, the icons as lazy sprites of the
+// world's canvas system (painted when first shown, or in spare frames).
 void InstallItemArt(engine::World& world, const GameAssets& assets);
 
 }  // namespace Zorvan::Content::Art

@@ -115,7 +115,8 @@ void CanvasSystem::SetStyle(const UiStyle& style) {
 
 void CanvasSystem::RegenerateSprites() {
     const Font* icons = fonts_ != nullptr ? fonts_->find(FontLibrary::kIcons) : nullptr;
-    if (spritePainters_.empty()) {
+    atlasSinceFrame_ = world_.time().frameCount;
+    if (spritePainters_.empty() && lazySprites_.empty()) {
         sprites_ = std::make_unique<SpriteAtlas>(BuildUiSpriteAtlas(style_, icons));
     } else {
         // The UI set fills most of a 1024 square; the painters' sprites go below it.
@@ -125,6 +126,10 @@ void CanvasSystem::RegenerateSprites() {
             painter(*atlas);
         }
         sprites_ = std::move(atlas);
+    }
+    lazyMissing_ = 0;
+    for (const auto& [name, paint] : lazySprites_) {
+        lazyMissing_ += sprites_->Find(name) == nullptr ? 1 : 0;
     }
     ++spriteGeneration_;
 }
@@ -136,6 +141,25 @@ void CanvasSystem::AddSpritePainter(SpritePainterFn painter) {
     }
 }
 
+void CanvasSystem::AddLazySprite(std::string name, LazySpritePaintFn paint) {
+    const auto [it, added] = lazySprites_.emplace(std::move(name), std::move(paint));
+    if (added && (!sprites_ || sprites_->Find(it->first) == nullptr)) {
+        ++lazyMissing_;
+    }
+}
+
+std::size_t CanvasSystem::PaintLazySprites(std::size_t count) {
+    sprites();
+    for (auto it = lazySprites_.begin(); it != lazySprites_.end() && count > 0 && lazyMissing_ > 0; ++it) {
+        if (sprites_->Find(it->first) == nullptr) {
+            sprites_->Add(it->first, it->second());
+            --lazyMissing_;
+            --count;
+        }
+    }
+    return lazyMissing_;
+}
+
 const SpriteAtlas& CanvasSystem::sprites() {
     if (!sprites_) {
         RegenerateSprites();
@@ -144,11 +168,22 @@ const SpriteAtlas& CanvasSystem::sprites() {
 }
 
 const Sprite* CanvasSystem::FindSprite(std::string_view name) {
-    return sprites().Find(name);
+    if (const Sprite* found = sprites().Find(name)) {
+        return found;
+    }
+    const auto lazy = lazySprites_.find(name);
+    if (lazy == lazySprites_.end()) {
+        return nullptr;
+    }
+    --lazyMissing_;
+    return &sprites_->Add(lazy->first, lazy->second());
 }
 
 const Sprite& CanvasSystem::sprite(std::string_view name) {
-    return sprites().Get(name);
+    if (const Sprite* found = FindSprite(name)) {
+        return *found;
+    }
+    return sprites().Get(name);  // throws, naming the sprite
 }
 
 GlyphAtlas& CanvasSystem::glyphAtlas() {
@@ -289,6 +324,13 @@ const CanvasDrawList& CanvasSystem::BuildDrawList() {
 }
 
 const CanvasDrawList& CanvasSystem::BuildFrameDrawList() {
+    // Lazy sprites nobody asked for yet are painted a few a frame, once the first
+    // screens have had their frames.
+    constexpr std::int64_t kIdleAfterFrames = 30;
+    constexpr std::size_t kLazyPerFrame = 2;
+    if (sprites_ && lazyMissing_ > 0 && world_.time().frameCount - atlasSinceFrame_ > kIdleAfterFrames) {
+        PaintLazySprites(kLazyPerFrame);
+    }
     if (laidOutInFrame_ != world_.time().frameCount) {
         UpdateLayout();
     }

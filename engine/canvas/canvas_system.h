@@ -24,8 +24,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +74,14 @@ class CanvasSystem final : public WorldService {
     // regeneration (the game's item pictures). The atlas grows to fit them.
     using SpritePainterFn = std::function<void(SpriteAtlas&)>;
     void AddSpritePainter(SpritePainterFn painter);
+
+    // A sprite painted only when first looked up by name, or in a later frame's spare
+    // time (a few a frame, once the atlas has been up for a while), so that start-up
+    // does not wait for pictures no screen shows yet. A name already offered is kept.
+    using LazySpritePaintFn = std::function<RgbaBitmap()>;
+    void AddLazySprite(std::string name, LazySpritePaintFn paint);
+    // Paints up to `count` lazy sprites the atlas lacks; returns how many are still lacking.
+    std::size_t PaintLazySprites(std::size_t count);
 
     const SpriteAtlas& sprites();
     // A sprite of the atlas by name; FindSprite gives null, sprite throws std::out_of_range.
@@ -184,6 +194,9 @@ class CanvasSystem final : public WorldService {
     const FontLibrary* fonts_ = nullptr;
     std::unique_ptr<SpriteAtlas> sprites_;
     std::vector<SpritePainterFn> spritePainters_;
+    std::map<std::string, LazySpritePaintFn, std::less<>> lazySprites_;
+    std::size_t lazyMissing_ = 0;       // lazy sprites the current atlas lacks
+    std::int64_t atlasSinceFrame_ = 0;  // the frame the current atlas was made in
     std::uint64_t spriteGeneration_ = 0;
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<TextLayout> layout_;

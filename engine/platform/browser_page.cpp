@@ -1,6 +1,7 @@
 #include "engine/platform/browser_page.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/platform/platform.h"
 
@@ -24,6 +25,7 @@ namespace {
 double g_busySeconds = 0.0;
 double g_lastWake = -1.0;  // milliseconds on the page's clock; < 0 until the first wait
 SafeArea g_safeArea;
+bool g_graphicsRestored = false;
 }  // namespace
 #endif
 
@@ -93,6 +95,14 @@ bool PageHoldsGame() {
 #endif
 }
 
+bool TakeGraphicsRestored() {
+#ifdef __EMSCRIPTEN__
+    return std::exchange(g_graphicsRestored, false);
+#else
+    return false;
+#endif
+}
+
 double BrowserBusySeconds() {
 #ifdef __EMSCRIPTEN__
     return g_busySeconds;
@@ -109,6 +119,12 @@ double BrowserBusySeconds() {
 extern "C" EMSCRIPTEN_KEEPALIVE void zorvan_set_safe_area(float top, float right, float bottom, float left) {
     const auto share = [](float v) { return std::clamp(v, 0.f, 0.45f); };
     engine::g_safeArea = {true, share(top), share(right), share(bottom), share(left)};
+}
+
+// Called by the page when the browser restored the canvas's lost WebGL context; the
+// device's objects are made again at the start of the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvan_graphics_restored() {
+    engine::g_graphicsRestored = true;
 }
 
 // Called by the page when the browser's back action fires (history popstate): the

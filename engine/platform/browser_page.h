@@ -33,6 +33,10 @@ void WaitForBrowserFrame();
 // context is lost. The loop then treats the game as sent to the background.
 bool PageHoldsGame();
 
+// True once after the page saw the browser give back a lost graphics context: the GL
+// objects made before are gone, and whoever owns the device makes them again.
+bool TakeGraphicsRestored();
+
 // The safe area the page last reported (CSS env(safe-area-inset-*)); unknown on the
 // desktop and until the page reports.
 struct SafeArea;

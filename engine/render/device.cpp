@@ -149,6 +149,13 @@ bool Device::ReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) 
     return ok;
 }
 
+bool Device::RebuildResources(bool contextLost) {
+    const std::uint64_t failed = DoRebuildResources(contextLost);
+    ++counters_.rebuilds;
+    counters_.failures += failed;
+    return failed == 0;
+}
+
 std::uint32_t drawnTriangles(const DrawCall& call, std::uint32_t meshIndexCount) {
     if (call.firstIndex >= meshIndexCount) {
         return 0;

@@ -124,6 +124,7 @@ struct DeviceCounters {
     std::uint64_t readbacks = 0;
     std::uint64_t staleHandles = 0;
     std::uint64_t failures = 0;  // resources the backend refused (bad shader, incomplete target)
+    std::uint64_t rebuilds = 0;
 };
 
 class Device {
@@ -167,6 +168,13 @@ class Device {
     // bottom. The null device has no pixels and returns false.
     bool ReadPixels(RenderTargetHandle target, TargetRect rect, Image& out);
 
+    // Makes every live resource again on the graphics API after its context was lost
+    // and a fresh one is current, from what the device kept of each: mesh data, texture
+    // texels, program sources, target descriptions. Handles stay valid; render-target
+    // contents come back cleared. `contextLost` false gives up the old objects first
+    // (a context still holding them). Returns false when any resource failed to return.
+    bool RebuildResources(bool contextLost = true);
+
     const DeviceCounters& counters() const { return counters_; }
     void ResetCounters() { counters_ = {}; }
 
@@ -196,6 +204,8 @@ class Device {
     // Returns the number of triangles drawn, or nullopt when a handle was stale.
     virtual std::optional<std::uint32_t> DoDraw(const DrawCall& call) = 0;
     virtual bool DoReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) = 0;
+    // Returns the number of resources that could not be made again.
+    virtual std::uint64_t DoRebuildResources(bool contextLost) = 0;
 
   private:
     DeviceCounters counters_;

@@ -34,12 +34,17 @@ struct GlMesh {
     GLuint vbo = 0;
     GLuint ibo = 0;
     MeshInfo info;
+    std::vector<float> vertices;  // interleaved, as uploaded
+    std::vector<std::uint32_t> indices;
 };
 
 struct GlTexture {
     GLuint id = 0;
     TextureDesc desc;
     bool depth = false;
+    // The texels as uploaded, rows bottom to top; empty while nothing was uploaded (a
+    // render target's, or one never written), which comes back uninitialised.
+    std::vector<std::uint8_t> texels;
 };
 
 struct GlTarget {
@@ -50,6 +55,8 @@ struct GlTarget {
 struct GlProgram {
     GLuint id = 0;
     std::string name;
+    std::string vertexSource;
+    std::string fragmentSource;
     std::unordered_map<std::string, GLint, StringHash, std::equal_to<>> locations;
     std::array<std::uint64_t, 2> lastKeys{0, 0};
 };
@@ -95,8 +102,8 @@ void uploadAll(const GlProgram& program, std::span<const Uniform> uniforms) {
     }
 }
 
-std::vector<float> interleave(const MeshData& data) {
-    std::vector<float> out(data.vertexCount() * kVertexFloats);
+void interleave(const MeshData& data, std::vector<float>& out) {
+    out.resize(data.vertexCount() * kVertexFloats);
     float* p = out.data();
     for (std::size_t i = 0; i < data.vertexCount(); ++i) {
         const glm::vec3& pos = data.positions[i];
@@ -116,19 +123,46 @@ std::vector<float> interleave(const MeshData& data) {
         *p++ = uv.x;
         *p++ = uv.y;
     }
-    return out;
 }
 
-void uploadMesh(const GlMesh& mesh, const MeshData& data) {
+// Uploads the mesh's kept vertices and indices to its buffers; its vertex array must be bound.
+void uploadMesh(const GlMesh& mesh) {
     const GLenum usage = mesh.info.usage == MeshUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    const std::vector<float> vertices = interleave(data);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
+                 mesh.vertices.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                  usage);
+}
+
+void keepMeshData(GlMesh& mesh, const MeshData& data) {
+    interleave(data, mesh.vertices);
+    mesh.indices.assign(data.indices.begin(), data.indices.end());
+}
+
+// Makes the mesh's vertex array and buffers and fills them from its kept data.
+void makeGlMesh(GlMesh& mesh) {
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ibo);
+    glBindVertexArray(mesh.vao);
+    uploadMesh(mesh);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const std::array<std::pair<GLint, std::size_t>, 4> layout{
+        std::pair<GLint, std::size_t>{3, 0}, {3, 3}, {4, 6}, {2, 10}};
+    for (GLuint i = 0; i < layout.size(); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, layout[i].first, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(layout[i].second * sizeof(float)));
+    }
+}
+
+void deleteGlMesh(GlMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
 }
 
 GLint glFilter(TextureFilter filter, bool mipmaps) {
@@ -144,6 +178,40 @@ std::string shaderLog(GLuint shader) {
     std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
     glGetShaderInfoLog(shader, length, nullptr, log.data());
     return log;
+}
+
+std::size_t texelBytes(const TextureDesc& desc) {
+    return static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height) *
+           static_cast<std::size_t>(bytesPerPixel(desc.format));
+}
+
+// Makes the texture's GL object from its description and kept texels.
+void makeGlTexture(GlTexture& texture) {
+    const TextureDesc& desc = texture.desc;
+    const void* pixels = texture.texels.empty() ? nullptr : texture.texels.data();
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    if (texture.depth) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, desc.width, desc.height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+    } else if (desc.format == TextureFormat::R8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, desc.width, desc.height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+    }
+    // Depth textures are not filterable on every ES 3.0 device: sample them exactly.
+    const bool mipmaps = desc.mipmaps && !texture.depth;
+    const GLint minFilter = texture.depth ? GL_NEAREST : glFilter(desc.filter, mipmaps);
+    const GLint magFilter = texture.depth ? GL_NEAREST : glFilter(desc.filter, false);
+    const GLint wrap = desc.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
 }
 
 GLuint compile(GLenum stage, std::string_view prologue, std::string_view body, std::string& error) {
@@ -241,55 +309,164 @@ struct GlDevice::Impl {
         }
     }
 
-    TextureHandle makeTexture(const TextureDesc& desc, const void* pixels) {
-        const bool depth = desc.format == TextureFormat::Depth;
+    TextureHandle makeTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
         GlTexture texture;
         texture.desc = desc;
-        texture.depth = depth;
-        glGenTextures(1, &texture.id);
-        glBindTexture(GL_TEXTURE_2D, texture.id);
-        if (depth) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, desc.width, desc.height, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        } else if (desc.format == TextureFormat::R8) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, desc.width, desc.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         pixels);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixels);
+        texture.depth = desc.format == TextureFormat::Depth;
+        if (!texture.depth && !pixels.empty()) {
+            texture.texels.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                       pixels.size(), texelBytes(desc))));
+            texture.texels.resize(texelBytes(desc));
         }
-        // Depth textures are not filterable on every ES 3.0 device: sample them exactly.
-        const bool mipmaps = desc.mipmaps && !depth;
-        const GLint minFilter = depth ? GL_NEAREST : glFilter(desc.filter, mipmaps);
-        const GLint magFilter = depth ? GL_NEAREST : glFilter(desc.filter, false);
-        const GLint wrap = desc.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        if (mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-        }
-        return textures.insert(texture);
+        makeGlTexture(texture);
+        return textures.insert(std::move(texture));
+    }
+
+    // Forgets the cached GL state, which a new context does not share.
+    void resetState() {
+        boundProgram = 0;
+        boundVao = 0;
+        stateKnown = false;
+        scissorOn = false;
     }
 };
 
-GlDevice::GlDevice(GlProfile profile) : impl_(std::make_unique<Impl>()), profile_(profile) {
+namespace {
+
+// Copies an updated region (already checked to lie inside) into the kept texels.
+void keepTexels(GlTexture& texture, TargetRect region, std::span<const std::uint8_t> pixels) {
+    const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel(texture.desc.format));
+    if (texture.texels.empty()) {
+        texture.texels.assign(texelBytes(texture.desc), 0);
+    }
+    const std::size_t row = static_cast<std::size_t>(region.width) * bpp;
+    const std::size_t stride = static_cast<std::size_t>(texture.desc.width) * bpp;
+    for (int y = 0; y < region.height; ++y) {
+        const std::uint8_t* from = pixels.data() + row * static_cast<std::size_t>(y);
+        std::uint8_t* to = texture.texels.data() + stride * static_cast<std::size_t>(region.y + y) +
+                           bpp * static_cast<std::size_t>(region.x);
+        std::copy(from, from + row, to);
+    }
+}
+
+void setDefaultState() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
 }
 
+// Attaches the target's textures to a new framebuffer; false (and no framebuffer) when
+// the combination is incomplete.
+bool makeGlTarget(GlTarget& target, const HandlePool<GlTexture, TextureTag>& textures) {
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           textures.get(target.info.color)->id, 0);
+    if (target.info.desc.depth) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
+                               textures.get(target.info.depth)->id, 0);
+    }
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        glDeleteFramebuffers(1, &target.fbo);
+        target.fbo = 0;
+    }
+    return complete;
+}
+
+// Compiles and links the program's kept sources and looks up its uniforms; on failure
+// returns false with the log in `error` and leaves no GL program.
+bool linkGlProgram(GlProgram& program, GlProfile profile, std::string& error) {
+    std::string log;
+    const std::string_view prologue = shaderPrologue(profile);
+    const GLuint vs = compile(GL_VERTEX_SHADER, prologue, program.vertexSource, log);
+    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, prologue, program.fragmentSource, log) : 0;
+    if (!vs || !fs) {
+        if (vs) {
+            glDeleteShader(vs);
+        }
+        program.id = 0;
+        error = program.name + ": " + log;
+        return false;
+    }
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vs);
+    glAttachShader(program.id, fs);
+    glLinkProgram(program.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program.id, GL_INFO_LOG_LENGTH, &length);
+        std::string linkLog(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program.id, length, nullptr, linkLog.data());
+        glDeleteProgram(program.id);
+        program.id = 0;
+        error = program.name + ": link: " + linkLog;
+        return false;
+    }
+    program.locations.clear();
+    program.lastKeys = {0, 0};
+    GLint count = 0;
+    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        std::array<GLchar, 128> buffer{};
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program.id, static_cast<GLuint>(i), buffer.size(), &length, &size, &type,
+                           buffer.data());
+        std::string uniform(buffer.data(), static_cast<std::size_t>(length));
+        const GLint loc = glGetUniformLocation(program.id, uniform.c_str());
+        // Arrays report "name[0]"; callers address them by the bare name.
+        if (const auto bracket = uniform.find('['); bracket != std::string::npos) {
+            uniform.resize(bracket);
+        }
+        program.locations.emplace(std::move(uniform), loc);
+    }
+    return true;
+}
+
+}  // namespace
+
+GlDevice::GlDevice(GlProfile profile) : impl_(std::make_unique<Impl>()), profile_(profile) {
+    setDefaultState();
+}
+
 GlDevice::~GlDevice() {
-    impl_->meshes.forEach([](GlMesh& m) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    });
+    DeleteGlObjects();
+}
+
+void GlDevice::DeleteGlObjects() {
+    impl_->meshes.forEach([](GlMesh& m) { deleteGlMesh(m); });
     impl_->targets.forEach([](GlTarget& t) { glDeleteFramebuffers(1, &t.fbo); });
     impl_->textures.forEach([](GlTexture& t) { glDeleteTextures(1, &t.id); });
     impl_->programs.forEach([](GlProgram& p) { glDeleteProgram(p.id); });
+}
+
+std::uint64_t GlDevice::DoRebuildResources(bool contextLost) {
+    // A lost context's objects went with it; a live one's are given up first.
+    if (!contextLost) {
+        DeleteGlObjects();
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    impl_->resetState();
+    setDefaultState();
+    std::uint64_t failed = 0;
+    impl_->textures.forEach([](GlTexture& t) { makeGlTexture(t); });
+    impl_->meshes.forEach([](GlMesh& m) { makeGlMesh(m); });
+    glBindVertexArray(0);
+    impl_->targets.forEach([&](GlTarget& t) { failed += makeGlTarget(t, impl_->textures) ? 0 : 1; });
+    impl_->programs.forEach([&](GlProgram& p) {
+        std::string error;
+        failed += linkGlProgram(p, profile_, error) ? 0 : 1;
+    });
+    return failed;
 }
 
 std::string_view GlDevice::name() const {
@@ -302,21 +479,10 @@ MeshHandle GlDevice::DoCreateMesh(const MeshData& data, MeshUsage usage) {
     }
     GlMesh mesh;
     mesh.info = DescribeMesh(data, usage);
-    glGenVertexArrays(1, &mesh.vao);
-    glGenBuffers(1, &mesh.vbo);
-    glGenBuffers(1, &mesh.ibo);
-    glBindVertexArray(mesh.vao);
+    keepMeshData(mesh, data);
+    makeGlMesh(mesh);
     impl_->boundVao = mesh.vao;
-    uploadMesh(mesh, data);
-    const GLsizei stride = kVertexFloats * sizeof(float);
-    const std::array<std::pair<GLint, std::size_t>, 4> layout{
-        std::pair<GLint, std::size_t>{3, 0}, {3, 3}, {4, 6}, {2, 10}};
-    for (GLuint i = 0; i < layout.size(); ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, layout[i].first, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(layout[i].second * sizeof(float)));
-    }
-    return impl_->meshes.insert(mesh);
+    return impl_->meshes.insert(std::move(mesh));
 }
 
 bool GlDevice::DoUpdateMesh(MeshHandle handle, const MeshData& data) {
@@ -328,7 +494,8 @@ bool GlDevice::DoUpdateMesh(MeshHandle handle, const MeshData& data) {
     // The element buffer binding belongs to the vertex array, so bind it first.
     glBindVertexArray(mesh->vao);
     impl_->boundVao = mesh->vao;
-    uploadMesh(*mesh, data);
+    keepMeshData(*mesh, data);
+    uploadMesh(*mesh);
     return true;
 }
 
@@ -340,9 +507,7 @@ bool GlDevice::DoDestroyMesh(MeshHandle handle) {
     if (impl_->boundVao == mesh->vao) {
         impl_->boundVao = 0;
     }
-    glDeleteVertexArrays(1, &mesh->vao);
-    glDeleteBuffers(1, &mesh->vbo);
-    glDeleteBuffers(1, &mesh->ibo);
+    deleteGlMesh(*mesh);
     return true;
 }
 
@@ -352,7 +517,7 @@ std::optional<MeshInfo> GlDevice::DoMeshInfo(MeshHandle handle) const {
 }
 
 TextureHandle GlDevice::DoCreateTexture(const TextureDesc& desc, std::span<const std::uint8_t> pixels) {
-    return impl_->makeTexture(desc, pixels.empty() ? nullptr : pixels.data());
+    return impl_->makeTexture(desc, pixels);
 }
 
 bool GlDevice::DoUpdateTexture(TextureHandle handle, TargetRect region,
@@ -361,6 +526,7 @@ bool GlDevice::DoUpdateTexture(TextureHandle handle, TargetRect region,
     if (!texture || texture->depth) {
         return false;
     }
+    keepTexels(*texture, region, pixels);
     glBindTexture(GL_TEXTURE_2D, texture->id);
     const GLenum format = texture->desc.format == TextureFormat::R8 ? GL_RED : GL_RGBA;
     glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, format,
@@ -387,24 +553,12 @@ std::optional<TextureDesc> GlDevice::DoTextureInfo(TextureHandle handle) const {
 RenderTargetHandle GlDevice::DoCreateRenderTarget(const RenderTargetDesc& desc) {
     GlTarget target;
     target.info.desc = desc;
-    target.info.color =
-        impl_->makeTexture({desc.width, desc.height, TextureFormat::Rgba8, desc.filter}, nullptr);
+    target.info.color = impl_->makeTexture({desc.width, desc.height, TextureFormat::Rgba8, desc.filter}, {});
     if (desc.depth) {
-        target.info.depth = impl_->makeTexture(
-            {desc.width, desc.height, TextureFormat::Depth, TextureFilter::Nearest}, nullptr);
+        target.info.depth =
+            impl_->makeTexture({desc.width, desc.height, TextureFormat::Depth, TextureFilter::Nearest}, {});
     }
-    glGenFramebuffers(1, &target.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           impl_->textures.get(target.info.color)->id, 0);
-    if (desc.depth) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D,
-                               impl_->textures.get(target.info.depth)->id, 0);
-    }
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        glDeleteFramebuffers(1, &target.fbo);
+    if (!makeGlTarget(target, impl_->textures)) {
         impl_->deleteTexture(target.info.color);
         impl_->deleteTexture(target.info.depth);
         return {};
@@ -430,56 +584,16 @@ std::optional<RenderTargetInfo> GlDevice::doRenderTargetInfo(RenderTargetHandle 
 
 ProgramHandle GlDevice::DoCreateProgram(std::string_view name, std::string_view vertexSource,
                                         std::string_view fragmentSource, std::string* error) {
-    std::string log;
-    const std::string_view prologue = shaderPrologue(profile_);
-    const GLuint vs = compile(GL_VERTEX_SHADER, prologue, vertexSource, log);
-    const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, prologue, fragmentSource, log) : 0;
-    if (!vs || !fs) {
-        if (vs) {
-            glDeleteShader(vs);
-        }
-        if (error) {
-            *error = std::string(name) + ": " + log;
-        }
-        return {};
-    }
     GlProgram program;
     program.name = name;
-    program.id = glCreateProgram();
-    glAttachShader(program.id, vs);
-    glAttachShader(program.id, fs);
-    glLinkProgram(program.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program.id, GL_INFO_LOG_LENGTH, &length);
-        std::string linkLog(static_cast<std::size_t>(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program.id, length, nullptr, linkLog.data());
-        glDeleteProgram(program.id);
+    program.vertexSource = vertexSource;
+    program.fragmentSource = fragmentSource;
+    std::string log;
+    if (!linkGlProgram(program, profile_, log)) {
         if (error) {
-            *error = std::string(name) + ": link: " + linkLog;
+            *error = std::move(log);
         }
         return {};
-    }
-    GLint count = 0;
-    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        std::array<GLchar, 128> buffer{};
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(program.id, static_cast<GLuint>(i), buffer.size(), &length, &size, &type,
-                           buffer.data());
-        std::string uniform(buffer.data(), static_cast<std::size_t>(length));
-        const GLint loc = glGetUniformLocation(program.id, uniform.c_str());
-        // Arrays report "name[0]"; callers address them by the bare name.
-        if (const auto bracket = uniform.find('['); bracket != std::string::npos) {
-            uniform.resize(bracket);
-        }
-        program.locations.emplace(std::move(uniform), loc);
     }
     return impl_->programs.insert(std::move(program));
 }

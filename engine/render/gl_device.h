@@ -4,6 +4,10 @@
 // when the device is created, used and destroyed (destroy the device before the
 // window). Front faces are clockwise (see mesh_data.h). Fixed-function state and the
 // bound program and vertex array are cached so redundant GL calls are skipped.
+//
+// Each resource keeps what it was made from (interleaved vertices and indices, texels as
+// last uploaded, shader sources) so that all of them can be made again when the context
+// is lost and restored, as a browser does when a phone runs short of graphics memory.
 #pragma once
 
 #include <array>
@@ -54,8 +58,11 @@ class GlDevice final : public Device {
     bool DoBeginPass(const PassDesc& pass) override;
     std::optional<std::uint32_t> DoDraw(const DrawCall& call) override;
     bool DoReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
+    std::uint64_t DoRebuildResources(bool contextLost) override;
 
   private:
+    void DeleteGlObjects();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     GlProfile profile_;

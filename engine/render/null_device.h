@@ -78,6 +78,7 @@ class NullDevice final : public Device {
     bool DoBeginPass(const PassDesc& pass) override;
     std::optional<std::uint32_t> DoDraw(const DrawCall& call) override;
     bool DoReadPixels(RenderTargetHandle target, TargetRect rect, Image& out) override;
+    std::uint64_t DoRebuildResources(bool) override { return 0; }
 
   private:
     HandlePool<MeshInfo, MeshTag> meshes_;

@@ -1,6 +1,8 @@
 #include "engine/render/render_host.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/null_device.h"
@@ -40,13 +42,26 @@ void RenderHost::Connect() {
     system_.AttachDevice(*device_);
     auto updateSize = [this] { system_.SetScreenSize(window_ ? window_->drawableSize() : fixedSize_); };
     updateSize();
-    frameStart_ = world_.phase(FramePhase::Input).Subscribe(updateSize);
+    frameStart_ = world_.phase(FramePhase::Input).Subscribe([this, updateSize] {
+        if (TakeGraphicsRestored()) {
+            RebuildAfterContextLoss();
+        }
+        updateSize();
+    });
     rendered_ = system_.onRendered.Subscribe([this](const RenderFrame&, const FrameStats&) {
         if (screenshotPath_ && world_.time().frameCount >= screenshotFrame_) {
             screenshotResult_ = CaptureNow(*screenshotPath_);
             screenshotPath_.reset();
         }
     });
+}
+
+void RenderHost::RebuildAfterContextLoss() {
+    if (device_->RebuildResources(true)) {
+        Log::Info("render: the graphics context came back; every resource was made again");
+    } else {
+        Log::Warning("render: the graphics context came back, but some resources could not be made again");
+    }
 }
 
 void RenderHost::CaptureScreenshot(std::filesystem::path path, std::int64_t frame) {

@@ -57,6 +57,8 @@ class RenderHost {
 
   private:
     void Connect();
+    // The page's graphics context came back empty: every GPU resource is made again.
+    void RebuildAfterContextLoss();
 
     World& world_;
     Window* window_ = nullptr;

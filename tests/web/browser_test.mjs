@@ -2,11 +2,12 @@
 // as a phone would, at 390×844 CSS pixels, device pixel ratio 3, with touch. One
 // browser and one server for every check:
 //   bot        the bot wins a level through the screens; load times, on-screen frames;
+//              mid-level the graphics context is lost and restored, and the scene returns;
 //   reload     a second load finds the progress the first one saved;
 //   touch      PLAY is tapped, a finger turns the wheel while another holds the lever:
 //              on-screen frame rate and touch-to-steer latency within the limits below;
 //   life       a hidden page silences the sound and returning mid-level shows the pause
-//              screen; a lost graphics context shows its message; Leave leaves a page;
+//              screen; a context the browser keeps shows its message; Leave leaves a page;
 //   tabs       a second tab says the game is open elsewhere and downloads nothing;
 //   storage    without IndexedDB the notice shows and the report counts the lost saves;
 //              site data cleared mid-session: saves are not silently lost;
@@ -124,6 +125,71 @@ async function tapPlay(context, page, out) {
   throw new Error('tapping PLAY on the home screen did not start a level');
 }
 
+// The canvas as the page shows it, shrunk to a 16×16 grid of RGBA cells (the browser
+// decodes the screenshot, so no image library is needed here).
+async function canvasCells(page) {
+  const box = await canvasBox(page);
+  const png = await page.screenshot({ clip: { x: box.x, y: box.y, width: box.w, height: box.h } });
+  return page.evaluate(async (b64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + b64;
+    await image.decode();
+    const grid = document.createElement('canvas');
+    grid.width = grid.height = 16;
+    const g = grid.getContext('2d');
+    g.drawImage(image, 0, 0, 16, 16);
+    return Array.from(g.getImageData(0, 0, 16, 16).data);
+  }, png.toString('base64'));
+}
+
+// The spread of the cells' brightness (0 for a blank canvas) and the mean difference
+// of two grids per colour channel, both out of 255.
+function cellSpread(cells) {
+  const l = [];
+  for (let i = 0; i < cells.length; i += 4) l.push(0.299 * cells[i] + 0.587 * cells[i + 1] + 0.114 * cells[i + 2]);
+  const mean = l.reduce((a, b) => a + b, 0) / l.length;
+  return Math.sqrt(l.reduce((a, b) => a + (b - mean) ** 2, 0) / l.length);
+}
+function cellDifference(a, b) {
+  let sum = 0, n = 0;
+  for (let i = 0; i < a.length; i += 4) {
+    for (let k = 0; k < 3; k++, n++) sum += Math.abs(a[i + k] - b[i + k]);
+  }
+  return sum / n;
+}
+
+// Mid-level the graphics context is lost and given back: the game must draw its
+// scene again (not a blank or a broken canvas) and play on to the level's end.
+async function loseAndRestoreContext(page) {
+  const before = await canvasCells(page);
+  await page.evaluate(() => {
+    const gl = document.getElementById('canvas').getContext('webgl2');
+    window.zorvanLoseContext = gl.getExtension('WEBGL_lose_context');
+    window.zorvanLoseContext.loseContext();
+  });
+  await waitFor(page, () => window.zorvanPage.contextLost === true, null, 5000);
+  await page.waitForTimeout(300);
+  await page.evaluate(() => window.zorvanLoseContext.restoreContext());
+  await waitFor(page, () => window.zorvanPage.contextRestored === 1 && !window.Module.pageHoldsGame, null, 5000);
+  const framesAt = await page.evaluate(() => window.zorvanPage.frames.length);
+  await waitFor(page, (n) => window.zorvanPage.frames.length > n + 30, framesAt, 10000);
+  await shot(page, 'context-restored.png');
+  const after = await canvasCells(page);
+  const restore = {
+    spreadBefore: +cellSpread(before).toFixed(1),
+    spreadAfter: +cellSpread(after).toFixed(1),
+    differenceFromBefore: +cellDifference(before, after).toFixed(1),
+  };
+  // The scene moved on meanwhile, so the grids are close, not equal; a blank canvas or
+  // one drawn without its textures and shaders is far from both limits.
+  check(restore.spreadAfter > 10, 'the canvas is blank after the context came back: ' + JSON.stringify(restore));
+  check(restore.differenceFromBefore < 40,
+        'the canvas after the context came back is far from the one before: ' + JSON.stringify(restore));
+  check(!(await page.evaluate(() => getComputedStyle(document.getElementById('message')).display !== 'none')),
+        'the lost-graphics message stayed up after the context came back');
+  return restore;
+}
+
 const steps = {};
 
 steps.bot = async ({ context, base, result }) => {
@@ -134,6 +200,8 @@ steps.bot = async ({ context, base, result }) => {
   await page.waitForTimeout(1500);
   const fps = await onScreenFps(page, 3000);
   await shot(page, 'in-play.png');
+  // (The two-core pass only measures: a capture there can take the renderer down.)
+  const restore = process.env.ZORVAN_WEB_SECTION ? null : await loseAndRestoreContext(page);
   const run = await report(page);
   const timings = await page.evaluate(() => window.zorvanTimings);
   await page.close();
@@ -150,6 +218,7 @@ steps.bot = async ({ context, base, result }) => {
   result.bot = { level: levels[0].index, onScreenFps: +fps.toFixed(1), frames: run.frames,
                  cpuSeconds: run.cpuSeconds, framesInPlay: run.framesInPlay, saves: run.saves };
   result.botLevel = levels[0].index;
+  if (restore) result.contextRestore = restore;
 };
 
 steps.reload = async ({ context, base, result }) => {
@@ -256,12 +325,13 @@ steps.life = async ({ context, base, result }) => {
   life.pauseScreen = true;
   void still;
 
-  // The graphics context taken away.
+  // The graphics context taken away and never given back: after a few seconds the
+  // player is told, with a reload.
   await page.evaluate(() => {
     const gl = document.getElementById('canvas').getContext('webgl2');
     gl.getExtension('WEBGL_lose_context').loseContext();
   });
-  await waitFor(page, () => getComputedStyle(document.getElementById('message')).display !== 'none', null, 5000);
+  await waitFor(page, () => getComputedStyle(document.getElementById('message')).display !== 'none', null, 10000);
   await shot(page, 'context-lost.png');
   life.contextLossMessage = await page.evaluate(() => document.getElementById('message').textContent);
   check(/Reload/.test(life.contextLossMessage), 'the lost context gave no way back: ' + life.contextLossMessage);

@@ -271,11 +271,30 @@
     }
   });
 
-  canvas.addEventListener('webglcontextlost', () => {
+  // A lost graphics context is held still (sent to the background, which saves it)
+  // while the browser is asked for it back; when it comes, the game makes its GPU
+  // resources again and plays on. Only where the browser keeps it does the player see
+  // a message, with a reload.
+  const RESTORE_WAIT_MS = 4000;
+  let restoreTimer = 0;
+  canvas.addEventListener('webglcontextlost', (event) => {
+    event.preventDefault();  // without this the browser never gives the context back
     page.contextLost = true;
-    hold(true);  // the game is sent to the background, which saves it
-    showMessage('The browser took the game\u2019s graphics away (this happens when a phone runs short ' +
-                'of memory). Your progress is saved.', { label: 'Reload', action: () => location.reload() });
+    hold(true);
+    clearTimeout(restoreTimer);
+    restoreTimer = setTimeout(() => {
+      showMessage('The browser took the game\u2019s graphics away (this happens when a phone runs short ' +
+                  'of memory). Your progress is saved.', { label: 'Reload', action: () => location.reload() });
+    }, RESTORE_WAIT_MS);
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    clearTimeout(restoreTimer);
+    page.contextLost = false;
+    page.contextRestored = (page.contextRestored || 0) + 1;
+    message.style.display = 'none';
+    if (Module._zorvan_graphics_restored) Module._zorvan_graphics_restored();
+    // The pause screen, if up, still holds the game until Continue.
+    if (getComputedStyle(pauseScreen).display === 'none') hold(false);
   });
 
   // The browser's back action is the game's back key; one history entry is kept so

@@ -424,6 +424,52 @@ TEST_P(GlRender, OverlayDrawsOnTheBackBufferWithBottomLeftOriginAndGlyphCoverage
     device->DestroyTexture(atlas);
 }
 
+// The device gives up every GL object, as a lost context takes them, and makes them all
+// again from what it kept: the same handles then draw the same pictures, into the render
+// target (mesh, textured material, programs) and on the back buffer (a glyph atlas written
+// by a sub-image update after creation, and never written elsewhere).
+TEST_P(GlRender, RebuiltResourcesDrawTheSamePicturesAsBefore) {
+    Image checker(2, 2, 4);
+    checker.pixels = {255, 255, 255, 255, 40, 40, 40, 255, 40, 40, 40, 255, 255, 255, 255, 255};
+    const TextureHandle texture = device->CreateTexture(checker, TextureFilter::Nearest, TextureWrap::Repeat);
+    const std::vector<std::uint8_t> red{255, 0, 0, 255};
+    ASSERT_TRUE(device->UpdateTexture(texture, {1, 1, 1, 1}, red));
+    boxMaterial->SetTexture("_MainTex", texture);
+    const TextureHandle atlas =
+        device->CreateTexture(TextureDesc{4, 4, TextureFormat::R8, TextureFilter::Nearest});
+    ASSERT_TRUE(device->UpdateTexture(atlas, {0, 0, 2, 4}, std::vector<std::uint8_t>(8, 255)));
+    OverlayQuad glyph = OverlayQuad::rect({0, 0}, {200, 200}, {1, 0, 0, 1}, atlas);
+    glyph.alphaMask = true;
+    frame.overlay.push_back(glyph);
+    const glm::ivec2 size = window->drawableSize();
+    auto draw = [&](Image& scene, Image& screen) {
+        renderer->Render(frame, size);
+        ASSERT_TRUE(device->ReadPixels(target, {0, 0, kTarget.x, kTarget.y}, scene));
+        ASSERT_TRUE(device->ReadPixels({}, {0, 0, size.x, size.y}, screen));
+    };
+    Image sceneBefore, screenBefore, sceneAfter, screenAfter;
+    draw(sceneBefore, screenBefore);
+    const std::uint64_t failures = device->counters().failures;
+    ASSERT_TRUE(device->RebuildResources(false));
+    EXPECT_EQ(device->counters().failures, failures);
+    EXPECT_EQ(device->counters().rebuilds, 1u);
+    draw(sceneAfter, screenAfter);
+    ASSERT_TRUE(renderer->shaderErrors().empty()) << renderer->shaderErrors();
+    EXPECT_EQ(device->counters().staleHandles, 0u);
+
+    int boxPixels = 0;
+    for (int y = 0; y < kTarget.y; ++y) {
+        for (int x = 0; x < kTarget.x; ++x) {
+            boxPixels += isBox(sceneBefore, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(boxPixels, 1000);  // the picture compared is not an empty one
+    EXPECT_EQ(sceneAfter.pixels, sceneBefore.pixels);
+    EXPECT_EQ(screenAfter.pixels, screenBefore.pixels);
+    EXPECT_GT(meanColor(screenAfter, 10, size.y - 190, 90, size.y - 10).x, 0.95f);
+    EXPECT_LT(meanColor(screenAfter, 110, size.y - 190, 190, size.y - 10).x, 0.05f);
+}
+
 TEST_P(GlRender, StaleHandlesAreCaughtByTheGlDeviceToo) {
     const MeshHandle mesh = device->CreateMesh(meshes::box({1, 1, 1}));
     ASSERT_TRUE(device->DestroyMesh(mesh));
