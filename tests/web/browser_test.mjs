@@ -234,12 +234,16 @@ steps.reload = async ({ context, base, result }) => {
   result.reload = { level: next.index, won: next.won };
 };
 
-steps.touch = async ({ context, base, result }) => {
+steps.touch = async ({ browser, base, result }) => {
+  // A context of its own, so the drive is a new player's first level whatever the steps
+  // before it won: a car nobody steers leaves the road at the first bend, so the moves
+  // start as soon as the camera settles, and the frame rate is measured while they go.
+  const context = await browser.newContext(phone);
   const page = await open(context, base + '?frames=100000');
   const { box, touch } = await tapPlay(context, page, 'home.png');
   await page.waitForTimeout(1200);  // the driving camera settles on the dashboard
   await shot(page, 'after-play.png');
-  const fps = await onScreenFps(page, 3000);
+  const fpsMeasured = onScreenFps(page, 3000);
   // The lever (bottom right) held by one thumb, the wheel (bottom left) turned by the
   // other, as separate touch points of the same gesture.
   const lever = { x: box.x + 0.85 * box.w, y: box.y + 0.80 * box.h, id: 2 };
@@ -275,8 +279,10 @@ steps.touch = async ({ context, base, result }) => {
     await page.waitForTimeout(120);
   }
   await touch('touchEnd', []);
+  const fps = await fpsMeasured;
   const wakeLock = await page.evaluate(() => window.zorvanPage.wakeLock === true);
   await page.close();
+  await context.close();
   latencies.sort((a, b) => a - b);
   const median = latencies[latencies.length >> 1];
   const worst = latencies[latencies.length - 1];
