@@ -171,8 +171,9 @@ async function loseAndRestoreContext(page) {
   await page.waitForTimeout(300);
   await page.evaluate(() => window.zorvanLoseContext.restoreContext());
   await waitFor(page, () => window.zorvanPage.contextRestored === 1 && !window.Module.pageHoldsGame, null, 5000);
-  const framesAt = await page.evaluate(() => window.zorvanPage.frames.length);
-  await waitFor(page, (n) => window.zorvanPage.frames.length > n + 30, framesAt, 10000);
+  // Frames shown since now (the page keeps only its latest frame times, so count by time).
+  const since = await page.evaluate(() => performance.now());
+  await waitFor(page, (t) => window.zorvanPage.frames.filter((f) => f > t).length > 30, since, 10000);
   await shot(page, 'context-restored.png');
   const after = await canvasCells(page);
   const restore = {
