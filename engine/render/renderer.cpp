@@ -232,7 +232,7 @@ struct Renderer::State {
     TextureHandle defaultFor(DefaultTexture which) const { return defaults[static_cast<std::size_t>(which)]; }
 
     // Fills materialUniforms and textures from a material, unless it is the one prepared last.
-    void prepareMaterial(const Material& material) {
+    void PrepareMaterial(const Material& material) {
         if (preparedRevision == material.revision()) {
             return;
         }
@@ -281,14 +281,14 @@ struct Renderer::State {
         return t.handle;
     }
 
-    void releaseTargets() {
+    void ReleaseTargets() {
         for (PooledTarget& t : pool) {
             t.inUse = false;
         }
     }
 
     // Frees intermediate targets that no camera needed this frame (a resize, effects off).
-    void trimPool() {
+    void TrimPool() {
         for (const PooledTarget& t : pool) {
             if (!t.usedThisFrame && t.handle) {
                 device.DestroyRenderTarget(t.handle);
@@ -300,7 +300,7 @@ struct Renderer::State {
         }
     }
 
-    void setupLights(const RenderFrame& frame, const Camera& camera) {
+    void SetupLights(const RenderFrame& frame, const Camera& camera) {
         const Light* sun = nullptr;
         float sunStrength = -1.0f;
         std::vector<const Light*> local;
@@ -351,13 +351,13 @@ struct Renderer::State {
         cameraUniforms.push_back({"u_spotDirCos", std::span<const glm::vec4>(spotDirCos)});
     }
 
-    void drawFullScreen(const Material& material, std::span<const Uniform> object,
+    void DrawFullScreen(const Material& material, std::span<const Uniform> object,
                         std::span<const TextureBinding> extraTextures) {
         const ProgramHandle handle = program(material.shader());
         if (!handle) {
             return;
         }
-        prepareMaterial(material);
+        PrepareMaterial(material);
         std::vector<TextureBinding> bindings = textures;
         bindings.insert(bindings.end(), extraTextures.begin(), extraTextures.end());
         DrawCall call;
@@ -375,22 +375,22 @@ struct Renderer::State {
     // The size of the camera's target; nothing when the target is stale.
     std::optional<glm::ivec2> cameraTargetSize(const Camera& camera, glm::ivec2 backBuffer);
     // The full-screen passes the camera runs, and the outline it draws within the scene.
-    void chooseEffects(const RenderFrame& frame, const Camera& camera, CameraPass& pass) const;
+    void ChooseEffects(const RenderFrame& frame, const Camera& camera, CameraPass& pass) const;
     // Picks the scene's target (the camera's own, or an intermediate one) and clears it.
-    void beginScenePass(const Camera& camera, CameraPass& pass);
+    void BeginScenePass(const Camera& camera, CameraPass& pass);
     // The view, projection and frustum, and the uniforms every draw of the camera shares.
-    void setupCameraUniforms(const RenderFrame& frame, const Camera& camera, CameraPass& pass);
+    void SetupCameraUniforms(const RenderFrame& frame, const Camera& camera, CameraPass& pass);
     // Fills `opaque` and `transparent` with what passes the camera's layers and frustum.
-    void collectVisible(const RenderFrame& frame, const Camera& camera, const CameraPass& pass);
-    void sortEntries();
-    void drawSkybox(const RenderFrame& frame, const Camera& camera, const CameraPass& pass);
-    void runEffects(const Camera& camera, CameraPass& pass);
-    void drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
+    void CollectVisible(const RenderFrame& frame, const Camera& camera, const CameraPass& pass);
+    void SortEntries();
+    void DrawSkybox(const RenderFrame& frame, const Camera& camera, const CameraPass& pass);
+    void RunEffects(const Camera& camera, CameraPass& pass);
+    void DrawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
                       float viewHeight, const Material& outline, const std::vector<Entry>& entries);
-    void uploadSprites(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries,
+    void UploadSprites(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries,
                        std::vector<SpriteRun>& runs);
-    void drawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
-    void drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
+    void DrawEntries(const RenderFrame& frame, const Camera& camera, const std::vector<Entry>& entries);
+    void DrawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer);
 };
 
 void Renderer::State::RenderCamera(const RenderFrame& frame, const Camera& camera, glm::ivec2 backBuffer) {
@@ -405,25 +405,25 @@ void Renderer::State::RenderCamera(const RenderFrame& frame, const Camera& camer
     }
     ++stats.cameras;
 
-    chooseEffects(frame, camera, pass);
-    beginScenePass(camera, pass);
-    setupCameraUniforms(frame, camera, pass);
-    collectVisible(frame, camera, pass);
-    sortEntries();
+    ChooseEffects(frame, camera, pass);
+    BeginScenePass(camera, pass);
+    SetupCameraUniforms(frame, camera, pass);
+    CollectVisible(frame, camera, pass);
+    SortEntries();
 
-    drawEntries(frame, camera, opaque);
-    drawSkybox(frame, camera, pass);
+    DrawEntries(frame, camera, opaque);
+    DrawSkybox(frame, camera, pass);
     // Over the sky too, so the lines blend with whatever is behind a silhouette.
     if (pass.outline != nullptr) {
-        drawOutlines(frame, camera, pass.frustum, static_cast<float>(pass.sceneRect.height), *pass.outline,
+        DrawOutlines(frame, camera, pass.frustum, static_cast<float>(pass.sceneRect.height), *pass.outline,
                      opaque);
     }
-    drawEntries(frame, camera, transparent);
+    DrawEntries(frame, camera, transparent);
 
     if (pass.offscreen) {
-        runEffects(camera, pass);
+        RunEffects(camera, pass);
     }
-    releaseTargets();
+    ReleaseTargets();
 }
 
 std::optional<glm::ivec2> Renderer::State::cameraTargetSize(const Camera& camera, glm::ivec2 backBuffer) {
@@ -440,7 +440,7 @@ std::optional<glm::ivec2> Renderer::State::cameraTargetSize(const Camera& camera
     return glm::ivec2(info->desc.width, info->desc.height);
 }
 
-void Renderer::State::chooseEffects(const RenderFrame& frame, const Camera& camera, CameraPass& pass) const {
+void Renderer::State::ChooseEffects(const RenderFrame& frame, const Camera& camera, CameraPass& pass) const {
     for (const auto& effect : camera.imageEffects) {
         if (!effect || effect->shader().usage != ShaderUsage::ImageEffect) {
             continue;
@@ -459,7 +459,7 @@ void Renderer::State::chooseEffects(const RenderFrame& frame, const Camera& came
     }
 }
 
-void Renderer::State::beginScenePass(const Camera& camera, CameraPass& pass) {
+void Renderer::State::BeginScenePass(const Camera& camera, CameraPass& pass) {
     const TargetRect& rect = pass.rect;
     // A scaled screen camera draws its scene small and has it stretched over its rectangle
     // by the last full-screen pass (a plain copy when it has no effects).
@@ -502,7 +502,7 @@ void Renderer::State::beginScenePass(const Camera& camera, CameraPass& pass) {
     device.BeginPass(desc);
 }
 
-void Renderer::State::setupCameraUniforms(const RenderFrame& frame, const Camera& camera, CameraPass& pass) {
+void Renderer::State::SetupCameraUniforms(const RenderFrame& frame, const Camera& camera, CameraPass& pass) {
     const float aspect = static_cast<float>(pass.rect.width) / static_cast<float>(pass.rect.height);
     pass.view = viewMatrix(camera);
     pass.projection = clipFromView(camera, aspect);
@@ -523,11 +523,11 @@ void Renderer::State::setupCameraUniforms(const RenderFrame& frame, const Camera
             {"u_outline", glm::vec4(scene.width, scene.height,
                                     OutlinePixels(pass.outline->GetFloat("_Width"), scene.height), 0.0f)});
     }
-    setupLights(frame, camera);
+    SetupLights(frame, camera);
     ++blockKey;
 }
 
-void Renderer::State::collectVisible(const RenderFrame& frame, const Camera& camera, const CameraPass& pass) {
+void Renderer::State::CollectVisible(const RenderFrame& frame, const Camera& camera, const CameraPass& pass) {
     const RenderSettings& settings = frame.settings;
     const float pixelFogEdge = kPixelFogEdgeShare * std::max(settings.fogEnd - settings.fogStart, 1e-3f);
     opaque.clear();
@@ -577,7 +577,7 @@ void Renderer::State::collectVisible(const RenderFrame& frame, const Camera& cam
 
 // Opaque entries front to back, transparent ones back to front (sprites after items at
 // the same distance); queue and sort order come first, the index settles ties.
-void Renderer::State::sortEntries() {
+void Renderer::State::SortEntries() {
     std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
         if (a.queue != b.queue) {
             return a.queue < b.queue;
@@ -607,7 +607,7 @@ void Renderer::State::sortEntries() {
     });
 }
 
-void Renderer::State::drawSkybox(const RenderFrame& frame, const Camera& camera, const CameraPass& pass) {
+void Renderer::State::DrawSkybox(const RenderFrame& frame, const Camera& camera, const CameraPass& pass) {
     const RenderSettings& settings = frame.settings;
     if (camera.clearFlags != ClearFlags::Skybox || !settings.skybox ||
         settings.skybox->shader().usage != ShaderUsage::Skybox) {
@@ -616,12 +616,12 @@ void Renderer::State::drawSkybox(const RenderFrame& frame, const Camera& camera,
     const TargetRect& scene = pass.sceneRect;
     const std::array<Uniform, 1> object{
         Uniform{"u_viewport", glm::vec4(scene.x, scene.y, scene.width, scene.height)}};
-    drawFullScreen(*settings.skybox, object, {});
+    DrawFullScreen(*settings.skybox, object, {});
 }
 
 // The full-screen passes in order, each reading the one before; the last writes into the
 // camera's own target and rectangle (a plain copy when the scene was only drawn small).
-void Renderer::State::runEffects(const Camera& camera, CameraPass& pass) {
+void Renderer::State::RunEffects(const Camera& camera, CameraPass& pass) {
     const std::optional<RenderTargetInfo> scene = device.renderTargetInfo(pass.sceneTarget);
     if (!scene) {
         return;
@@ -648,7 +648,7 @@ void Renderer::State::runEffects(const Camera& camera, CameraPass& pass) {
         device.BeginPass(effectPass);
         const std::array<TextureBinding, 2> inputs{TextureBinding{"_MainTex", sourceColor},
                                                    TextureBinding{"_CameraDepthTexture", scene->depth}};
-        drawFullScreen(*pass.effects[i], object, inputs);
+        DrawFullScreen(*pass.effects[i], object, inputs);
         source = destination;
         if (!last) {
             sourceColor = device.renderTargetInfo(source)->color;
@@ -656,14 +656,14 @@ void Renderer::State::runEffects(const Camera& camera, CameraPass& pass) {
     }
 }
 
-void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
+void Renderer::State::DrawOutlines(const RenderFrame& frame, const Camera& camera, const Frustum& frustum,
                                    float viewHeight, const Material& outline,
                                    const std::vector<Entry>& entries) {
     const ProgramHandle handle = program(shell->shader());
     if (!handle) {
         return;
     }
-    prepareMaterial(outline);
+    PrepareMaterial(outline);
     const UniformBlock shared{cameraUniforms, blockKey};
     // Past the fade every line is gone: items wholly beyond it are not drawn again.
     const float fadeEnd = std::max(outline.GetFloat("_FadeEnd"), outline.GetFloat("_FadeStart"));
@@ -736,7 +736,7 @@ void Renderer::State::drawOutlines(const RenderFrame& frame, const Camera& camer
 
 // Sprites become one vertex buffer, in draw order, so runs of them are single draws:
 // `runs[e]` is where entry e's quad lies in it.
-void Renderer::State::uploadSprites(const RenderFrame& frame, const Camera& camera,
+void Renderer::State::UploadSprites(const RenderFrame& frame, const Camera& camera,
                                     const std::vector<Entry>& entries, std::vector<SpriteRun>& runs) {
     runs.assign(entries.size(), SpriteRun{});
     scratch.clear();
@@ -781,13 +781,13 @@ void Renderer::State::uploadSprites(const RenderFrame& frame, const Camera& came
     }
 }
 
-void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera,
+void Renderer::State::DrawEntries(const RenderFrame& frame, const Camera& camera,
                                   const std::vector<Entry>& entries) {
     if (entries.empty()) {
         return;
     }
     std::vector<SpriteRun>& runs = spriteRuns;
-    uploadSprites(frame, camera, entries, runs);
+    UploadSprites(frame, camera, entries, runs);
     const UniformBlock shared{cameraUniforms, blockKey};
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const Entry& entry = entries[e];
@@ -824,7 +824,7 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
             object = {Uniform{"u_model", item.world},
                       Uniform{"u_normalMatrix", normalMatrix(frame, entry.index)}};
         }
-        prepareMaterial(*material);
+        PrepareMaterial(*material);
         // A sprite's texture comes with the quad, not with its material.
         const unsigned variant = (preparedUntextured && !entry.sprite ? kVariantUntextured : 0u) |
                                  (pointLightCount == 0 ? kVariantNoPointLights : 0u) |
@@ -848,7 +848,7 @@ void Renderer::State::drawEntries(const RenderFrame& frame, const Camera& camera
     }
 }
 
-void Renderer::State::drawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer) {
+void Renderer::State::DrawOverlay(const std::vector<OverlayQuad>& quads, glm::ivec2 backBuffer) {
     scratch.clear();
     for (const OverlayQuad& q : quads) {
         const auto base = static_cast<std::uint32_t>(scratch.vertexCount());
@@ -871,7 +871,7 @@ void Renderer::State::drawOverlay(const std::vector<OverlayQuad>& quads, glm::iv
     pass.viewport = {0, 0, backBuffer.x, backBuffer.y};
     device.BeginPass(pass);
     const std::array<Uniform, 1> shared{Uniform{"u_screenSize", glm::vec2(backBuffer)}};
-    prepareMaterial(*overlay);
+    PrepareMaterial(*overlay);
     for (std::size_t i = 0; i < quads.size();) {
         // Consecutive quads with the same texture, mode and clip are one draw.
         std::size_t end = i + 1;
@@ -969,9 +969,9 @@ FrameStats Renderer::Render(const RenderFrame& frame, glm::ivec2 backBufferSize)
         s.RenderCamera(frame, frame.cameras[index], backBufferSize);
     }
     if (!frame.overlay.empty() && backBufferSize.x > 0 && backBufferSize.y > 0) {
-        s.drawOverlay(frame.overlay, backBufferSize);
+        s.DrawOverlay(frame.overlay, backBufferSize);
     }
-    s.trimPool();
+    s.TrimPool();
 
     const DeviceCounters& after = s.device.counters();
     s.stats.drawCalls = after.drawCalls - before.drawCalls;
